@@ -7,12 +7,16 @@
 // at exit, so every key written during one frame (a saved game, say) reaches the disk together.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
 class Settings {
-public:
+  public:
     // The process-wide store. Before open() it is an empty in-memory store that never writes.
     static Settings& shared();
 
@@ -20,7 +24,8 @@ public:
     // empty; a truncated or corrupt one starts empty, is renamed aside with a ".bad" suffix and
     // logged. Never fails hard.
     void open(const std::filesystem::path& dir);
-    // The folder used when no --profile is given: $XDG_CONFIG_HOME/halma-nuvi or ~/.config/halma-nuvi.
+    // The folder used when no --profile is given: $XDG_CONFIG_HOME/halma-nuvi or
+    // ~/.config/halma-nuvi.
     static std::filesystem::path defaultDir();
 
     bool getBool(const std::string& key, bool defaultValue = false) const;
@@ -41,6 +46,29 @@ public:
     bool flush();
     // Drops every value and the folder (tests).
     void reset();
+
+    // The folder the store reads and writes; empty before open().
+    const std::filesystem::path& dir() const { return dir_; }
+    // The folder chosen by the command line: "--profile DIR" or "--profile=DIR", else the
+    // HALMA_PROFILE environment setting, else defaultDir(). So tests and several instances on one
+    // machine each keep their own store.
+    static std::filesystem::path dirFromArgs(const std::vector<std::string>& args);
+
+    // The file format, exposed so that tests can build damaged files. One "type key=value" line
+    // per entry (b, i, f or s) with \\, \n, \r, \t and \= escaped, between a header line and an
+    // end line carrying the entry count and a CRC-32 of everything before it.
+    static std::string encode(const Settings& store);
+    static constexpr const char* FILE_NAME = "settings.ini";
+
+  private:
+    using Value = std::variant<bool, int32_t, float, std::string>;
+    // Parses a whole file; false when it is truncated or corrupt (values then untouched).
+    static bool decode(std::string_view text, std::map<std::string, Value>& values);
+    void set(const std::string& key, Value value);
+
+    std::map<std::string, Value> values_;
+    std::filesystem::path dir_;
+    bool dirty_ = false;
 };
 
 }  // namespace engine

@@ -25,11 +25,12 @@ using JValue = std::variant<std::monostate, bool, int32_t, float, std::string>;
 JType typeOf(const JValue& value);
 // The empty answer of a type: monostate, false, 0, 0.0f or "".
 JValue emptyValue(JType type);
-// The JNI signature of a method with these argument types and this result, e.g. "(Ljava/lang/String;I)V".
+// The JNI signature of a method with these argument types and this result, e.g.
+// "(Ljava/lang/String;I)V".
 std::string jniSignature(const std::vector<JValue>& args, JType result);
 
 class StaticCallHost {
-public:
+  public:
     virtual ~StaticCallHost() = default;
     // Calls the method and answers a value of type `result`; on any failure logs and answers
     // emptyValue(result).
@@ -39,7 +40,7 @@ public:
 
 // Handlers registered in this process, looked up by class path, method name and signature.
 class StaticCallRegistry : public StaticCallHost {
-public:
+  public:
     using Handler = std::function<JValue(const std::vector<JValue>& args)>;
     void add(const std::string& classPath, const std::string& method, const std::string& signature,
              Handler handler);
@@ -47,14 +48,14 @@ public:
     JValue call(const std::string& classPath, const std::string& method,
                 const std::vector<JValue>& args, JType result) override;
 
-private:
+  private:
     std::map<std::tuple<std::string, std::string, std::string>, Handler> handlers_;
 };
 
 // The process-wide entry point the game calls through. Without an installed host every call
 // answers the empty value.
 class StaticCall {
-public:
+  public:
     // Installs the host (the previous one is released); nullptr removes it.
     static void setHost(std::shared_ptr<StaticCallHost> host);
     static StaticCallHost* host();

@@ -1,0 +1,24 @@
+#include "engine/Audio.h"
+
+#include "engine/HeadlessAudio.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<AudioPlayer>& installed() {
+    static std::shared_ptr<AudioPlayer> player = std::make_shared<HeadlessAudio>();
+    return player;
+}
+
+}  // namespace
+
+void Audio::setPlayer(std::shared_ptr<AudioPlayer> player) {
+    installed() = player ? std::move(player) : std::make_shared<HeadlessAudio>();
+}
+
+AudioPlayer& Audio::player() {
+    return *installed();
+}
+
+}  // namespace engine
