@@ -13,7 +13,7 @@ bool BreloFacebook::FBgetLoginStatus() {
 }
 
 void BreloFacebook::FBlogin() {
-    login();
+    FacebookCalls::login();
 }
 
 std::string BreloFacebook::FBgetFirstName() {

@@ -1,0 +1,125 @@
+#include "desktop/driver/HalmaOptions.h"
+
+#include <charconv>
+
+namespace desktop {
+
+namespace {
+
+// Parses the whole of text as a decimal number in [low, high].
+template <class T>
+bool parseNumber(const std::string& text, T low, T high, T& value) {
+    if (text.empty()) return false;
+    T parsed{};
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, parsed);
+    if (error != std::errc() || rest != end || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    // 16384 is more than any window or surface SDL can make.
+    return parseNumber(text.substr(0, x), 1, 16384, width) &&
+           parseNumber(text.substr(x + 1), 1, 16384, height);
+}
+
+}  // namespace
+
+ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    HalmaOptions& o = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (flag.rfind("--", 0) == 0) {
+            const std::size_t equals = flag.find('=');
+            if (equals != std::string::npos) {
+                inlineValue = flag.substr(equals + 1);
+                flag.resize(equals);
+            }
+        }
+        // The value of a flag that takes one: after '=' or the next argument.
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                out = args[++i];
+            } else {
+                parsed.error = flag + " needs a value";
+                return false;
+            }
+            if (out.empty()) {
+                parsed.error = flag + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        auto noValue = [&] {
+            if (!inlineValue) return true;
+            parsed.error = flag + " takes no value";
+            return false;
+        };
+
+        std::string text;
+        if (flag == "--profile") {
+            if (!value(o.profileDir)) return parsed;
+        } else if (flag == "--resources") {
+            if (!value(o.resourceDir)) return parsed;
+        } else if (flag == "--script") {
+            if (!value(o.scriptPath)) return parsed;
+        } else if (flag == "--size") {
+            if (!value(text)) return parsed;
+            if (!parseSize(text, o.width, o.height)) {
+                parsed.error = "--size wants WIDTHxHEIGHT in pixels, not '" + text + "'";
+                return parsed;
+            }
+        } else if (flag == "--seed") {
+            if (!value(text)) return parsed;
+            uint32_t seed = 0;
+            if (!parseNumber<uint32_t>(text, 0, UINT32_MAX, seed)) {
+                parsed.error = "--seed wants a number from 0 to 4294967295, not '" + text + "'";
+                return parsed;
+            }
+            o.seed = seed;
+        } else if (flag == "--windowed") {
+            if (!noValue()) return parsed;
+            o.fullscreen = false;
+        } else if (flag == "--fullscreen") {
+            if (!noValue()) return parsed;
+            o.fullscreen = true;
+        } else if (flag == "--headless") {
+            if (!noValue()) return parsed;
+            o.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return parsed;
+            o.help = true;
+        } else if (flag == "--version") {
+            if (!noValue()) return parsed;
+            o.version = true;
+        } else {
+            parsed.error = "unknown argument '" + args[i] + "'";
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string halmaUsage() {
+    return "usage: halma [options]\n"
+           "  --profile DIR     keep settings and the saved game in DIR\n"
+           "  --windowed        play in a window (the default)\n"
+           "  --fullscreen      play full screen\n"
+           "  --size WxH        window size in pixels (default 1366x768), also headless\n"
+           "  --seed N          seed the game's random numbers\n"
+           "  --headless        no window and no sound: draw offscreen on a virtual clock\n"
+           "  --script FILE     play the commands of FILE (wait, tap, drag, key back, text,\n"
+           "                    screenshot, expect-screen, expect-node, wait-node, quit)\n"
+           "  --resources DIR   read pictures, fonts and sounds from DIR\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n";
+}
+
+}  // namespace desktop

@@ -1,0 +1,40 @@
+#pragma once
+// The command line of the halma executable.
+//
+//   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
+//         [--script FILE] [--resources DIR] [--help] [--version]
+//
+// Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct HalmaOptions {
+    std::string profileDir;  // empty: the settings' default folder
+    bool fullscreen = false;
+    int width = 1366;  // window size in pixels, also the headless surface size
+    int height = 768;
+    std::optional<uint32_t> seed;
+    bool headless = false;
+    std::string scriptPath;
+    std::string resourceDir;  // empty: the build's resource folder
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedOptions {
+    HalmaOptions options;
+    std::string error;  // empty when the command line was understood
+    bool ok() const { return error.empty(); }
+};
+
+// args excludes the program name.
+ParsedOptions parseHalmaOptions(const std::vector<std::string>& args);
+
+// The text --help prints.
+std::string halmaUsage();
+
+}  // namespace desktop

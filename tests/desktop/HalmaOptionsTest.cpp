@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "desktop/driver/HalmaOptions.h"
+
+namespace {
+
+using desktop::parseHalmaOptions;
+
+TEST(HalmaOptions, defaultsToA1366x768WindowWithNothingElseSet) {
+    const auto parsed = parseHalmaOptions({});
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.options.width, 1366);
+    EXPECT_EQ(parsed.options.height, 768);
+    EXPECT_FALSE(parsed.options.fullscreen);
+    EXPECT_FALSE(parsed.options.headless);
+    EXPECT_FALSE(parsed.options.seed.has_value());
+    EXPECT_TRUE(parsed.options.profileDir.empty());
+    EXPECT_TRUE(parsed.options.resourceDir.empty());
+}
+
+TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
+    const auto parsed = parseHalmaOptions({"--profile", "/tmp/p", "--fullscreen", "--size=800x600",
+                                           "--seed", "42", "--headless", "--script=s.txt",
+                                           "--resources", "res", "--help", "--version"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& o = parsed.options;
+    EXPECT_EQ(o.profileDir, "/tmp/p");
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.resourceDir, "res");
+    EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.version);
+}
+
+TEST(HalmaOptions, theLastOfWindowedAndFullscreenWins) {
+    EXPECT_FALSE(parseHalmaOptions({"--fullscreen", "--windowed"}).options.fullscreen);
+    EXPECT_TRUE(parseHalmaOptions({"--windowed", "--fullscreen"}).options.fullscreen);
+}
+
+TEST(HalmaOptions, seedTakesTheWholeUnsignedRange) {
+    EXPECT_EQ(parseHalmaOptions({"--seed", "0"}).options.seed, 0u);
+    EXPECT_EQ(parseHalmaOptions({"--seed", "4294967295"}).options.seed, 4294967295u);
+}
+
+TEST(HalmaOptions, refusesBadCommandLinesWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string reasonPart;
+    };
+    const Case cases[] = {
+        {{"--size"}, "--size needs a value"},
+        {{"--profile="}, "--profile needs a value"},
+        {{"--size", "800"}, "WIDTHxHEIGHT"},
+        {{"--size", "0x600"}, "WIDTHxHEIGHT"},
+        {{"--size", "800x-1"}, "WIDTHxHEIGHT"},
+        {{"--size", "800x600x2"}, "WIDTHxHEIGHT"},
+        {{"--size", "99999x600"}, "WIDTHxHEIGHT"},
+        {{"--seed", "-1"}, "--seed wants"},
+        {{"--seed", "4294967296"}, "--seed wants"},
+        {{"--seed", "12abc"}, "--seed wants"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"stray"}, "unknown argument 'stray'"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseHalmaOptions(c.args);
+        EXPECT_FALSE(parsed.ok()) << c.args.front();
+        EXPECT_NE(parsed.error.find(c.reasonPart), std::string::npos)
+            << c.args.front() << ": " << parsed.error;
+    }
+}
+
+}  // namespace
