@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "board/BoardGeometry.h"
+#include "board/HolePositions.h"
 
 namespace engine {
 class Sprite;
@@ -37,12 +38,6 @@ enum NEIGHBOUR : int32_t {
     BOTTOM_RIGHT = 3,
     BOTTOM_LEFT = 4,
     LEFT = 5,
-};
-
-// A position in design units.
-struct TilePos {
-    float x;
-    float y;
 };
 
 namespace board {
@@ -69,7 +64,7 @@ class NuviTile {
         {98, 86, 99, 75, 87, 100, 65, 76, 88, 101},
         {10, 23, 11, 35, 24, 12, 46, 36, 25, 13},
     };
-    static const std::array<TilePos, board::HOLE_COUNT> tPos;
+    static constexpr std::array<TilePos, board::HOLE_COUNT> tPos = board::makeHolePositions();
 
     // Shows (true) or hides (false) a marker sprite; installed once by the engine side.
     using HelperVisibilityHook = void (*)(engine::Sprite* helper, bool shown);

@@ -179,4 +179,41 @@ TEST_F(InputTest, InputIsDroppedWhileATransitionRuns) {
     EXPECT_EQ(keys, 1);
 }
 
+// A screen as the game writes it: handlers overridden on its layer.
+class ScreenLayer : public Layer {
+  public:
+    static ScreenLayer* create() {
+        auto* layer = new ScreenLayer();
+        layer->listenForInput();
+        layer->autorelease();
+        return layer;
+    }
+    bool frozen = false;
+    std::vector<std::string> heard;
+    bool onTouchBegan(const Touch& t) override {
+        const Vec2 p = convertToNodeSpace(t.getLocation());
+        heard.push_back("began " + std::to_string(int(p.x)));
+        return !frozen;
+    }
+    void onTouchEnded(const Touch&) override { heard.push_back("ended"); }
+    void onKeyPressed(int code) override {
+        if (code == KEY_BACK) heard.push_back("back");
+    }
+};
+
+TEST_F(InputTest, ScreenLayerHandlersHearTheInputOfTheirLayer) {
+    ScreenLayer* screen = ScreenLayer::create();
+    scene_->addChild(screen, 0, 1);
+    Node* below = addNode(-1);
+    listen(below, "below", true, true);
+    app().tap(40, 5);
+    screen->frozen = true;
+    app().tap(41, 5);
+    app().keyPress(KEY_BACK);
+    app().keyRelease(KEY_BACK);
+    EXPECT_EQ(screen->heard, (std::vector<std::string>{"began 40", "ended", "began 41", "back"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"below:began", "below:ended"}))
+        << "a touch the frozen screen does not claim passes on";
+}
+
 }  // namespace

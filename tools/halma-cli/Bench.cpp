@@ -10,54 +10,19 @@
 #include "rules/ComputerGame.h"
 #include "rules/ComputerPlayer.h"
 #include "rules/MoveSearch.h"
+#include "rules/SamplePositions.h"
 #include "tools/halma-cli/Commands.h"
 #include "tools/halma-cli/Input.h"
 
 namespace cli {
 namespace {
 
-struct BenchPosition {
-    std::string name;
-    rules::Position position;
-    int seat;
-    rules::Pawns pawns;
-};
+using BenchPosition = rules::SamplePosition;
 
 constexpr int RUNS = 9;
 constexpr int REPEATS = 2000;
 
 using Clock = std::chrono::steady_clock;
-
-BenchPosition startOf(const std::string& name, std::vector<int> seats) {
-    BenchPosition b{name, rules::Position::start(seats), seats[0], {}};
-    for (int i = 0; i < rules::PAWN_COUNT; ++i) b.pawns[i] = NuviTile::idPosStart[seats[0]][i];
-    return b;
-}
-
-// The position of a fixed-seed computer game after a number of turns, for the seat to move.
-BenchPosition midGame(const std::string& name, std::vector<int> seats, uint32_t seed, int turns) {
-    std::mt19937 generator(seed);
-    const rules::RandomInt draw = [&generator](int lo, int hi) {
-        return lo + static_cast<int>(generator() % static_cast<uint32_t>(hi - lo + 1));
-    };
-    rules::ComputerGame game(seats);
-    while (!game.over() && game.turns() < turns) game.playTurn(draw);
-    const int seat = game.currentSeat();
-    return {name, game.position(), seat, game.seat(seat).posPawn};
-}
-
-std::vector<BenchPosition> defaultPositions() {
-    return {
-        startOf("start2", {0, 3}),
-        startOf("start3", {0, 2, 4}),
-        startOf("start4", {0, 1, 3, 4}),
-        startOf("start6", {0, 1, 2, 3, 4, 5}),
-        midGame("mid2", {0, 3}, 1, 40),
-        midGame("mid3", {0, 2, 4}, 2, 90),
-        midGame("mid6", {0, 1, 2, 3, 4, 5}, 3, 150),
-        midGame("late6", {0, 1, 2, 3, 4, 5}, 4, 300),
-    };
-}
 
 bool readPositionsFile(const std::string& path, std::vector<BenchPosition>& out) {
     std::ifstream in(path);
@@ -110,9 +75,7 @@ double medianNanoseconds(F&& work) {
 double selfplayGamesPerSecond() {
     const std::vector<int> seats = {0, 1, 2, 3, 4, 5};
     std::mt19937 generator(6);
-    const rules::RandomInt draw = [&generator](int lo, int hi) {
-        return lo + static_cast<int>(generator() % static_cast<uint32_t>(hi - lo + 1));
-    };
+    const rules::RandomInt draw = rules::drawFrom(generator);
     int games = 0;
     const auto begin = Clock::now();
     double seconds = 0;
@@ -130,7 +93,7 @@ double selfplayGamesPerSecond() {
 int runBench(const Args& args) {
     std::vector<BenchPosition> positions;
     if (args.empty()) {
-        positions = defaultPositions();
+        positions = rules::samplePositions();
     } else if (args.size() == 2 && args[0] == "--positions") {
         if (!readPositionsFile(args[1], positions)) return EXIT_BAD_INPUT;
     } else {

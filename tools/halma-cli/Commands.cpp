@@ -8,6 +8,7 @@
 #include "rules/ComputerPlayer.h"
 #include "rules/MoveSearch.h"
 #include "rules/Perft.h"
+#include "rules/SamplePositions.h"
 #include "tools/halma-cli/Input.h"
 
 namespace cli {
@@ -27,14 +28,6 @@ std::string joinPath(const std::vector<int>& path) {
         s += std::to_string(path[i]);
     }
     return s;
-}
-
-// The draw of the computer's choice, from a seeded generator: 2^32 values split evenly.
-rules::RandomInt seededDraw(std::mt19937& generator) {
-    return [&generator](int lo, int hi) {
-        const auto span = static_cast<uint32_t>(hi - lo + 1);
-        return lo + static_cast<int>(generator() % span);
-    };
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ int runSelfplay(const Args& args) {
             "usage: halma-cli selfplay --seats LIST --games N --seed S [--max-turns T]");
 
     std::mt19937 generator(static_cast<uint32_t>(seed));
-    const rules::RandomInt draw = seededDraw(generator);
+    const rules::RandomInt draw = rules::drawFrom(generator);
     int finished = 0;
     const auto begin = std::chrono::steady_clock::now();
     for (int g = 0; g < games; ++g) {

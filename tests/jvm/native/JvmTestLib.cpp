@@ -1,6 +1,7 @@
 // The native side of the JVM check: caches the VM and installs the JNI static-call host when the
-// library loads, records the effects of the host's callbacks, and drives the calls of the
-// exported-call table for the Java harness.
+// library loads, runs a headless game with the play-mode dialog as its screen, records the
+// effects of the host's callbacks, and drives the calls of the exported-call table for the Java
+// harness.
 #include <jni.h>
 
 #include <cstdio>
@@ -9,12 +10,16 @@
 
 #include "ExportedCallTable.h"
 #include "app/GlobalVar.h"
+#include "engine/Director.h"
 #include "engine/HeadlessAudio.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 #include "engine/StaticCall.h"
+#include "engine/headless/HeadlessApp.h"
 #include "engine/jni/JniStaticCallHost.h"
 #include "host/BreloGMSListener.h"
 #include "host/HostClasses.h"
-#include "host/HostHooks.h"
+#include "host/RoomDialogActions.h"
 
 std::vector<ExportedCall>& exportedCalls() {
     static std::vector<ExportedCall> calls;
@@ -50,14 +55,21 @@ class EffectAudio : public engine::HeadlessAudio {
     }
 };
 
-class RecordingRoomDialog : public RoomDialogActions {
+// The play-mode dialog as the running screen, noting the steps the bridge runs on it.
+class RecordingRoomDialog : public engine::Layer, public RoomDialogActions {
   public:
+    static RecordingRoomDialog* create() {
+        auto* layer = new RecordingRoomDialog();
+        layer->autorelease();
+        return layer;
+    }
     void onFBConnected() override { effects.push_back("onFBConnected"); }
     void callCreate() override { effects.push_back("callCreate"); }
     void callJoin() override { effects.push_back("callJoin"); }
 };
 
-RecordingRoomDialog roomDialog;
+// A window twice the design size, so one design unit is two pixels.
+std::unique_ptr<engine::HeadlessApp> app;
 
 std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
     std::vector<std::string> out;
@@ -85,12 +97,11 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     // The driver class came through the application's loader, and so did the host classes.
     engine::installJniStaticCallHost(vm, "halma/jvmtest/NativeDriver");
     engine::Audio::setPlayer(std::make_shared<EffectAudio>());
-    HostHooks& hooks = HostHooks::shared();
-    hooks.stopFrameLoop = [] { effects.push_back("stopFrameLoop"); };
-    hooks.startFrameLoop = [] { effects.push_back("startFrameLoop"); };
-    hooks.endDirector = [] { effects.push_back("endDirector"); };
-    hooks.pixelsPerDesignUnit = [] { return 2.0f; };
-    hooks.runningRoomDialog = []() -> RoomDialogActions* { return &roomDialog; };
+    app = std::make_unique<engine::HeadlessApp>(engine::Size{2732.0f, 1536.0f});
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(RecordingRoomDialog::create(), 0, 1);
+    engine::Director::shared().runWithScene(scene);
+    app->step();
     return JNI_VERSION_1_6;
 }
 
@@ -148,6 +159,10 @@ JNIEXPORT void JNICALL Java_halma_jvmtest_NativeDriver_setListenerState(JNIEnv*,
 
 JNIEXPORT jint JNICALL Java_halma_jvmtest_NativeDriver_listenerState(JNIEnv*, jclass) {
     return BreloGMSListener::state;
+}
+
+JNIEXPORT jboolean JNICALL Java_halma_jvmtest_NativeDriver_frameLoopRunning(JNIEnv*, jclass) {
+    return engine::Director::shared().isAnimating() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_halma_jvmtest_NativeDriver_bannerAdsLoaded(JNIEnv*, jclass) {

@@ -178,6 +178,10 @@ public final class HostBridgeCheck {
             expectEqual(where + " listener state", callback.listenerStateAfter(),
                     NativeDriver.listenerState());
         }
+        if (callback.loopAfter() != null) {
+            expectEqual(where + " frame loop running", callback.loopAfter(),
+                    NativeDriver.frameLoopRunning());
+        }
         if (callback.bannerAfter() != null) {
             expectEqual(where + " banner flag", callback.bannerAfter(), NativeDriver.bannerAdsLoaded());
         }

@@ -73,9 +73,10 @@ public final class HostServicesTable implements CallTable {
         List<ExpectedCallback> all = new ArrayList<>();
         for (String network : List.of(SECOND, CROSS, LEAVE)) {
             // No music plays in the check, so only the effects pause.
-            all.add(callback(network, "onInterstitialShown", "stopFrameLoop,pauseEffects"));
-            all.add(callback(network, "onInterstitialDismissed",
-                    "startFrameLoop,resumeEffects,resumeMusic"));
+            all.add(callback(network, "onInterstitialShown", "pauseEffects")
+                    .leavingFrameLoop(false));
+            all.add(callback(network, "onInterstitialDismissed", "resumeEffects,resumeMusic")
+                    .leavingFrameLoop(true));
         }
         all.add(callback(GENERAL, "onBannerAdsFailedToLoad", "").leavingBanner(false));
         all.add(callback(GENERAL, "onBannerAdsLoaded", "").leavingBanner(true));

@@ -19,8 +19,8 @@ public final class NativeDriver {
     // The same, from a thread the Java VM did not start (the class must still be found).
     public static native String invokeOnNativeThread(String name, String[] args);
 
-    // The effects recorded since the last call: frame loop, audio and room-dialog steps, joined
-    // with commas.
+    // The effects recorded since the last call: audio calls and room-dialog steps, joined with
+    // commas.
     public static native String takeEffects();
 
     public static native void setListenerState(int state);
@@ -28,6 +28,8 @@ public final class NativeDriver {
     public static native int listenerState();
 
     public static native boolean bannerAdsLoaded();
+
+    public static native boolean frameLoopRunning();
 
     // Calls the host with methods that do not exist or with wrong types; answers the results.
     public static native String probeMissing();
