@@ -201,4 +201,33 @@ TEST(ComputerPlayer, SeededGamesAreRepeatableAndEndWithEverySeatRanked) {
     EXPECT_EQ(std::max(a.rank(0), a.rank(3)), 1);
 }
 
+// Ranks follow the order of finishing, finished seats take no more turns, and the last seat
+// left keeps the turn until its pawns are home.
+TEST(ComputerGame, FinishersAreRankedInOrderAndLeaveTheTurnOrder) {
+    std::mt19937 generator(3);
+    const rules::RandomInt draw = [&](int lo, int hi) {
+        return lo + static_cast<int>(generator() % static_cast<uint32_t>(hi - lo + 1));
+    };
+    const std::vector<int> seats = {0, 1, 2, 3, 4, 5};
+    rules::ComputerGame game(seats);
+    std::vector<int> finishOrder;
+    while (!game.over() && game.turns() < 3000) {
+        const int mover = game.currentSeat();
+        ASSERT_NE(game.seat(mover).type, rules::TYPE_NONE);
+        game.playTurn(draw);
+        if (game.seat(mover).type == rules::TYPE_NONE) {
+            finishOrder.push_back(mover);
+            EXPECT_EQ(game.seat(mover).jmlFinish, 10);
+        }
+        if (finishOrder.size() == 5 && !game.over()) {
+            int last = 0 + 1 + 2 + 3 + 4 + 5;
+            for (int f : finishOrder) last -= f;
+            EXPECT_EQ(game.currentSeat(), last);
+        }
+    }
+    ASSERT_TRUE(game.over());
+    ASSERT_EQ(finishOrder.size(), 6u);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(game.rank(finishOrder[r]), r);
+}
+
 }  // namespace
