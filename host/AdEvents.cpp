@@ -2,17 +2,17 @@
 
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
-#include "host/HostHooks.h"
+#include "engine/Director.h"
 
 void AdEvents::onInterstitialShown() {
-    HostHooks::shared().callStopFrameLoop();
+    engine::Director::shared().stopAnimation();
     engine::AudioPlayer& audio = engine::Audio::player();
     audio.pauseAllEffects();
     if (audio.isBackgroundMusicPlaying()) audio.pauseBackgroundMusic();
 }
 
 void AdEvents::onInterstitialDismissed() {
-    HostHooks::shared().callStartFrameLoop();
+    engine::Director::shared().startAnimation();
     engine::AudioPlayer& audio = engine::Audio::player();
     audio.resumeAllEffects();
     audio.resumeBackgroundMusic();

@@ -3,17 +3,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Director.h"
 #include "engine/StaticCall.h"
 #include "host/FacebookExports.h"
 #include "host/HostClasses.h"
-#include "host/HostHooks.h"
+#include "host/RoomDialogActions.h"
 
 bool BreloFacebook::FBgetLoginStatus() {
     return getLoginStatus();
 }
 
 void BreloFacebook::FBlogin() {
-    login();
+    FacebookCalls::login();
 }
 
 std::string BreloFacebook::FBgetFirstName() {
@@ -28,7 +29,11 @@ void BreloFacebook::FBshareCurrentApp(const std::string& title, const std::strin
 }
 
 void BreloFacebook::FBshowLoginButton(float x, float y) {
-    const float scale = HostHooks::shared().pixelScale();
+    // Pixels per design unit across the window; 1 before the window has a size.
+    const engine::Director& director = engine::Director::shared();
+    const float pixels = director.getFrameSize().width;
+    const float units = director.getWinSize().width;
+    const float scale = pixels > 0 && units > 0 ? pixels / units : 1.0f;
     const auto px = static_cast<int32_t>(std::fabs(x) * scale);
     const auto py = static_cast<int32_t>(std::fabs(y) * scale);
     engine::StaticCall::callVoid(HostClasses::FACEBOOK, "showLoginButton", {px, py});
@@ -39,5 +44,5 @@ void BreloFacebook::FBhideLoginButton() {
 }
 
 void BreloFacebook::FBonConnected() {
-    if (RoomDialogActions* dialog = HostHooks::shared().roomDialog()) dialog->onFBConnected();
+    if (RoomDialogActions* dialog = RoomDialogActions::running()) dialog->onFBConnected();
 }

@@ -1,6 +1,6 @@
 #include "host/BreloGMSListener.h"
 
-#include "host/HostHooks.h"
+#include "host/RoomDialogActions.h"
 
 int32_t BreloGMSListener::state = BreloGMSListener::STATE_IDLE;
 
@@ -15,7 +15,7 @@ void BreloGMSListener::onRequestEnableLocationResult(bool) {
 // The state goes idle after the repeated action, which sets it again itself; so a second request
 // made by that action finds it idle when its answer comes, and nothing repeats twice.
 void BreloGMSListener::repeatPendingAction() {
-    if (RoomDialogActions* dialog = HostHooks::shared().roomDialog()) {
+    if (RoomDialogActions* dialog = RoomDialogActions::running()) {
         if (state == STATE_CREATE_ROOM) {
             dialog->callCreate();
         } else if (state == STATE_JOIN_ROOM) {

@@ -9,6 +9,10 @@
 
 using engine::StaticCall;
 
+void FacebookCalls::login() {
+    StaticCall::callVoid(HostClasses::FACEBOOK, "login");
+}
+
 extern "C" {
 
 bool getLoginStatus() {
@@ -16,7 +20,7 @@ bool getLoginStatus() {
 }
 
 void login() {
-    StaticCall::callVoid(HostClasses::FACEBOOK, "login");
+    FacebookCalls::login();
 }
 
 char* getFBFirstName() {

@@ -1,10 +1,10 @@
 // The host-bridge members of GlobalVar.
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/OpenUrl.h"
 #include "host/HostExports.h"
-#include "host/HostHooks.h"
 
 int32_t GlobalVar::interstitialCounter = 0;
 bool GlobalVar::bannerAdsLoaded = true;
@@ -68,7 +68,7 @@ void GlobalVar::jniShowUrl(const std::string& url) {
 
 void GlobalVar::jniExitApp() {
     engine::Audio::player().end();
-    HostHooks::shared().callEndDirector();
+    engine::Director::shared().end();
 }
 
 std::string GlobalVar::jniGetName() {

@@ -69,10 +69,14 @@ std::string baseName(const std::string& path) {
 std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -85,8 +89,8 @@ void writePlist(std::ostream& out, const std::vector<content::PackItem>& items,
         << "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
     for (const auto& item : items) {
         out << "    <key>" << xmlEscape(item.name) << "</key>\n    <dict>\n"
-            << "      <key>frame</key><string>{{" << item.x << "," << item.y << "},{"
-            << item.width << "," << item.height << "}}</string>\n"
+            << "      <key>frame</key><string>{{" << item.x << "," << item.y << "},{" << item.width
+            << "," << item.height << "}}</string>\n"
             << "      <key>offset</key><string>{0,0}</string>\n"
             << "      <key>rotated</key><false/>\n"
             << "      <key>sourceColorRect</key><string>{{0,0},{" << item.width << ","
@@ -149,7 +153,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<content::PackItem> items;
-    for (const auto& picture : pictures) items.push_back({picture.name, picture.width, picture.height});
+    for (const auto& picture : pictures)
+        items.push_back({picture.name, picture.width, picture.height});
     content::PageSize page = content::packItems(items);
     if (page.width == 0) {
         std::cerr << argv[2] << ": pictures do not fit on one " << content::MAX_PAGE_SIDE
@@ -161,16 +166,19 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Picture& picture = pictures[i];
         for (int row = 0; row < picture.height; ++row) {
-            std::memcpy(&rgba[(static_cast<size_t>(items[i].y + row) * page.width + items[i].x) * 4],
-                        &picture.rgba[static_cast<size_t>(row) * picture.width * 4],
-                        static_cast<size_t>(picture.width) * 4);
+            std::memcpy(
+                &rgba[(static_cast<size_t>(items[i].y + row) * page.width + items[i].x) * 4],
+                &picture.rgba[static_cast<size_t>(row) * picture.width * 4],
+                static_cast<size_t>(picture.width) * 4);
         }
     }
     if (!writePage(argv[4], page.width, page.height, rgba)) return 1;
 
     std::ostringstream text;
-    if (plist) writePlist(text, items, baseName(argv[4]), page);
-    else writeAtlas(text, items, baseName(argv[4]), page);
+    if (plist)
+        writePlist(text, items, baseName(argv[4]), page);
+    else
+        writeAtlas(text, items, baseName(argv[4]), page);
     std::ofstream out(argv[3]);
     out << text.str();
     if (!out) {

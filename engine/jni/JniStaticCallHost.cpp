@@ -92,6 +92,9 @@ std::string utf16ToUtf8(const jchar* in, jsize n) {
 
 // Deletes a local reference when it goes out of scope.
 struct LocalRef {
+    LocalRef(JNIEnv* e, jobject r) : env(e), ref(r) {}
+    LocalRef(const LocalRef&) = delete;
+    LocalRef& operator=(const LocalRef&) = delete;
     JNIEnv* env;
     jobject ref;
     ~LocalRef() {
@@ -259,7 +262,7 @@ JValue JniStaticCallHost::call(const std::string& classPath, const std::string& 
             case JType::STRING: {
                 jstring s = jniNewString(e, std::get<std::string>(arg));
                 if (s == nullptr) return emptyValue(result);
-                strings.push_back(std::make_unique<LocalRef>(LocalRef{e, s}));
+                strings.push_back(std::make_unique<LocalRef>(e, s));
                 v.l = s;
                 break;
             }
@@ -286,7 +289,7 @@ JValue JniStaticCallHost::call(const std::string& classPath, const std::string& 
             break;
         case JType::STRING: {
             auto text = static_cast<jstring>(e->CallStaticObjectMethodA(cls, id, argv));
-            LocalRef guard{e, text};
+            LocalRef guard(e, text);
             if (!e->ExceptionCheck()) answer = jniToString(e, text);
             break;
         }

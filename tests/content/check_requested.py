@@ -32,6 +32,8 @@ TOKEN = re.compile(r'"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'|//[^\n]*|/\*.*?\
 ANIMATION_CALL = re.compile(r'\b\w*Animation\w*\s*\(([^;{}]*)\)')
 PACK_CALL = re.compile(r'\b(?:load|unload)TexturePack\s*\(\s*"([^"]+)"')
 ANIMATION_NAME = re.compile(r'^[A-Z][A-Za-z0-9_]*$')
+# A frame name is a relative path of plain words (a message or an absolute path is not one).
+FRAME_NAME = re.compile(r'^[A-Za-z0-9_%][A-Za-z0-9_%/-]*\.png$')
 
 
 def source_files(root):
@@ -94,7 +96,7 @@ def requested_names(root):
             elif literal.startswith('sfx/'):
                 for name in expand(literal, where, problems):
                     want('sound', name)
-            elif literal.endswith('.png') and len(literal) > 4:
+            elif FRAME_NAME.match(literal):
                 for name in expand(literal, where, problems):
                     want('image' if name.startswith('particles/') else 'frame', name)
     return wanted, problems

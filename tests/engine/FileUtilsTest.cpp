@@ -15,6 +15,7 @@ TEST(FileUtils, findsAndReadsFilesUnderTheRootOnly) {
     std::ofstream(dir.path() / "res" / "sfx" / "voices_id" / "touch.ogg") << "OggS";
     std::ofstream(dir.path() / "outside.txt") << "secret";
     const auto previous = FileUtils::resourceRoot();
+    const std::string absoluteOutside = (dir.path() / "outside.txt").string();
     FileUtils::setResourceRoot(dir.path() / "res");
 
     const struct {
@@ -28,7 +29,7 @@ TEST(FileUtils, findsAndReadsFilesUnderTheRootOnly) {
         {"", false},
         {"../outside.txt", false},
         {"sfx/../../outside.txt", false},
-        {(dir.path() / "outside.txt").c_str(), false},
+        {absoluteOutside.c_str(), false},
     };
     for (const auto& c : cases) EXPECT_EQ(FileUtils::isFileExist(c.name), c.exists) << c.name;
 

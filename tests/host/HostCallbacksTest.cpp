@@ -4,21 +4,31 @@
 
 #include "RecordingHost.h"
 #include "app/GlobalVar.h"
+#include "engine/Director.h"
 #include "engine/HeadlessAudio.h"
+#include "engine/Layer.h"
 #include "engine/OpenUrl.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessApp.h"
 #include "host/AdEvents.h"
 #include "host/BreloFacebook.h"
 #include "host/BreloGMSListener.h"
-#include "host/HostHooks.h"
+#include "host/RoomDialogActions.h"
 
 namespace {
 
+using engine::Director;
 using engine::HeadlessAudio;
 
-// The play-mode dialog as a fake: records which step ran, and can set the listener state again
-// the way the real Create room and Join room steps do.
-class FakeRoomDialog : public RoomDialogActions {
+// The play-mode dialog as a fake screen: records which step ran, and can set the listener
+// state again the way the real Create room and Join room steps do.
+class FakeRoomDialog : public engine::Layer, public RoomDialogActions {
   public:
+    static FakeRoomDialog* create() {
+        auto* layer = new FakeRoomDialog();
+        layer->autorelease();
+        return layer;
+    }
     void onFBConnected() override { steps.push_back("onFBConnected"); }
     void callCreate() override {
         steps.push_back("callCreate");
@@ -36,16 +46,29 @@ class HostCallbacks : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Audio::setPlayer(audio);
-        HostHooks& hooks = HostHooks::shared();
-        hooks.stopFrameLoop = [this] { frame.push_back("stop"); };
-        hooks.startFrameLoop = [this] { frame.push_back("start"); };
-        hooks.endDirector = [this] { frame.push_back("end"); };
-        hooks.runningRoomDialog = [this] { return dialogShowing ? &dialog : nullptr; };
         BreloGMSListener::state = BreloGMSListener::STATE_IDLE;
+        show(dialog = FakeRoomDialog::create());
     }
     void TearDown() override {
-        HostHooks::shared() = HostHooks{};
+        app.reset();
         engine::Audio::setPlayer(nullptr);
+    }
+    // Makes `screen` the running screen: alone in its scene, with tag 1.
+    void show(engine::Layer* screen) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(screen, 0, 1);
+        if (Director::shared().getRunningScene() == nullptr) {
+            Director::shared().runWithScene(scene);
+        } else {
+            Director::shared().replaceScene(scene);
+        }
+        app->step();
+    }
+    void showMainMenuInstead() {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::Layer::create(), 0, 1);
+        Director::shared().replaceScene(scene);
+        app->step();
     }
     std::vector<std::string> audioOps() const {
         std::vector<std::string> ops;
@@ -53,10 +76,9 @@ class HostCallbacks : public ::testing::Test {
         return ops;
     }
 
+    std::unique_ptr<engine::HeadlessApp> app = std::make_unique<engine::HeadlessApp>();
     std::shared_ptr<HeadlessAudio> audio = std::make_shared<HeadlessAudio>();
-    std::vector<std::string> frame;
-    FakeRoomDialog dialog;
-    bool dialogShowing = true;
+    FakeRoomDialog* dialog = nullptr;
 };
 
 using Ops = std::vector<std::string>;
@@ -65,13 +87,13 @@ TEST_F(HostCallbacks, adCoveringTheGameStopsTheLoopAndPausesSoundThenResumes) {
     audio->playBackgroundMusic("sfx/theme.ogg", true);
     audio->clearCalls();
     AdEvents::onInterstitialShown();
-    EXPECT_EQ(frame, Ops{"stop"});
+    EXPECT_FALSE(Director::shared().isAnimating());
     EXPECT_EQ(audioOps(), (Ops{"pauseEffects", "pauseMusic"}));
     EXPECT_TRUE(audio->musicPaused());
 
     audio->clearCalls();
     AdEvents::onInterstitialDismissed();
-    EXPECT_EQ(frame, (Ops{"stop", "start"}));
+    EXPECT_TRUE(Director::shared().isAnimating());
     EXPECT_EQ(audioOps(), (Ops{"resumeEffects", "resumeMusic"}));
     EXPECT_FALSE(audio->musicPaused());
 }
@@ -80,11 +102,11 @@ TEST_F(HostCallbacks, adWithoutMusicLeavesTheMusicAloneAndDismissalAloneStillRes
     AdEvents::onInterstitialShown();
     EXPECT_EQ(audioOps(), Ops{"pauseEffects"});
     audio->clearCalls();
-    frame.clear();
     // A dismissal with no "shown" before it still restarts everything.
+    Director::shared().stopAnimation();
     AdEvents::onInterstitialDismissed();
+    EXPECT_TRUE(Director::shared().isAnimating());
     AdEvents::onInterstitialDismissed();
-    EXPECT_EQ(frame, (Ops{"start", "start"}));
     EXPECT_EQ(audioOps(), (Ops{"resumeEffects", "resumeMusic", "resumeEffects", "resumeMusic"}));
 }
 
@@ -116,54 +138,62 @@ TEST_F(HostCallbacks, locationAnswerRepeatsThePendingRoomActionOnce) {
     for (bool enableLocation : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (enableLocation ? " (location setting)" : ""));
-            dialog.steps.clear();
-            dialogShowing = c.dialogShowing;
+            dialog->steps.clear();
+            dialog->retain();  // kept to look at while another screen runs
+            if (!c.dialogShowing) showMainMenuInstead();
             BreloGMSListener::state = c.state;
             if (enableLocation) {
                 BreloGMSListener::onRequestEnableLocationResult(c.granted);
             } else {
                 BreloGMSListener::onRequestLocationAccessResult(c.granted);
             }
-            EXPECT_EQ(dialog.steps, c.steps);
+            EXPECT_EQ(dialog->steps, c.steps);
             EXPECT_EQ(BreloGMSListener::state, BreloGMSListener::STATE_IDLE);
+            dialog->release();
+            if (!c.dialogShowing) show(dialog = FakeRoomDialog::create());
         }
     }
 }
 
 TEST_F(HostCallbacks, aSecondRequestMadeByTheRepeatedActionIsNotRepeated) {
-    dialog.setsStateAgain = true;  // the repeated step asks for the location setting next
+    dialog->setsStateAgain = true;  // the repeated step asks for the location setting next
     BreloGMSListener::state = BreloGMSListener::STATE_JOIN_ROOM;
     BreloGMSListener::onRequestLocationAccessResult(true);
     EXPECT_EQ(BreloGMSListener::state, BreloGMSListener::STATE_IDLE);
     BreloGMSListener::onRequestEnableLocationResult(true);
-    EXPECT_EQ(dialog.steps, Ops{"callJoin"});
+    EXPECT_EQ(dialog->steps, Ops{"callJoin"});
 }
 
 TEST_F(HostCallbacks, facebookLoginReachesOnlyTheRoomDialog) {
     BreloFacebook::FBonConnected();
-    EXPECT_EQ(dialog.steps, Ops{"onFBConnected"});
-    dialogShowing = false;
+    EXPECT_EQ(dialog->steps, Ops{"onFBConnected"});
+    dialog->retain();  // kept to look at after its scene goes
+    showMainMenuInstead();
     BreloFacebook::FBonConnected();
-    EXPECT_EQ(dialog.steps, Ops{"onFBConnected"});
+    EXPECT_EQ(dialog->steps, Ops{"onFBConnected"});
+    dialog->release();
 }
 
 TEST_F(HostCallbacks, loginButtonPositionBecomesUnsignedPixels) {
+    // The window's pixels against the design units it shows (768 high, width from the ratio).
     const struct {
-        float scale, x, y;
+        engine::Size frame;
+        float x, y;
         int32_t px, py;
     } cases[] = {
-        {2.0f, 0, -250, 0, 500},
-        {1.0f, 0, -250, 0, 250},
-        {1.5f, -10.9f, 3.3f, 16, 4},  // truncated towards zero after the scale
-        {0.75f, 101, -1, 75, 0},
+        {{2732, 1536}, 0, -250, 0, 500},      // 16:9, twice the design width
+        {{1366, 768}, 0, -250, 0, 250},       // 16:9 at design size
+        {{2048, 1536}, 0, -250, 0, 500},      // 4:3: 1024 units across 2048 pixels
+        {{2049, 1152}, -10.9f, 3.3f, 16, 4},  // 1.5: truncated towards zero after the scale
     };
     for (const auto& c : cases) {
+        app.reset();
+        app = std::make_unique<engine::HeadlessApp>(c.frame);
         WithRecordingHost fake;
-        HostHooks::shared().pixelsPerDesignUnit = [&] { return c.scale; };
         BreloFacebook::FBshowLoginButton(c.x, c.y);
         ASSERT_EQ(fake.host->calls.size(), 1u);
         EXPECT_EQ(fake.host->calls[0].args, (std::vector<engine::JValue>{c.px, c.py}))
-            << c.scale << " " << c.x << " " << c.y;
+            << c.frame.width << " " << c.x << " " << c.y;
     }
 }
 
@@ -174,9 +204,10 @@ TEST_F(HostCallbacks, nativeAnswersExitUrlAndName) {
     GlobalVar::jniShowUrl("https://example.org/studio");
     EXPECT_EQ(urls->opened, std::vector<std::string>{"https://example.org/studio"});
     EXPECT_EQ(GlobalVar::jniGetName(), "");
+    EXPECT_FALSE(Director::shared().isEnded());
     GlobalVar::jniExitApp();
     EXPECT_EQ(audioOps(), Ops{"end"});
-    EXPECT_EQ(frame, Ops{"end"});
+    EXPECT_TRUE(Director::shared().isEnded());
     EXPECT_TRUE(fake.host->calls.empty());  // none of these asks the host
     engine::OpenUrl::setService(nullptr);
 }

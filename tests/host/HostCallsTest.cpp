@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <tuple>
 
 #include "RecordingHost.h"
 #include "app/GlobalVar.h"
@@ -10,6 +12,7 @@
 #include "host/BreloFacebook.h"
 #include "host/BreloGMS.h"
 #include "host/FacebookExports.h"
+#include "host/HostClasses.h"
 #include "host/HostExports.h"
 
 namespace {
@@ -228,6 +231,21 @@ TEST(HostCalls, eachMakesOneStaticCallWithTheListedTypesAndPassesTheAnswerBack) 
         EXPECT_EQ(fake.host->calls[0], (RecordedCall{c.classPath, c.method, c.signature, c.args}));
         EXPECT_EQ(got, c.hostAnswer);
     }
+}
+
+TEST(HostCalls, theListOfHostMethodsIsExactlyWhatTheGameCalls) {
+    WithRecordingHost fake;
+    for (const HostCallCase& c : allCalls()) c.invoke();
+    GlobalVar::interstitialCounter = 1;  // the next request shows an ad
+    GlobalVar::jniShowInterstitialAds();
+    std::set<std::tuple<std::string, std::string, std::string>> called, listed;
+    for (const RecordedCall& call : fake.host->calls) {
+        called.insert({call.classPath, call.method, call.signature});
+    }
+    for (const HostClasses::HostMethod& m : HostClasses::METHODS) {
+        EXPECT_TRUE(listed.insert({m.classPath, m.method, m.signature}).second) << m.method;
+    }
+    EXPECT_EQ(called, listed);
 }
 
 TEST(HostCalls, withoutTheHostClassesEveryQueryAnswersEmptyAndTheGameGoesOn) {

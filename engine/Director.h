@@ -1,0 +1,126 @@
+#pragma once
+// The director: owns the running scene and runs the frame loop.
+//
+// API overview
+//   auto& director = Director::shared();
+//   director.setFrameSize({1366, 768});                 // window pixels (the backend sets it)
+//   director.setDesignResolutionSize(1366, 768, ResolutionPolicy::FIXED_HEIGHT);
+//   director.getVisibleSize();                          // 1366 x 768 at 16:9, 1024 x 768 at 4:3
+//   director.setAnimationInterval(1.0 / 60);
+//   director.runWithScene(scene);                       // the first scene
+//   director.replaceScene(next);                        // at once
+//   director.replaceScene(TransitionFade::create(0.25, next));   // or TransitionSlide
+//   (Transition.h) director.getRunningScene(); director.stopAnimation(); director.startAnimation();
+//   // no ticks while stopped director.end(); director.isEnded();                 // the host's
+//   loop stops when ended director.addFrameHook([] { pollHostQueue(); });     // runs at the start
+//   of every frame director.getEventDispatcher().addListener(listener, node);
+//
+// A frame (mainLoop(dt)): frame hooks; then, unless stopped: the scene asked for by
+// runWithScene/replaceScene becomes the running one (the old one exits, is cleaned up and
+// released); timers and actions of the running scene tick (Scheduler.h); a transition that has
+// run its length finishes and tells the new scene's nodes (onEnterTransitionDidFinish); the scene
+// is drawn through the renderer if one is set. Then always: the autorelease pool is drained and
+// the stored settings are written if they changed.
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "engine/EventDispatcher.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+class TransitionScene;
+
+enum class ResolutionPolicy {
+    // The design height always spans the frame's height; the visible width follows the frame's
+    // width-to-height ratio (rounded up to a whole design unit).
+    FIXED_HEIGHT,
+    // The design size is shown as is, whatever the frame.
+    EXACT_FIT,
+};
+
+class Director {
+  public:
+    static Director& shared();
+
+    // ---- Scenes ----
+    void runWithScene(Scene* scene);
+    // Replaces the running scene on the next frame; a transition scene animates the change.
+    void replaceScene(Scene* scene);
+    // The scene shown now (a transition while one runs); nullptr before the first frame.
+    Scene* getRunningScene() const { return runningScene_; }
+    bool isInTransition() const;
+
+    // ---- Screen ----
+    void setFrameSize(const Size& pixels);
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // The area shown, in design units; scenes and layers take this size.
+    const Size& getVisibleSize() const { return visibleSize_; }
+    Vec2 getVisibleOrigin() const { return {0.0f, 0.0f}; }
+    const Size& getWinSize() const { return visibleSize_; }
+    // Frame pixels (origin top-left) to design units (origin bottom-left).
+    Vec2 convertFrameToDesign(const Vec2& pixel) const;
+
+    // ---- Frame loop ----
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+    // One frame of dt seconds.
+    void mainLoop(double dt);
+    // Seconds of game time ticked so far, and frames ticked.
+    double getTotalTime() const { return totalTime_; }
+    uint64_t getTotalFrames() const { return totalFrames_; }
+
+    // Calls made at the start of every frame, stopped or not (the host polls its queues here).
+    int addFrameHook(std::function<void()> hook);
+    void removeFrameHook(int id);
+
+    // The renderer frames are drawn through (not owned); nullptr draws nothing.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    EventDispatcher& getEventDispatcher() { return dispatcher_; }
+
+    // Releases the scenes (exit and cleanup), listeners and hooks, drains the autorelease pool
+    // and restores the defaults. Tests start from here; the host calls it when it ends.
+    void reset();
+
+  private:
+    Director();
+    ~Director();
+
+    void applyNextScene();
+    void finishTransition(TransitionScene* transition);
+    void setRunning(Scene* scene);
+    void drawFrame();
+    void updateVisibleSize();
+
+    Scene* runningScene_ = nullptr;
+    Scene* nextScene_ = nullptr;
+    EventDispatcher dispatcher_;
+    Renderer* renderer_ = nullptr;
+    std::map<int, std::function<void()>> frameHooks_;
+    int nextHookId_ = 1;
+
+    Size frameSize_;
+    Size designSize_;
+    Size visibleSize_;
+    ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool ended_ = false;
+    double totalTime_ = 0.0;
+    uint64_t totalFrames_ = 0;
+};
+
+}  // namespace engine

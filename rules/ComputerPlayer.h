@@ -1,0 +1,70 @@
+#pragma once
+// The computer player: one candidate destination and a weight (lower is better) per pawn, then a
+// choice with a little randomness.
+//
+// Per pawn, after the move search from its hole:
+//   - in the first two levels of a point other than its target: the first destination (ascending)
+//     that leaves the home point or goes deeper in it, weight 0;
+//   - deeper in such a point: the destination nearest to a target hole not held by the seat's own
+//     pawns, weight 3 (levels 2) or 4 (level 3) plus that distance;
+//   - in the target point: the first destination on a lower level of it, weight 52, 53 or 54 by
+//     the pawn's level; never outward; the tip pawn never moves;
+//   - in the central hexagon: the destination nearest to an empty target hole, 450 + distance.
+// Choosing: the kept entries (pawns with a candidate), in pawn order; one entry is taken as it
+// is; if the first has weight 0 or less it is taken; otherwise, sorted by weight (ties keep pawn
+// order), a fair draw from {0, 1} takes the best or the second best. No kept entry: the seat
+// passes its turn.
+//
+// A play scene's aiTurn delegates: evaluatePawns(...) then chooseMove(..., draw) with draw bound
+// to the engine's shared random generator; then selectPawn(pawn) and, a time unit later,
+// selectHelper(hole). The rules never link the engine: the generator comes in as RandomInt.
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "rules/HoleSet.h"
+#include "rules/MoveSearch.h"
+#include "rules/Zones.h"
+
+namespace rules {
+
+// Draws an integer uniformly from lo..hi, both included.
+using RandomInt = std::function<int(int lo, int hi)>;
+
+struct AiEntry {
+    int pawn;
+    int hole;
+    int weight;  // the pawn's weight truncated to an integer
+};
+
+struct AiEvaluation {
+    std::array<int, PAWN_COUNT> candidatePawn;  // i when pawn i has a destination, else -1
+    std::array<int, PAWN_COUNT> candidateHole;  // the chosen destination, or -1
+    std::array<float, PAWN_COUNT> weight;
+    std::array<AiEntry, PAWN_COUNT> kept;  // pawns with both set, in pawn order
+    int keptCount;
+};
+
+// What the choice can end on: nothing (pass), one certain entry, or two entries of which the
+// fair draw takes one (best first).
+struct AiOptions {
+    int count;  // 0, 1 or 2
+    bool drawn;
+    std::array<AiEntry, 2> entries;
+};
+
+// Evaluates the ten pawns of the seat whose home point is homePoint. occupied holds every pawn on
+// the board; visibleWidth (the screen's visible width) is the starting best distance.
+AiEvaluation evaluatePawns(HoleSet occupied, const Pawns& pawns, int homePoint, float visibleWidth,
+                           MoveSearch& search);
+
+AiOptions choiceOptions(const AiEvaluation& evaluation);
+
+// The move the computer plays, or nothing when it passes. draw is called only when the two best
+// entries are drawn between.
+std::optional<AiEntry> chooseMove(const AiEvaluation& evaluation, const RandomInt& draw);
+
+// Straight-line distance in design units between two holes' positions.
+float holeDistance(int a, int b);
+
+}  // namespace rules

@@ -1,0 +1,63 @@
+#pragma once
+// MoveSearch: every hole the pawn on one hole may reach this turn, with the path recorded to it.
+//
+// Rules: a move is one step to an adjacent empty hole, or a chain of jumps. A jump passes over
+// the first pawn met along a direction at any distance n (the n - 1 holes before it empty) and
+// lands at distance n beyond it; the n - 1 holes after the jumped pawn and the landing hole must
+// be empty and on the board. The moving pawn's own starting hole still counts as occupied but can
+// never be jumped.
+//
+// The search is a depth-first walk in a fixed order: directions TOP_LEFT..LEFT from the start
+// (the step in a direction first, then the jumps in it), and from every landing hole the six
+// directions again. A landing hole already reached is entered again when the hole jumped from has
+// a strictly lower jump count than the landing hole holds; so every destination ends with the
+// fewest jumps found, and of equal-count paths the one found last is kept. Both the jump count
+// (weight) and the hole each path arrives from (backTrack) are observable: the play scene animates
+// along backTrack and the computer player reads the destinations.
+//
+// How a play scene uses it (its members of these names delegate here):
+//   setHelper():     search.setHelper(rules::occupiedHoles(tiles), startHole);
+//                    rules::mirrorSearch(search, tiles);  helperFound = search.helperFound();
+//   resetStateTile(): rules::resetStateTile(tiles);   setPath(list): rules::setPath(list);
+// The search itself keeps its results in bitboards and small arrays and allocates nothing.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+#include "rules/HoleSet.h"
+
+namespace rules {
+
+class MoveSearch {
+  public:
+    // Searches for the pawn on start. occupied holds every hole with a pawn on it, start included.
+    void setHelper(HoleSet occupied, int start);
+
+    int start() const { return start_; }
+    bool helperFound() const { return helpers_ != 0; }
+    // The marked destinations.
+    HoleSet destinations() const { return helpers_; }
+    bool isDestination(int hole) const { return contains(helpers_, hole); }
+    // Jumps on the path recorded to a destination (0 for a step, and for any other hole).
+    int weight(int hole) const { return isDestination(hole) ? weight_[hole] : 0; }
+    // The hole the recorded path arrives from, or -1 for the start and non-destinations.
+    int backTrack(int hole) const { return isDestination(hole) ? backTrack_[hole] : -1; }
+    // The holes visited from the start to destination, both included; empty when destination
+    // is not one.
+    std::vector<int> path(int destination) const;
+    // As above into a caller's buffer; returns the number of holes written.
+    int path(int destination, std::array<int, board::HOLE_COUNT>& out) const;
+
+  private:
+    // One jump attempt from hole from in direction d: the landing hole, or -1.
+    int findHelperTile(int from, int d) const;
+
+    HoleSet occupied_ = 0;
+    HoleSet helpers_ = 0;
+    int start_ = -1;
+    std::array<int8_t, board::HOLE_COUNT> weight_{};
+    std::array<int8_t, board::HOLE_COUNT> backTrack_{};
+};
+
+}  // namespace rules

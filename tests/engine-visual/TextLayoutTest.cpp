@@ -1,0 +1,127 @@
+// Text measured and painted from the font's real metrics, no renderer needed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Font.h"
+#include "engine/TextLayout.h"
+#include "engine/Utf8.h"
+#include "tests/engine/ServiceTestSupport.h"
+
+namespace {
+
+std::shared_ptr<engine::Font> testFont(float size = 20) {
+    auto font = engine::Font::load(HALMA_TEST_FONT, size);
+    EXPECT_TRUE(font);
+    return font;
+}
+
+float advances(engine::Font& font, const std::string& text) {
+    float w = 0;
+    char32_t previous = 0;
+    for (char32_t c : engine::utf8::decode(text)) {
+        if (previous) w += font.kerning(previous, c);
+        w += font.glyph(c).advance;
+        previous = c;
+    }
+    return w;
+}
+
+TEST(TextLayout, SizeComesFromTheFontsMetrics) {
+    auto font = testFont();
+    ASSERT_GT(font->lineHeight(), 18.0f);  // DejaVu's spacing is a bit over its size
+    engine::TextLayoutOptions plain;
+    auto one = engine::TextLayout::make(*font, "Music", plain);
+    EXPECT_FLOAT_EQ(one.width(), advances(*font, "Music"));
+    EXPECT_FLOAT_EQ(one.height(), font->lineHeight());
+    auto two = engine::TextLayout::make(*font, "Music\nSound Effect", plain);
+    EXPECT_FLOAT_EQ(two.width(), advances(*font, "Sound Effect"));
+    EXPECT_FLOAT_EQ(two.height(), 2 * font->lineHeight());
+    EXPECT_GT(engine::TextLayout::make(*font, "WWW", plain).width(),
+              engine::TextLayout::make(*font, "iii", plain).width());
+
+    engine::TextLayoutOptions outlined;
+    outlined.outlineWidth = 3;
+    auto withOutline = engine::TextLayout::make(*font, "Music", outlined);
+    EXPECT_FLOAT_EQ(withOutline.width(), one.width() + 6);
+    EXPECT_FLOAT_EQ(withOutline.height(), one.height() + 6);
+
+    EXPECT_EQ(engine::TextLayout::make(*font, "", plain).width(), 0);
+    auto bigger = testFont(40);
+    EXPECT_NEAR(engine::TextLayout::make(*bigger, "Music", plain).width(), 2 * one.width(), 2.0);
+}
+
+TEST(TextLayout, BoxFixesTheSizeWrapsAndAligns) {
+    auto font = testFont();
+    engine::TextLayoutOptions box;
+    box.boxWidth = 80;
+    box.boxHeight = 100;
+    box.horizontal = engine::TextHAlignment::RIGHT;
+    box.vertical = engine::TextVAlignment::BOTTOM;
+    auto layout = engine::TextLayout::make(*font, "one two three four", box);
+    EXPECT_EQ(layout.width(), 80);
+    EXPECT_EQ(layout.height(), 100);
+    EXPECT_GE(layout.lineCount(), 2u);
+    for (const auto& g : layout.glyphs()) {
+        EXPECT_GE(g.x, 0);
+        EXPECT_LE(g.x + font->glyph(g.code).advance, 80.5f);
+    }
+    // Bottom alignment: the last line's baseline sits a descender above the bottom.
+    EXPECT_NEAR(layout.glyphs().back().baseline, 100 - font->lineHeight() + font->ascender(), 0.01);
+    // Right alignment: the last glyph ends at the right edge.
+    const auto& last = layout.glyphs().back();
+    EXPECT_NEAR(last.x + font->glyph(last.code).advance, 80, 0.01);
+
+    // A single word wider than the box breaks inside the word; nothing is lost.
+    engine::TextLayoutOptions narrow;
+    narrow.boxWidth = 30;
+    auto broken = engine::TextLayout::make(*font, "abcdefghij", narrow);
+    EXPECT_GT(broken.lineCount(), 1u);
+    EXPECT_EQ(broken.glyphs().size(), 10u);
+    EXPECT_FLOAT_EQ(broken.height(), broken.lineCount() * font->lineHeight());
+
+    engine::TextLayoutOptions centred;
+    centred.boxWidth = 200;
+    centred.horizontal = engine::TextHAlignment::CENTER;
+    auto mid = engine::TextLayout::make(*font, "ab", centred);
+    EXPECT_NEAR(mid.glyphs()[0].x, (200 - advances(*font, "ab")) / 2, 0.01);
+}
+
+TEST(TextLayout, PaintsTextOverItsOutline) {
+    auto font = testFont(40);
+    engine::TextLayoutOptions options;
+    options.outlineWidth = 3;
+    auto layout = engine::TextLayout::make(*font, "I", options);
+    engine::Image image = layout.render(*font, {255, 204, 0, 255}, {61, 27, 5, 255});
+    ASSERT_EQ(image.width(), static_cast<int>(std::ceil(layout.width())));
+    // Along the middle row: transparent, then outline, then the bar of the I in text colour.
+    const int y = static_cast<int>(layout.glyphs()[0].baseline - font->ascender() / 3);
+    bool sawOutline = false, sawText = false;
+    for (int x = 0; x < image.width(); ++x) {
+        engine::Rgba p = image.pixelAt(x, y);
+        if (p == engine::Rgba{61, 27, 5, 255} && !sawText) sawOutline = true;
+        if (p == engine::Rgba{255, 204, 0, 255}) sawText = true;
+    }
+    EXPECT_TRUE(sawOutline);
+    EXPECT_TRUE(sawText);
+    EXPECT_EQ(image.pixelAt(0, 0).a, 0);
+}
+
+TEST(Font, MissingFileGivesNoFont) {
+    enginetest::LogCapture log;
+    EXPECT_EQ(engine::Font::load("/nonexistent/font.ttf", 20), nullptr);
+    EXPECT_EQ(engine::Font::load(HALMA_TEST_FONT, 0), nullptr);
+    EXPECT_TRUE(log.contains("font.ttf"));
+}
+
+TEST(Utf8, CountsAndErasesCharactersNotBytes) {
+    EXPECT_EQ(engine::utf8::length("h\xC3\xA9llo"), 5u);
+    std::string text = "ab\xE2\x82\xAC";  // "ab€"
+    engine::utf8::eraseLast(text);
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(engine::utf8::prefix("\xC3\xA9\xC3\xA9x", 2), "\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(engine::utf8::length("\xFF\xFE"), 2u);  // bad bytes count one each
+    EXPECT_EQ(engine::utf8::encode(engine::utf8::decode("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
+}
+
+}  // namespace

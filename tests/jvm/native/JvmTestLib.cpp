@@ -1,0 +1,185 @@
+// The native side of the JVM check: caches the VM and installs the JNI static-call host when the
+// library loads, runs a headless game with the play-mode dialog as its screen, records the
+// effects of the host's callbacks, and drives the calls of the exported-call table for the Java
+// harness.
+#include <jni.h>
+
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "ExportedCallTable.h"
+#include "app/GlobalVar.h"
+#include "engine/Director.h"
+#include "engine/HeadlessAudio.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/StaticCall.h"
+#include "engine/headless/HeadlessApp.h"
+#include "engine/jni/JniStaticCallHost.h"
+#include "host/BreloGMSListener.h"
+#include "host/HostClasses.h"
+#include "host/RoomDialogActions.h"
+
+std::vector<ExportedCall>& exportedCalls() {
+    static std::vector<ExportedCall> calls;
+    return calls;
+}
+
+namespace {
+
+std::vector<std::string> effects;
+
+// Audio that notes each call in the shared effect list, in order with the frame-loop hooks.
+class EffectAudio : public engine::HeadlessAudio {
+  public:
+    void pauseBackgroundMusic() override {
+        effects.push_back("pauseMusic");
+        HeadlessAudio::pauseBackgroundMusic();
+    }
+    void resumeBackgroundMusic() override {
+        effects.push_back("resumeMusic");
+        HeadlessAudio::resumeBackgroundMusic();
+    }
+    void pauseAllEffects() override {
+        effects.push_back("pauseEffects");
+        HeadlessAudio::pauseAllEffects();
+    }
+    void resumeAllEffects() override {
+        effects.push_back("resumeEffects");
+        HeadlessAudio::resumeAllEffects();
+    }
+    void end() override {
+        effects.push_back("end");
+        HeadlessAudio::end();
+    }
+};
+
+// The play-mode dialog as the running screen, noting the steps the bridge runs on it.
+class RecordingRoomDialog : public engine::Layer, public RoomDialogActions {
+  public:
+    static RecordingRoomDialog* create() {
+        auto* layer = new RecordingRoomDialog();
+        layer->autorelease();
+        return layer;
+    }
+    void onFBConnected() override { effects.push_back("onFBConnected"); }
+    void callCreate() override { effects.push_back("callCreate"); }
+    void callJoin() override { effects.push_back("callJoin"); }
+};
+
+// A window twice the design size, so one design unit is two pixels.
+std::unique_ptr<engine::HeadlessApp> app;
+
+std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
+    std::vector<std::string> out;
+    const jsize n = array != nullptr ? env->GetArrayLength(array) : 0;
+    for (jsize i = 0; i < n; ++i) {
+        auto item = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+        out.push_back(engine::jniToString(env, item));
+        if (item != nullptr) env->DeleteLocalRef(item);
+    }
+    return out;
+}
+
+const ExportedCall* findCall(const std::string& name) {
+    for (const ExportedCall& call : exportedCalls()) {
+        if (name == call.name) return &call;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    // The driver class came through the application's loader, and so did the host classes.
+    engine::installJniStaticCallHost(vm, "halma/jvmtest/NativeDriver");
+    engine::Audio::setPlayer(std::make_shared<EffectAudio>());
+    app = std::make_unique<engine::HeadlessApp>(engine::Size{2732.0f, 1536.0f});
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(RecordingRoomDialog::create(), 0, 1);
+    engine::Director::shared().runWithScene(scene);
+    app->step();
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT jobjectArray JNICALL Java_halma_jvmtest_NativeDriver_exportedNames(JNIEnv* env, jclass) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (stringClass == nullptr) return nullptr;
+    const auto& calls = exportedCalls();
+    jobjectArray names =
+        env->NewObjectArray(static_cast<jsize>(calls.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    if (names == nullptr) return nullptr;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        jstring name = engine::jniNewString(env, calls[i].name);
+        env->SetObjectArrayElement(names, static_cast<jsize>(i), name);
+        env->DeleteLocalRef(name);
+    }
+    return names;
+}
+
+JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_invoke(JNIEnv* env, jclass, jstring name,
+                                                                 jobjectArray args) {
+    const ExportedCall* call = findCall(engine::jniToString(env, name));
+    if (call == nullptr) return nullptr;
+    const std::string result = call->run(toStrings(env, args));
+    return engine::jniNewString(env, result);
+}
+
+JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_invokeOnNativeThread(JNIEnv* env, jclass,
+                                                                               jstring name,
+                                                                               jobjectArray args) {
+    const ExportedCall* call = findCall(engine::jniToString(env, name));
+    if (call == nullptr) return nullptr;
+    const std::vector<std::string> values = toStrings(env, args);
+    std::string result;
+    std::thread worker([&] {
+        result = call->run(values);
+        // The static-call host attached this thread; it ends here, so it leaves the VM.
+        engine::cachedJavaVm()->DetachCurrentThread();
+    });
+    worker.join();
+    return engine::jniNewString(env, result);
+}
+
+JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_takeEffects(JNIEnv* env, jclass) {
+    std::string joined;
+    for (const std::string& effect : effects) joined += (joined.empty() ? "" : ",") + effect;
+    effects.clear();
+    return engine::jniNewString(env, joined);
+}
+
+JNIEXPORT void JNICALL Java_halma_jvmtest_NativeDriver_setListenerState(JNIEnv*, jclass,
+                                                                        jint state) {
+    BreloGMSListener::state = state;
+}
+
+JNIEXPORT jint JNICALL Java_halma_jvmtest_NativeDriver_listenerState(JNIEnv*, jclass) {
+    return BreloGMSListener::state;
+}
+
+JNIEXPORT jboolean JNICALL Java_halma_jvmtest_NativeDriver_frameLoopRunning(JNIEnv*, jclass) {
+    return engine::Director::shared().isAnimating() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_halma_jvmtest_NativeDriver_bannerAdsLoaded(JNIEnv*, jclass) {
+    return GlobalVar::bannerAdsLoaded ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_probeMissing(JNIEnv* env, jclass) {
+    using engine::StaticCall;
+    const bool b = StaticCall::callBool(HostClasses::FACEBOOK, "noSuchMethod");
+    // showToast exists as (String, int): other types are another method.
+    const int32_t i = StaticCall::callInt(HostClasses::GENERAL, "showToast", {std::string("x")});
+    const float f = StaticCall::callFloat(HostClasses::GOOGLE_SERVICES, "isGMSAvailable");
+    const std::string s = StaticCall::callString("com/brelolab/library/NoSuchWrapper", "getName");
+    StaticCall::callVoid(HostClasses::GENERAL, "showToast", {int32_t{1}, std::string("x")});
+    char text[64];
+    std::snprintf(text, sizeof text, "%s,%d,%.1f,%s,void", b ? "true" : "false", i, f, s.c_str());
+    return engine::jniNewString(env, text);
+}
+
+}  // extern "C"

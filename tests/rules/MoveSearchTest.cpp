@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <random>
+
+#include "ReferenceSearch.h"
+#include "rules/ComputerGame.h"
+#include "rules/MoveSearch.h"
+#include "rules/TileBoard.h"
+
+namespace {
+
+using rules::MoveSearch;
+using rules::Position;
+
+Position pawnsOn(std::initializer_list<int> holes) {
+    Position p;
+    for (int h : holes) p.place(0, h);
+    return p;
+}
+
+MoveSearch searchFrom(const Position& p, int start) {
+    MoveSearch s;
+    s.setHelper(p.occupied(), start);
+    return s;
+}
+
+TEST(MoveSearch, AStepHasWeightZeroAndAPathOfTwoHoles) {
+    const MoveSearch s = searchFrom(pawnsOn({60}), 60);
+    for (int n : {50, 51, 61, 70, 69, 59}) {
+        EXPECT_TRUE(s.isDestination(n));
+        EXPECT_EQ(s.weight(n), 0);
+        EXPECT_EQ(s.path(n), (std::vector<int>{60, n}));
+    }
+    EXPECT_EQ(rules::holeCount(s.destinations()), 6);
+    EXPECT_FALSE(s.isDestination(60));
+}
+
+// Row 4 holds holes 10..22. A pawn on 12, two empty holes, a pawn on 15: the landing is on 18.
+TEST(MoveSearch, LongJumpLandsAsFarBeyondThePawnAsItStood) {
+    const MoveSearch s = searchFrom(pawnsOn({12, 15}), 12);
+    EXPECT_TRUE(s.isDestination(18));
+    EXPECT_EQ(s.weight(18), 1);
+    EXPECT_EQ(s.path(18), (std::vector<int>{12, 18}));
+}
+
+TEST(MoveSearch, AnOccupiedHoleBetweenJumpedPawnAndLandingBlocksTheJump) {
+    for (int blocker : {16, 17, 18}) {
+        const MoveSearch s = searchFrom(pawnsOn({12, 15, blocker}), 12);
+        for (int h = 16; h <= 22; ++h)
+            EXPECT_FALSE(s.isDestination(h)) << "blocker " << blocker << " hole " << h;
+    }
+}
+
+TEST(MoveSearch, TwoPawnsInARowCannotBeJumped) {
+    const MoveSearch s = searchFrom(pawnsOn({12, 13, 14}), 12);
+    for (int h = 15; h <= 22; ++h) EXPECT_FALSE(s.isDestination(h)) << h;
+}
+
+// From 60 the chain goes over 51 to 41 and over 40 to 39. From 39 the first pawn towards the
+// lower right is the moving pawn's own start (60): jumping it would land on 81.
+TEST(MoveSearch, TheStartHoleIsNeverJumpedNorADestination) {
+    const MoveSearch s = searchFrom(pawnsOn({60, 51, 40}), 60);
+    EXPECT_EQ(s.path(41), (std::vector<int>{60, 41}));
+    EXPECT_EQ(s.path(39), (std::vector<int>{60, 41, 39}));
+    EXPECT_EQ(s.weight(39), 2);
+    EXPECT_FALSE(s.isDestination(81));
+    EXPECT_FALSE(s.isDestination(60));
+}
+
+TEST(MoveSearch, ABoxedInPawnHasNoDestination) {
+    Position p = pawnsOn({60});
+    for (int d = 0; d < 6; ++d) {
+        const int n = NuviTile::nn[60][d];
+        p.place(1, n);
+        p.place(1, NuviTile::nn[n][d]);
+    }
+    const MoveSearch s = searchFrom(p, 60);
+    EXPECT_FALSE(s.helperFound());
+    EXPECT_EQ(s.destinations(), rules::HoleSet{0});
+}
+
+// Hole 16 is two jumps away by 39 (over 50, then 28) and by 41 (over 51, then 29). The walk
+// finds the way by 39 first; the way by 41, found later with the same jump count, replaces it.
+TEST(MoveSearch, ALaterPathOfEqualJumpCountReplacesAnEarlierOne) {
+    const MoveSearch s = searchFrom(pawnsOn({60, 50, 51, 28, 29}), 60);
+    EXPECT_EQ(s.weight(16), 2);
+    EXPECT_EQ(s.path(16), (std::vector<int>{60, 41, 16}));
+    EXPECT_EQ(s.path(39), (std::vector<int>{60, 39}));
+}
+
+// The bitboard search against the step-by-step walk on tile records, for every pawn of many
+// seeded random boards and of seeded computer games.
+void expectSameAsReference(const Position& p, ReferenceSearch& reference, MoveSearch& fast) {
+    rules::forEachHole(p.occupied(), [&](int start) {
+        reference.load(p);
+        reference.setHelper(start);
+        fast.setHelper(p.occupied(), start);
+        ASSERT_EQ(fast.helperFound(), reference.helperFound) << p.text() << " from " << start;
+        for (int h = 0; h < NuviTile::jmlTile; ++h) {
+            const NuviTile& t = reference.tiles[h];
+            const bool marked = t.getState() == TILE_HELPER;
+            ASSERT_EQ(fast.isDestination(h), marked) << p.text() << " from " << start << " " << h;
+            if (!marked) continue;
+            ASSERT_EQ(fast.weight(h), t.getWeight()) << p.text() << " from " << start << " " << h;
+            ASSERT_EQ(fast.backTrack(h), t.getBackTrack()->getIdx())
+                << p.text() << " from " << start << " to " << h;
+        }
+    });
+}
+
+TEST(MoveSearch, MatchesTheStepByStepWalkOnRandomBoards) {
+    std::mt19937 generator(20261223);
+    ReferenceSearch reference;
+    MoveSearch fast;
+    for (int round = 0; round < 2000; ++round) {
+        const int pawns = 5 + static_cast<int>(generator() % 56);
+        Position p;
+        while (rules::holeCount(p.occupied()) < pawns)
+            p.place(static_cast<int>(generator() % 6), static_cast<int>(generator() % 121));
+        expectSameAsReference(p, reference, fast);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(MoveSearch, MatchesTheStepByStepWalkThroughComputerGames) {
+    ReferenceSearch reference;
+    MoveSearch fast;
+    for (const std::vector<int>& seats :
+         {std::vector<int>{0, 3}, std::vector<int>{0, 1, 2, 3, 4, 5}}) {
+        std::mt19937 generator(7);
+        const rules::RandomInt draw = [&](int lo, int hi) {
+            return lo + static_cast<int>(generator() % static_cast<uint32_t>(hi - lo + 1));
+        };
+        rules::ComputerGame game(seats);
+        while (!game.over() && game.turns() < 400) {
+            if (game.turns() % 5 == 0) expectSameAsReference(game.position(), reference, fast);
+            if (HasFatalFailure()) return;
+            game.playTurn(draw);
+        }
+    }
+}
+
+TEST(TileBoard, MirrorsTheSearchAndResetsOnlyTheMarks) {
+    ReferenceSearch board;  // only its tiles are used here
+    const Position p = pawnsOn({60, 50, 51, 28, 29});
+    board.load(p);
+    MoveSearch s;
+    s.setHelper(rules::occupiedHoles(board.list), 60);
+    rules::mirrorSearch(s, board.list);
+
+    EXPECT_EQ(board.tiles[16].getState(), TILE_HELPER);
+    EXPECT_TRUE(board.tiles[16].isHelperShown());
+    EXPECT_EQ(board.tiles[16].getWeight(), 2);
+    const std::vector<NuviTile*> list = rules::backTrackList(&board.tiles[16]);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->getIdx(), 16);
+    EXPECT_EQ(list[1]->getIdx(), 41);
+    EXPECT_EQ(list[2]->getIdx(), 60);
+
+    rules::resetStateTile(board.list);
+    for (const NuviTile& t : board.tiles) {
+        EXPECT_NE(t.getState(), TILE_HELPER);
+        EXPECT_EQ(t.getState(), p.ownerOf(t.getIdx()) >= 0 ? TILE_PAWN : TILE_EMPTY);
+        EXPECT_EQ(t.getWeight(), 0);
+        EXPECT_EQ(t.getBackTrack(), nullptr);
+    }
+
+    rules::setPath(list);
+    for (NuviTile* t : list) EXPECT_EQ(t->getState(), TILE_HELPER);
+}
+
+}  // namespace
