@@ -190,10 +190,9 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     const bool plain = tint == Color4B(255, 255, 255, 255);
     const uint8_t* pixels = texture.pixels().data();
     const std::size_t width = static_cast<std::size_t>(texture.width());
-    const int lastX = std::min(texture.width() - 1,
-                               static_cast<int>(std::ceil(src.getMaxX())) - 1);
-    const int lastY = std::min(texture.height() - 1,
-                               static_cast<int>(std::ceil(src.getMaxY())) - 1);
+    const int lastX = std::min(texture.width() - 1, static_cast<int>(std::ceil(src.getMaxX())) - 1);
+    const int lastY =
+        std::min(texture.height() - 1, static_cast<int>(std::ceil(src.getMaxY())) - 1);
     if (lastX < 0 || lastY < 0 || src.origin.x < 0 || src.origin.y < 0) return;
     // s runs left to right, t bottom to top over the picture as shown.
     paint(o, ux, vy, [&](float s, float t) {
@@ -212,10 +211,9 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         const int iy = std::min(static_cast<int>(ty), lastY);
         const uint8_t* p = pixels + (static_cast<std::size_t>(iy) * width + ix) * 4;
         if (plain) return Rgba{p[0], p[1], p[2], p[3]};
-        return Rgba{static_cast<uint8_t>(p[0] * tint.r / 255),
-                    static_cast<uint8_t>(p[1] * tint.g / 255),
-                    static_cast<uint8_t>(p[2] * tint.b / 255),
-                    static_cast<uint8_t>(p[3] * tint.a / 255)};
+        return Rgba{
+            static_cast<uint8_t>(p[0] * tint.r / 255), static_cast<uint8_t>(p[1] * tint.g / 255),
+            static_cast<uint8_t>(p[2] * tint.b / 255), static_cast<uint8_t>(p[3] * tint.a / 255)};
     });
 }
 

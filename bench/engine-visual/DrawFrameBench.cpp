@@ -29,14 +29,15 @@ struct BusyScreen {
         Image picture(64, 64);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                picture.setPixel(x, y, {uint8_t(x * 4), uint8_t(y * 4), 128,
-                                        uint8_t((x + y) % 2 ? 255 : 160)});
+                picture.setPixel(
+                    x, y, {uint8_t(x * 4), uint8_t(y * 4), 128, uint8_t((x + y) % 2 ? 255 : 160)});
         TexturePtr texture = Texture::create(std::move(picture), "bench");
         Layer* layer = Layer::create();
         scene->addChild(layer);
         for (int i = 0; i < 300; ++i) {
             Sprite* sprite = Sprite::createWithTexture(texture);
-            sprite->setPosition(static_cast<float>((i * 53) % 1366), static_cast<float>((i * 97) % 768));
+            sprite->setPosition(static_cast<float>((i * 53) % 1366),
+                                static_cast<float>((i * 97) % 768));
             if (i % 3 == 0) {
                 sprite->setRotation(static_cast<float>(i % 90));
                 sprite->setScale(1.5f);
@@ -47,7 +48,8 @@ struct BusyScreen {
         for (int i = 0; i < 50; ++i) {
             Label* label = Label::createWithTTF("+ " + std::to_string(i) + " turn", font, 27);
             label->enableOutline({61, 27, 5, 255}, 2);
-            label->setPosition(static_cast<float>(100 + (i % 10) * 120), static_cast<float>(100 + (i / 10) * 120));
+            label->setPosition(static_cast<float>(100 + (i % 10) * 120),
+                               static_cast<float>(100 + (i / 10) * 120));
             layer->addChild(label);
             labels.push_back(label);
         }
