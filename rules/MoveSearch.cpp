@@ -66,6 +66,10 @@ inline __attribute__((always_inline)) int jumpLanding(const Words& occupied, int
 void MoveSearch::setHelper(HoleSet occupied, int start) {
     occupied_ = occupied;
     start_ = start;
+    if (start < 0 || start >= board::HOLE_COUNT) {
+        helpers_ = 0;
+        return;
+    }
     weight_[start] = 0;
     const Words occ{{static_cast<uint64_t>(occupied), static_cast<uint64_t>(occupied >> 64)}};
     HoleSet helpers = 0;
