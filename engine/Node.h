@@ -142,7 +142,8 @@ class Node : public Ref {
     Transform getNodeToParentTransform() const;
     Transform getNodeToWorldTransform() const;
     // (0, 0, content size) in the parent's space: the axis-aligned bounds after scale and rotation.
-    Rect getBoundingBox() const;
+    // Nodes whose picture is not their content rectangle (skeletons) answer their own.
+    virtual Rect getBoundingBox() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // As the two above, with the anchor point as the origin of node space.

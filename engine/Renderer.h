@@ -11,6 +11,7 @@
 // the threshold count) -> beginStencilContent() -> draw the clipped content -> endStencil().
 // Masks and clips nest.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Color.h"
@@ -25,9 +26,12 @@ constexpr TextureId NO_TEXTURE = 0;
 
 struct TexturedQuad {
     TextureId texture = NO_TEXTURE;
-    // The part of the texture to draw, in texture pixels (origin top-left of the image).
+    // The part of the texture to draw, in texture pixels (origin top-left of the image), as it
+    // is stored: for a rotated source this is the turned rectangle (its width is the picture's
+    // height).
     Rect source;
-    // The source sub-image is stored turned 90 degrees clockwise in the texture (texture packs).
+    // The source sub-image is stored turned 90 degrees clockwise in the texture (texture packs):
+    // the picture's top edge is the stored right edge and its left edge the stored top edge.
     bool sourceRotated = false;
     // Where the quad goes, in the node's own space.
     Rect destination;
@@ -63,6 +67,13 @@ class Renderer {
     virtual void beginStencilMask(float alphaThreshold) = 0;
     virtual void beginStencilContent() = 0;
     virtual void endStencil() = 0;
+
+    // Expires when the renderer is destroyed: textures that keep ids of this renderer check it
+    // before releasing them.
+    std::weak_ptr<void> lifetime() const { return lifetime_; }
+
+private:
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace engine
