@@ -144,6 +144,7 @@ Node* Node::findDescendantByName(const std::string& name) const {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
     if (!parent_) {
         localZOrder_ = z;
         return;

@@ -55,10 +55,13 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::draw(Renderer& renderer, const Transform& transform) {
-    if (frame_) drawPart(renderer, transform, frame_->getTrimmedRectInContent());
+    if (frame_)
+        drawPart(renderer, transform, frame_->getTrimmedRectInContent(),
+                 Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 
-void Sprite::drawPart(Renderer& renderer, const Transform& transform, const Rect& part) {
+void Sprite::drawPart(Renderer& renderer, const Transform& transform, const Rect& part,
+                      const Color4B& color) {
     if (!frame_ || !frame_->getTexture()) return;
     const Rect trim = frame_->getTrimmedRectInContent();
     const float x0 = std::max(part.getMinX(), trim.getMinX());
@@ -84,7 +87,7 @@ void Sprite::drawPart(Renderer& renderer, const Transform& transform, const Rect
     }
     quad.destination = Rect(x0, y0, x1 - x0, y1 - y0);
     quad.transform = transform;
-    quad.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
+    quad.color = color;
     renderer.drawTexturedQuad(quad);
 }
 

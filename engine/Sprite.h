@@ -32,8 +32,10 @@ class Sprite : public Node {
     const TexturePtr* getTexture() const { return frame_ ? &frame_->getTexture() : nullptr; }
 
     void draw(Renderer& renderer, const Transform& transform) override;
-    // Draws only the part of the picture inside `part` (content coordinates): progress bars.
-    void drawPart(Renderer& renderer, const Transform& transform, const Rect& part);
+    // Draws only the part of the picture inside `part` (content coordinates) in `color`:
+    // progress bars draw their sprite this way without it being in the tree.
+    void drawPart(Renderer& renderer, const Transform& transform, const Rect& part,
+                  const Color4B& color);
 
   protected:
     Sprite();

@@ -142,9 +142,9 @@ def make(name, out, work):
     base = name[len('sfx/'):]
     w = lambda n: os.path.join(work, n)
     if base == 'touch':
-        synth(out, 'synth 0.07 sine 1400-500 fade q 0.002 0.07 0.05 norm -3')
+        synth(out, 'synth 0.07 sine 1400-500 fade q 0.002 0.07 0.05 norm -8')
     elif base == 'lompat':
-        synth(out, 'synth 0.2 sine 260-780 fade q 0.005 0.2 0.12 norm -4')
+        synth(out, 'synth 0.2 sine 260-780 fade q 0.005 0.2 0.12 norm -6')
     elif base == 'base_complete':
         synth(w('arp.wav'), *[f'synth 0.11 pluck {f} fade q 0.003 0.11 0.05' for f in ('C5', 'E5', 'G5')])
         for k, f in enumerate(('C5', 'E5', 'G5', 'C6')):

@@ -154,7 +154,7 @@ def skeleton_sheet(resources, base, out_png, cell=300, moments=5):
                    f'{escape(anim_name)} ({length:g} s)</text>')
         for m in range(moments):
             t = length * m / (moments - 1) if moments > 1 else 0
-            ox, oy = 200 + m * cell + cell / 2, top + cell * 0.78
+            ox, oy = 200 + m * cell + cell / 2, top + cell * 0.55
             out.append(f'<rect x="{200 + m*cell + 3}" y="{top}" width="{cell-6}" height="{cell}" fill="#f2e08a"/>')
             out.append(f'<text x="{200 + m*cell + 8}" y="{top + 18}" font-family="DejaVu Sans" font-size="13" fill="#3b2314">t={t:.2f}</text>')
             out.append(f'<g transform="translate({ox},{oy}) scale({scale},{-scale})">')

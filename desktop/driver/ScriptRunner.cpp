@@ -114,7 +114,7 @@ bool ScriptRunner::runCurrent(double dt) {
             }
             return true;
         case Kind::WAIT_NODE:
-            if (target_.screenHasNode(c.text)) return true;
+            if (target_.screenHasNode(c.text) && target_.inputReady()) return true;
             if (elapsed_ + TIME_EPSILON >= c.numbers[0]) {
                 fail(c, "wait-node " + c.text + ": none appeared on " + target_.screenClassName() +
                             " within " + seconds(c.numbers[0]));

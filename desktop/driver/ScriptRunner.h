@@ -31,6 +31,9 @@ class DriverTarget {
     virtual std::string screenClassName() const = 0;
     // True when the running screen has a descendant with that name.
     virtual bool screenHasNode(const std::string& name) const = 0;
+    // False while the game drops input (a scene transition); wait-node waits for it too, so
+    // that the next tap lands.
+    virtual bool inputReady() const { return true; }
 };
 
 class ScriptRunner {

@@ -43,6 +43,7 @@ TEST_F(NodeTest, ChildrenDrawByLocalOrderTiesKeepAddingOrderBehindChildrenFirst)
     // Raising a node and lowering it again puts it last among its equals.
     parent->getChildByName("a0")->setLocalZOrder(1);
     parent->getChildByName("a0")->setLocalZOrder(0);
+    parent->getChildByName("c0")->setLocalZOrder(0);  // unchanged: stays where it is
     drawn.clear();
     app().step();
     EXPECT_EQ(drawn, (std::vector<std::string>{"behind", "parent", "c0", "d0", "a0", "b2"}));

@@ -1,0 +1,150 @@
+#include "desktop/HalmaApp.h"
+
+#include <iostream>
+#include <memory>
+
+#include "desktop/driver/DirectorTarget.h"
+#include "desktop/driver/Script.h"
+#include "desktop/driver/ScriptRunner.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlFrameLoop.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlScreenshot.h"
+
+#ifndef HALMA_RESOURCE_DIR
+#define HALMA_RESOURCE_DIR "resources"
+#endif
+#ifndef HALMA_VERSION
+#define HALMA_VERSION "0.0.0"
+#endif
+
+namespace desktop {
+
+namespace {
+
+// The design size the game is drawn at: 768 units always span the screen's height.
+constexpr float DESIGN_WIDTH = 1366.0f;
+constexpr float DESIGN_HEIGHT = 768.0f;
+
+void setUpServices(const HalmaOptions& options) {
+    engine::Settings::shared().open(options.profileDir.empty()
+                                        ? engine::Settings::dirFromArgs({})
+                                        : std::filesystem::path(options.profileDir));
+    if (options.seed) engine::Random::shared().seed(*options.seed);
+    engine::FileUtils::setResourceRoot(options.resourceDir.empty() ? HALMA_RESOURCE_DIR
+                                                                   : options.resourceDir);
+}
+
+// Everything that must go when the run ends, in this order.
+void shutDown(engine::Director& director) {
+    engine::Audio::player().end();
+    director.reset();
+    engine::Settings::shared().flush();
+    engine::Audio::setPlayer(nullptr);
+}
+
+}  // namespace
+
+int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
+    if (options.help) {
+        std::cout << halmaUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "halma " << HALMA_VERSION << "\n";
+        return 0;
+    }
+
+    Script script;
+    if (!options.scriptPath.empty()) {
+        script = loadScript(options.scriptPath);
+        if (!script.ok()) {
+            std::cerr << "halma: " << options.scriptPath << ": " << script.error << "\n";
+            return 1;
+        }
+    }
+
+    setUpServices(options);
+    engine::DisplayConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.fullscreen = options.fullscreen;
+    config.headless = options.headless;
+    std::unique_ptr<engine::SdlDisplay> display = engine::SdlDisplay::open(config);
+    if (!display) {
+        std::cerr << "halma: cannot open "
+                  << (options.headless ? "the offscreen surface" : "a window (try --headless)")
+                  << "\n";
+        return 1;
+    }
+
+    engine::Director& director = engine::Director::shared();
+    engine::SdlRenderer renderer(display->renderer());
+    // A window shows every frame. A headless run draws only for its screenshots: software
+    // drawing costs far more than the game's logic, and nothing else looks at the pixels.
+    if (!display->headless()) director.setRenderer(&renderer);
+    director.setFrameSize(display->pixelSize());
+    director.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+                                     engine::ResolutionPolicy::FIXED_HEIGHT);
+    director.setAnimationInterval(1.0 / 60.0);
+    // Headless runs make no sound; the silent player still keeps the game's audio state.
+    engine::Audio::setPlayer(options.headless ? nullptr : engine::createSdlAudio());
+
+    std::unique_ptr<engine::SdlInput> input;
+    if (!display->headless()) {
+        input = std::make_unique<engine::SdlInput>(*display, director);
+        input->onText = hooks.insertText;
+        input->onDeleteBackward = hooks.deleteBackward;
+        input->onBackground = hooks.didEnterBackground;
+        input->onForeground = hooks.willEnterForeground;
+        input->updateFrameSize();
+    }
+
+    if (!hooks.start || !hooks.start()) {
+        std::cerr << "halma: the game did not start\n";
+        shutDown(director);
+        return 1;
+    }
+
+    DirectorTarget target(
+        director,
+        [&](const std::string& path, std::string& error) {
+            return engine::saveScreenshot(renderer, director, path, error);
+        },
+        hooks.insertText);
+    ScriptRunner runner(script.commands, target);
+    const bool scripted = !options.scriptPath.empty();
+    int status = 0;
+
+    engine::SdlFrameLoop loop(*display, input.get(), director);
+    loop.run([&](double dt) {
+        if (!scripted) return !options.headless;  // headless without a script: nothing to play
+        if (runner.status() == ScriptRunner::Status::FINISHED) return !options.headless;
+        switch (runner.frame(dt)) {
+            case ScriptRunner::Status::RUNNING:
+                return true;
+            case ScriptRunner::Status::FAILED:
+                std::cerr << "halma: " << options.scriptPath << ": " << runner.failure() << "\n";
+                status = 1;
+                return false;
+            case ScriptRunner::Status::QUIT:
+                return false;
+            case ScriptRunner::Status::FINISHED:
+                // A person may go on playing in the window; a headless run is over.
+                return !options.headless;
+        }
+        return true;
+    });
+
+    shutDown(director);
+    return status;
+}
+
+}  // namespace desktop

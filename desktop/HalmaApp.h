@@ -1,0 +1,29 @@
+#pragma once
+// The halma executable's body: sets up the engine services from the command line, opens the
+// window (or the headless surface), calls the game's start sequence and runs the frame loop with
+// the script driver until the game ends.
+#include <functional>
+#include <string>
+
+#include "desktop/driver/HalmaOptions.h"
+
+namespace desktop {
+
+// What the application layer does when the engine tells it about its life.
+struct AppHooks {
+    // Runs once the engine is up: builds and runs the first scene. False ends the run (status 1).
+    std::function<bool()> start;
+    // The window was minimised / shown again (the phone's background and foreground).
+    std::function<void()> didEnterBackground;
+    std::function<void()> willEnterForeground;
+    // Typed text for the text field that has the keyboard, and its backspace.
+    std::function<void(const std::string& utf8)> insertText;
+    std::function<void()> deleteBackward;
+};
+
+// Runs the game; answers the process's exit status: 0 when the game or the script ended it or
+// the window was closed, 1 when the script failed or the game could not start. --help and
+// --version are answered here too.
+int runHalma(const HalmaOptions& options, const AppHooks& hooks);
+
+}  // namespace desktop

@@ -1,0 +1,88 @@
+#include "desktop/driver/DirectorTarget.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/Director.h"
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "engine/Transition.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int SCREEN_TAG = 1;
+
+}  // namespace
+
+DirectorTarget::DirectorTarget(engine::Director& director, ScreenshotFunction screenshot,
+                               TextFunction text)
+    : director_(director), screenshot_(std::move(screenshot)), text_(std::move(text)) {}
+
+void DirectorTarget::touchBegan(float x, float y) {
+    director_.getEventDispatcher().touchBegan({x, y});
+}
+
+void DirectorTarget::touchMoved(float x, float y) {
+    director_.getEventDispatcher().touchMoved({x, y});
+}
+
+void DirectorTarget::touchEnded(float x, float y) {
+    director_.getEventDispatcher().touchEnded({x, y});
+}
+
+void DirectorTarget::keyBack() {
+    director_.getEventDispatcher().keyPressed(engine::KEY_BACK);
+    director_.getEventDispatcher().keyReleased(engine::KEY_BACK);
+}
+
+void DirectorTarget::insertText(const std::string& text) {
+    if (text_) text_(text);
+}
+
+bool DirectorTarget::screenshot(const std::string& path, std::string& error) {
+    if (!screenshot_) {
+        error = "this run cannot take screenshots";
+        return false;
+    }
+    return screenshot_(path, error);
+}
+
+engine::Node* DirectorTarget::screen() const {
+    engine::Scene* scene = director_.getRunningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
+        scene = transition->getInScene();
+    }
+    return scene ? scene->getChildByTag(SCREEN_TAG) : nullptr;
+}
+
+std::string DirectorTarget::className(const engine::Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const std::size_t colons = name.rfind("::");
+    if (colons != std::string::npos) name.erase(0, colons + 2);
+    return name;
+}
+
+std::string DirectorTarget::screenClassName() const {
+    const engine::Node* layer = screen();
+    return layer ? className(*layer) : std::string();
+}
+
+bool DirectorTarget::inputReady() const {
+    return !director_.isInTransition();
+}
+
+bool DirectorTarget::screenHasNode(const std::string& name) const {
+    const engine::Node* layer = screen();
+    return layer && layer->findDescendantByName(name);
+}
+
+}  // namespace desktop

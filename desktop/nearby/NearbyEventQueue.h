@@ -1,0 +1,52 @@
+#pragma once
+// The hand-over from the network thread to the game's thread: events are pushed on the network
+// thread and taken all at once by NearbyComponent::poll(). Messages are limited in number and in
+// bytes; a push that would pass the limit is refused, and the caller drops the connection that
+// overflowed rather than losing a message silently.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace desktop {
+
+struct NearbyEvent {
+    enum class Kind {
+        SERVICE_STARTED,
+        SERVICE_FAILED,
+        START_ROOM_RESULT,
+        START_DISCOVERY_RESULT,
+        CONNECTING_RESULT,
+        ACCEPTING_CLIENT,
+        MESSAGE_RECEIVED,
+        DISCONNECTED,
+        NATIVE_LOG,
+    };
+    Kind kind = Kind::NATIVE_LOG;
+    bool ok = false;
+    int number = 0;    // failure code or player index
+    std::string text;  // endpoint id, sender id or log line
+    std::string message;
+    // The room session the event belongs to; 0 for events outside any room. Events of a session
+    // the game has since left are not delivered.
+    uint64_t session = 0;
+};
+
+constexpr size_t MAX_QUEUED_MESSAGES = 16384;
+constexpr size_t MAX_QUEUED_MESSAGE_BYTES = 8 * 1024 * 1024;
+
+class NearbyEventQueue {
+  public:
+    // Always queues events other than messages (there are few of them).
+    bool push(NearbyEvent event);
+    std::deque<NearbyEvent> takeAll();
+
+  private:
+    std::mutex mutex_;
+    std::deque<NearbyEvent> events_;
+    size_t messages_ = 0;
+    size_t messageBytes_ = 0;
+};
+
+}  // namespace desktop

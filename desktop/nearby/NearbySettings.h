@@ -1,0 +1,27 @@
+#pragma once
+// How a nearby component talks on the network. The defaults suit play on a LAN; tests shorten
+// the periods and use their own ports.
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "desktop/nearby/NearbyOptions.h"
+
+namespace desktop {
+
+struct NearbySettings {
+    // UDP port on which room masters answer probes. 0 lets a room master take any free port
+    // (NearbyComponent::roomDiscoveryPort tells which), for tests that run side by side.
+    uint16_t discoveryPort = DEFAULT_DISCOVERY_PORT;
+    // Where probes go; empty: the broadcast address of every active IPv4 interface.
+    std::vector<NearbyTarget> targets;
+    // Every connection sends a heartbeat this often and is given up when nothing arrived for
+    // peerTimeout, so a silent peer is found within peerTimeout + heartbeatInterval.
+    std::chrono::milliseconds heartbeatInterval{1000};
+    std::chrono::milliseconds peerTimeout{3500};
+    std::chrono::milliseconds probeInterval{500};
+    // A join that is not welcomed within this time fails.
+    std::chrono::milliseconds connectTimeout{5000};
+};
+
+}  // namespace desktop

@@ -1,0 +1,159 @@
+#include "desktop/nearby/RoomFinder.h"
+
+#include <algorithm>
+
+#include "desktop/nearby/LocalInterfaces.h"
+
+namespace desktop {
+
+RoomFinder::RoomFinder(asio::io_context& io, const NearbySettings& settings,
+                       NearbyEventQueue& events)
+    : io_(io), settings_(settings), events_(events), socket_(io), timer_(io), resolver_(io) {}
+
+bool RoomFinder::start(const std::string& serviceId) {
+    stop();
+    clear();
+    asio::error_code error;
+    socket_.open(asio::ip::udp::v4(), error);
+    if (!error) socket_.set_option(asio::socket_base::broadcast(true), error);
+    if (!error) socket_.bind(asio::ip::udp::endpoint(asio::ip::address_v4::any(), 0), error);
+    if (!error) socket_.non_blocking(true, error);
+    if (error) {
+        NearbyEvent event;
+        event.kind = NearbyEvent::Kind::NATIVE_LOG;
+        event.text = "discovery: cannot open a socket: " + error.message();
+        events_.push(std::move(event));
+        stop();
+        return false;
+    }
+    running_ = true;
+    serviceId_ = serviceId;
+    probe_ = encodeProbe(serviceId);
+    resolveTargets();
+    receive();
+    probe();
+    return true;
+}
+
+void RoomFinder::stop() {
+    ++generation_;
+    running_ = false;
+    asio::error_code ignored;
+    timer_.cancel();
+    resolver_.cancel();
+    socket_.close(ignored);
+    targets_.clear();
+}
+
+void RoomFinder::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rooms_.clear();
+}
+
+int RoomFinder::count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(rooms_.size());
+}
+
+std::string RoomFinder::roomIdAt(int index) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (index < 0 || index >= static_cast<int>(rooms_.size())) return "";
+    return rooms_[static_cast<size_t>(index)].roomId;
+}
+
+std::string RoomFinder::roomNameAt(int index) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (index < 0 || index >= static_cast<int>(rooms_.size())) return "";
+    return rooms_[static_cast<size_t>(index)].name;
+}
+
+bool RoomFinder::find(const std::string& roomId, FoundRoom& room) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const FoundRoom& found : rooms_) {
+        if (found.roomId == roomId) {
+            room = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Targets given as addresses are used as they are; names are looked up once per discovery.
+void RoomFinder::resolveTargets() {
+    uint64_t generation = generation_;
+    for (const NearbyTarget& target : settings_.targets) {
+        uint16_t port = target.port != 0 ? target.port : settings_.discoveryPort;
+        if (port == 0) continue;
+        asio::error_code error;
+        asio::ip::address_v4 address = asio::ip::make_address_v4(target.host, error);
+        if (!error) {
+            targets_.emplace_back(address, port);
+            continue;
+        }
+        resolver_.async_resolve(
+            asio::ip::udp::v4(), target.host, std::to_string(port),
+            [this, generation, host = target.host](const asio::error_code& failure,
+                                                   asio::ip::udp::resolver::results_type found) {
+                if (generation != generation_) return;
+                if (failure) {
+                    NearbyEvent event;
+                    event.kind = NearbyEvent::Kind::NATIVE_LOG;
+                    event.text = "discovery: cannot find host " + host;
+                    events_.push(std::move(event));
+                    return;
+                }
+                for (const auto& entry : found) targets_.push_back(entry.endpoint());
+                probe();
+            });
+    }
+}
+
+void RoomFinder::probe() {
+    if (!running_) return;
+    std::vector<asio::ip::udp::endpoint> sendTo = targets_;
+    if (settings_.targets.empty()) {
+        std::vector<uint32_t> broadcasts = broadcastAddresses();
+        for (uint32_t address : broadcasts) {
+            sendTo.emplace_back(asio::ip::address_v4(address), settings_.discoveryPort);
+        }
+    }
+    for (const auto& target : sendTo) {
+        asio::error_code ignored;  // an unreachable network is simply not probed this round
+        socket_.send_to(asio::buffer(probe_), target, 0, ignored);
+    }
+    uint64_t generation = generation_;
+    timer_.expires_after(settings_.probeInterval);
+    timer_.async_wait([this, generation](const asio::error_code& error) {
+        if (error || generation != generation_) return;
+        probe();
+    });
+}
+
+void RoomFinder::receive() {
+    uint64_t generation = generation_;
+    socket_.async_receive_from(
+        asio::buffer(datagram_), sender_,
+        [this, generation](const asio::error_code& error, size_t size) {
+            if (generation != generation_ || !running_) return;
+            if (error == asio::error::operation_aborted) return;
+            if (!error) {
+                ParsedDatagram parsed = parseDatagram(std::string_view(datagram_.data(), size));
+                if (parsed.kind == DatagramKind::ADVERT && parsed.serviceId == serviceId_) {
+                    addRoom(parsed.advert, sender_.address());
+                }
+            }
+            receive();
+        });
+}
+
+void RoomFinder::addRoom(const RoomAdvert& advert, const asio::ip::address& from) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (rooms_.size() >= MAX_FOUND_ROOMS) return;
+    bool known = std::any_of(rooms_.begin(), rooms_.end(),
+                             [&](const FoundRoom& room) { return room.roomId == advert.roomId; });
+    if (known) return;
+    rooms_.push_back(
+        {advert.roomId, advert.roomName, asio::ip::tcp::endpoint(from, advert.tcpPort)});
+}
+
+}  // namespace desktop

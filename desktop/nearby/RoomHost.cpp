@@ -1,0 +1,269 @@
+#include "desktop/nearby/RoomHost.h"
+
+#include <algorithm>
+
+namespace desktop {
+
+RoomHost::RoomHost(asio::io_context& io, const NearbySettings& settings, NearbyEventQueue& events)
+    : io_(io), settings_(settings), events_(events), acceptor_(io), responder_(io) {}
+
+bool RoomHost::open(const std::string& serviceId, const std::string& roomName,
+                    const std::string& roomId, uint64_t session) {
+    close();
+    asio::error_code error;
+    asio::ip::tcp::endpoint listenAt(asio::ip::address_v4::any(), 0);
+    acceptor_.open(listenAt.protocol(), error);
+    if (!error) acceptor_.bind(listenAt, error);
+    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    asio::ip::udp::endpoint answerAt(asio::ip::address_v4::any(), settings_.discoveryPort);
+    if (!error) responder_.open(answerAt.protocol(), error);
+    if (!error) responder_.set_option(asio::socket_base::reuse_address(true), error);
+    if (!error) responder_.set_option(asio::socket_base::broadcast(true), error);
+    if (!error) responder_.bind(answerAt, error);
+    if (!error) responder_.non_blocking(true, error);
+    if (error) {
+        session_ = session;
+        log("cannot open the room: " + error.message());
+        close();
+        return false;
+    }
+    open_ = true;
+    started_ = false;
+    closedToNew_ = false;
+    session_ = session;
+    ++generation_;
+    serviceId_ = serviceId;
+    tcpPort_ = acceptor_.local_endpoint(error).port();
+    discoveryPort_ = responder_.local_endpoint(error).port();
+    advert_ = encodeAdvert({serviceId, roomId, tcpPort_, roomName});
+    acceptNext();
+    receiveProbe();
+    return true;
+}
+
+void RoomHost::close() {
+    ++generation_;
+    asio::error_code ignored;
+    acceptor_.close(ignored);
+    responder_.close(ignored);
+    for (Guest& guest : guests_) guest.link->close();
+    guests_.clear();
+    players_.clear();
+    open_ = false;
+    started_ = false;
+    closedToNew_ = false;
+    tcpPort_ = 0;
+    discoveryPort_ = 0;
+}
+
+void RoomHost::sendToAll(std::string_view message) {
+    for (Guest& guest : guests_) {
+        if (guest.welcomed) guest.link->send(FrameType::MESSAGE, message);
+    }
+}
+
+bool RoomHost::sendTo(const std::string& endpointId, std::string_view message) {
+    Guest* guest = findGuest(endpointId);
+    if (guest == nullptr || !guest->welcomed) return false;
+    guest->link->send(FrameType::MESSAGE, message);
+    return true;
+}
+
+void RoomHost::relay(std::string_view message, const std::string& exceptEndpointId) {
+    for (Guest& guest : guests_) {
+        if (guest.welcomed && guest.endpointId != exceptEndpointId) {
+            guest.link->send(FrameType::MESSAGE, message);
+        }
+    }
+}
+
+bool RoomHost::removeClient(const std::string& endpointId) {
+    Guest* guest = findGuest(endpointId);
+    if (guest == nullptr) return false;
+    guest->link->close();
+    dropGuest(endpointId);
+    return true;
+}
+
+void RoomHost::heartbeat(FramedConnection::Clock::time_point now) {
+    if (!open_) return;
+    // A copy: a heartbeat may find a peer lost, which removes it from guests_.
+    std::vector<std::pair<std::string, std::shared_ptr<FramedConnection>>> links;
+    for (const Guest& guest : guests_) {
+        if (!guest.welcomed && now - guest.since > settings_.peerTimeout) {
+            guest.link->close();  // never said hello: not a player, nothing to report
+            continue;
+        }
+        if (guest.welcomed) links.emplace_back(guest.endpointId, guest.link);
+    }
+    std::erase_if(guests_, [](const Guest& guest) { return !guest.link->isOpen(); });
+    for (auto& [id, link] : links) link->heartbeat(now, settings_.peerTimeout);
+}
+
+void RoomHost::acceptNext() {
+    uint64_t generation = generation_;
+    acceptor_.async_accept(
+        [this, generation](const asio::error_code& error, asio::ip::tcp::socket socket) {
+            if (generation != generation_ || !open_) return;
+            if (error) {
+                if (error != asio::error::operation_aborted) acceptNext();
+                return;
+            }
+            size_t pending = guests_.size() - welcomedCount();
+            if (pending >= MAX_PENDING_CLIENTS) {
+                asio::error_code ignored;
+                socket.close(ignored);
+            } else {
+                Guest guest;
+                guest.endpointId = "client-" + std::to_string(nextEndpoint_++);
+                guest.link = std::make_shared<FramedConnection>(std::move(socket));
+                guest.since = FramedConnection::Clock::now();
+                std::string id = guest.endpointId;
+                guests_.push_back(guest);
+                guest.link->start([this, id](Frame&& frame) { onFrame(id, std::move(frame)); },
+                                  [this, id](const std::string& why) { onLost(id, why); });
+            }
+            acceptNext();
+        });
+}
+
+void RoomHost::receiveProbe() {
+    uint64_t generation = generation_;
+    responder_.async_receive_from(
+        asio::buffer(datagram_), probeSender_,
+        [this, generation](const asio::error_code& error, size_t size) {
+            if (generation != generation_ || !open_) return;
+            if (error == asio::error::operation_aborted) return;
+            if (!error) {
+                ParsedDatagram parsed = parseDatagram(std::string_view(datagram_.data(), size));
+                if (parsed.kind == DatagramKind::PROBE && parsed.serviceId == serviceId_ &&
+                    !started_ && !closedToNew_) {
+                    asio::error_code ignored;
+                    responder_.send_to(asio::buffer(advert_), probeSender_, 0, ignored);
+                }
+            }
+            receiveProbe();
+        });
+}
+
+void RoomHost::onFrame(std::string endpointId, Frame&& frame) {
+    Guest* guest = findGuest(endpointId);
+    if (guest == nullptr) return;
+    if (!guest->welcomed) {
+        if (frame.type == FrameType::HELLO) {
+            welcome(*guest, frame.payload);
+        } else {
+            guest->link->close();
+            dropGuest(endpointId);
+        }
+        return;
+    }
+    switch (frame.type) {
+        case FrameType::PING:
+            return;
+        case FrameType::MESSAGE: {
+            auto known = std::find_if(players_.begin(), players_.end(), [&](const PlayerSlot& p) {
+                return p.endpointId == endpointId;
+            });
+            if (known == players_.end()) players_.push_back({endpointId, true});
+            NearbyEvent event;
+            event.kind = NearbyEvent::Kind::MESSAGE_RECEIVED;
+            event.text = endpointId;
+            event.message = std::move(frame.payload);
+            event.session = session_;
+            if (!events_.push(std::move(event))) {
+                guest->link->close();
+                onLost(endpointId, "the game does not take its messages");
+            }
+            return;
+        }
+        default:
+            guest->link->close();
+            onLost(endpointId, "unexpected frame");
+            return;
+    }
+}
+
+void RoomHost::welcome(Guest& guest, const std::string& helloPayload) {
+    std::string serviceId;
+    int version = 0;
+    std::string refusal;
+    if (!parseHello(helloPayload, serviceId, version) || serviceId != serviceId_ ||
+        version != NEARBY_PROTOCOL_VERSION) {
+        refusal = "another service or version";
+    } else if (started_ || closedToNew_) {
+        refusal = "room closed";
+    } else if (welcomedCount() >= static_cast<size_t>(std::max(maxClients_, 0))) {
+        refusal = "room full";
+    }
+    if (!refusal.empty()) {
+        log("refused a client: " + refusal);
+        guest.link->send(FrameType::REFUSE, refusal);
+        // Give the refusal a moment to leave before closing; the client closes on it anyway.
+        auto link = guest.link;
+        std::string id = guest.endpointId;
+        dropGuest(id);
+        auto timer = std::make_shared<asio::steady_timer>(io_, std::chrono::milliseconds(200));
+        timer->async_wait([link, timer](const asio::error_code&) { link->close(); });
+        return;
+    }
+    guest.welcomed = true;
+    guest.link->send(FrameType::WELCOME, {});
+    NearbyEvent event;
+    event.kind = NearbyEvent::Kind::ACCEPTING_CLIENT;
+    event.text = guest.endpointId;
+    event.session = session_;
+    events_.push(std::move(event));
+}
+
+void RoomHost::onLost(std::string endpointId, const std::string& why) {
+    Guest* guest = findGuest(endpointId);
+    if (guest == nullptr) return;
+    bool welcomed = guest->welcomed;
+    int index = dropGuest(endpointId);
+    if (!welcomed) return;
+    log("lost " + endpointId + ": " + why);
+    if (index < 0) return;  // never took part: the game has no player for it
+    NearbyEvent event;
+    event.kind = NearbyEvent::Kind::DISCONNECTED;
+    event.number = index;
+    event.session = session_;
+    events_.push(std::move(event));
+}
+
+int RoomHost::dropGuest(const std::string& endpointId) {
+    std::erase_if(guests_, [&](const Guest& guest) { return guest.endpointId == endpointId; });
+    for (size_t i = 0; i < players_.size(); ++i) {
+        if (players_[i].endpointId != endpointId || !players_[i].present) continue;
+        int index = static_cast<int>(i) + 1;
+        if (started_) {
+            players_[i].present = false;  // a started game keeps every seat's index
+        } else {
+            players_.erase(players_.begin() + static_cast<long>(i));
+        }
+        return index;
+    }
+    return -1;
+}
+
+RoomHost::Guest* RoomHost::findGuest(const std::string& endpointId) {
+    for (Guest& guest : guests_) {
+        if (guest.endpointId == endpointId) return &guest;
+    }
+    return nullptr;
+}
+
+size_t RoomHost::welcomedCount() const {
+    return static_cast<size_t>(
+        std::count_if(guests_.begin(), guests_.end(), [](const Guest& g) { return g.welcomed; }));
+}
+
+void RoomHost::log(const std::string& text) {
+    NearbyEvent event;
+    event.kind = NearbyEvent::Kind::NATIVE_LOG;
+    event.text = "room: " + text;
+    event.session = session_;
+    events_.push(std::move(event));
+}
+
+}  // namespace desktop

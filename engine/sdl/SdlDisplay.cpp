@@ -1,0 +1,85 @@
+#include "engine/sdl/SdlDisplay.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+    if (config.headless) {
+        // The software renderer needs no video driver at all.
+        display->surface_ = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32,
+                                                           SDL_PIXELFORMAT_RGBA32);
+        if (!display->surface_) {
+            log("SdlDisplay: no %dx%d surface: %s", config.width, config.height, SDL_GetError());
+            return nullptr;
+        }
+        display->renderer_ = SDL_CreateSoftwareRenderer(display->surface_);
+        if (!display->renderer_) {
+            log("SdlDisplay: no software renderer: %s", SDL_GetError());
+            return nullptr;
+        }
+        return display;
+    }
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("SdlDisplay: no video: %s", SDL_GetError());
+        return nullptr;
+    }
+    display->videoInitialised_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    display->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    if (!display->window_) {
+        log("SdlDisplay: no window: %s", SDL_GetError());
+        return nullptr;
+    }
+    display->renderer_ = SDL_CreateRenderer(
+        display->window_, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!display->renderer_) {
+        log("SdlDisplay: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!display->renderer_) {
+        log("SdlDisplay: no renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(display->renderer_, &info) == 0) {
+        display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log("SdlDisplay: drawing with %s%s", info.name, display->vsync_ ? ", vsync" : "");
+    }
+    return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Size SdlDisplay::pixelSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlDisplay::windowToPixels(float x, float y) const {
+    if (!window_) return {x, y};
+    int pointsW = 0;
+    int pointsH = 0;
+    SDL_GetWindowSize(window_, &pointsW, &pointsH);
+    const Size pixels = pixelSize();
+    if (pointsW <= 0 || pointsH <= 0) return {x, y};
+    return {x * pixels.width / pointsW, y * pixels.height / pointsH};
+}
+
+void SdlDisplay::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine

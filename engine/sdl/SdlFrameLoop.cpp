@@ -1,0 +1,62 @@
+#include "engine/sdl/SdlFrameLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlInput.h"
+
+namespace engine {
+
+SdlFrameLoop::SdlFrameLoop(SdlDisplay& display, SdlInput* input, Director& director)
+    : display_(display), input_(input), director_(director) {}
+
+bool SdlFrameLoop::run(const FrameCallback& beforeFrame) {
+    return display_.headless() || !input_ ? runHeadless(beforeFrame) : runWindowed(beforeFrame);
+}
+
+bool SdlFrameLoop::runHeadless(const FrameCallback& beforeFrame) {
+    while (!director_.isEnded()) {
+        const double dt = director_.getAnimationInterval();
+        if (beforeFrame && !beforeFrame(dt)) break;
+        director_.mainLoop(dt);
+        ++frames_;
+    }
+    return false;
+}
+
+bool SdlFrameLoop::runWindowed(const FrameCallback& beforeFrame) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!director_.isEnded()) {
+        SDL_Event event;
+        if (!director_.isAnimating() && SDL_WaitEventTimeout(&event, 100)) {
+            // Stopped: nothing is drawn, so sleep until something happens.
+            if (!input_->handle(event)) return true;
+        }
+        while (SDL_PollEvent(&event)) {
+            if (!input_->handle(event)) return true;
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::clamp((now - last) / frequency, 0.0, MAX_STEP);
+        last = now;
+        if (beforeFrame && !beforeFrame(dt)) break;
+        const bool drawing = director_.isAnimating();
+        director_.mainLoop(dt);
+        ++frames_;
+        if (!drawing) continue;
+        display_.present();
+
+        if (!display_.vsync()) {
+            const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+            const double rest = director_.getAnimationInterval() - spent;
+            if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+        }
+    }
+    return false;
+}
+
+}  // namespace engine

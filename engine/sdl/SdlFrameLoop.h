@@ -1,0 +1,43 @@
+#pragma once
+// The desktop frame loop. With a window: events are handled, frames run on real time at the
+// director's frame interval (vsync paces them; without vsync the loop sleeps out the rest of the
+// interval), and while the director's animation is stopped the loop only waits for events.
+// Headless: no events, and every frame advances a virtual clock by exactly the frame interval,
+// as fast as the machine allows.
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class Director;
+class SdlDisplay;
+class SdlInput;
+
+class SdlFrameLoop {
+  public:
+    // `input` may be null for headless runs.
+    SdlFrameLoop(SdlDisplay& display, SdlInput* input, Director& director);
+
+    // Called at the start of every frame with the game time the frame will advance; answering
+    // false ends the loop before that frame runs.
+    using FrameCallback = std::function<bool(double dt)>;
+    // Runs until the director ends, the window is closed or the callback ends it. Answers true
+    // when the window was closed by the user.
+    bool run(const FrameCallback& beforeFrame);
+
+    uint64_t framesRun() const { return frames_; }
+
+    // The longest step a slow frame may take, so a stall does not jump the game far ahead.
+    static constexpr double MAX_STEP = 0.25;
+
+  private:
+    bool runHeadless(const FrameCallback& beforeFrame);
+    bool runWindowed(const FrameCallback& beforeFrame);
+
+    SdlDisplay& display_;
+    SdlInput* input_;
+    Director& director_;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Desktop input for the game: the left mouse button is the single touch (window points become
+// design coordinates, origin bottom-left), Escape and the Android back key are the engine's back
+// key (code 6), typed text goes to the focused text field, and window changes reach the director
+// (a resize recomputes the visible design area) and the application (minimise and restore are
+// going to the background and coming back).
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Director;
+class SdlDisplay;
+
+class SdlInput {
+  public:
+    SdlInput(const SdlDisplay& display, Director& director);
+
+    // Handles one event; answers false when the user asked to close the game.
+    bool handle(const SDL_Event& event);
+    // Tells the director the drawable's current size (at start and after a resize).
+    void updateFrameSize();
+
+    // Typed text (UTF-8) and the backspace key, for the text field that has the keyboard.
+    std::function<void(const std::string& utf8)> onText;
+    std::function<void()> onDeleteBackward;
+    // The window was minimised / shown again.
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+
+    // Window points to design coordinates.
+    Vec2 toDesign(float windowX, float windowY) const;
+
+  private:
+    const SdlDisplay& display_;
+    Director& director_;
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ServiceTestSupport.h"
+#include "desktop/HalmaApp.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+
+extern char** environ;
+
+// The fixture screen: red on the left half, a blue picture on the right half, and a node named
+// "late" that appears 0.3 s after the start. Optionally the game ends itself after 0.2 s.
+class FixtureScreen : public engine::Layer {
+  public:
+    static FixtureScreen* create(bool endsItself) {
+        auto* layer = new FixtureScreen();
+        layer->autorelease();
+        layer->setContentSize(engine::Director::shared().getVisibleSize());
+        layer->scheduleOnce(
+            [layer](float) {
+                engine::Node* late = engine::Node::create();
+                layer->addChild(late, 0, std::string("late"));
+            },
+            0.3, "late");
+        if (endsItself) {
+            layer->scheduleOnce([](float) { engine::Director::shared().end(); }, 0.2, "end");
+        }
+        return layer;
+    }
+
+    void draw(engine::Renderer& renderer, const engine::Transform& transform) override {
+        const engine::Size size = getContentSize();
+        renderer.fillRect({0, 0, size.width / 2, size.height}, transform, {255, 0, 0, 255});
+        if (picture_ == engine::NO_TEXTURE) {
+            const uint8_t blue[] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+            picture_ = renderer.createTexture(2, 2, blue);
+        }
+        engine::TexturedQuad quad;
+        quad.texture = picture_;
+        quad.source = {0, 0, 2, 2};
+        quad.destination = {size.width / 2, 0, size.width / 2, size.height};
+        quad.transform = transform;
+        renderer.drawTexturedQuad(quad);
+    }
+
+  private:
+    engine::TextureId picture_ = engine::NO_TEXTURE;
+};
+
+namespace {
+
+class HalmaRunTest : public ::testing::Test {
+  protected:
+    void TearDown() override { engine::Settings::shared().reset(); }
+
+    std::string writeScript(const std::string& text) {
+        const std::string path = (dir.path() / "script.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    desktop::HalmaOptions headless(const std::string& script) {
+        desktop::HalmaOptions options;
+        options.headless = true;
+        options.width = 320;
+        options.height = 180;
+        options.profileDir = (dir.path() / "profile").string();
+        options.scriptPath = writeScript(script);
+        return options;
+    }
+    static desktop::AppHooks fixture(bool endsItself = false) {
+        desktop::AppHooks hooks;
+        hooks.start = [endsItself] {
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(FixtureScreen::create(endsItself), 0, 1);
+            engine::Director::shared().runWithScene(scene);
+            return true;
+        };
+        return hooks;
+    }
+
+    enginetest::TempDir dir;
+};
+
+// Runs a program without a shell; answers its exit status and fills `errors` with its stderr.
+int runProgram(const std::vector<std::string>& args, std::string& errors,
+               const std::filesystem::path& errorFile,
+               const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(errorFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    errors = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The pixel at (x, y) of a PNG, as 0xRRGGBB.
+uint32_t pixelOf(SDL_Surface* image, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const uint32_t value = (p[0] << 16) | (p[1] << 8) | p[2];
+    SDL_FreeSurface(rgba);
+    return value;
+}
+
+TEST_F(HalmaRunTest, aScriptedScreenshotShowsTheDrawnScene) {
+    const std::string shot = (dir.path() / "shot.png").string();
+    const auto options = headless("wait 0.1\nscreenshot " + shot +
+                                  "\nexpect-screen FixtureScreen\nwait-node late 1\nquit\n");
+    ASSERT_EQ(desktop::runHalma(options, fixture()), 0);
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    ASSERT_TRUE(image) << IMG_GetError();
+    EXPECT_EQ(image->w, 320);
+    EXPECT_EQ(image->h, 180);
+    EXPECT_EQ(pixelOf(image, 10, 10), 0xff0000u);
+    EXPECT_EQ(pixelOf(image, 150, 170), 0xff0000u);
+    EXPECT_EQ(pixelOf(image, 170, 10), 0x0000ffu);
+    EXPECT_EQ(pixelOf(image, 310, 170), 0x0000ffu);
+    SDL_FreeSurface(image);
+}
+
+TEST_F(HalmaRunTest, aFailedExpectationEndsTheRunWithStatusOneAndItsLine) {
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"wait 0.1\n\nexpect-screen SceneMenu\nquit\n",
+         "line 3: expect-screen SceneMenu: the screen is FixtureScreen"},
+        {"expect-node late\n", "line 1: expect-node late"},
+        {"wait 0.1\nwait-node nothing 0.5\n", "line 2: wait-node nothing"},
+        {"wait 0.1\njump\n", "line 2: unknown command 'jump'"},
+        {"screenshot /nonexistent/dir/shot.png\n", "line 1: screenshot"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        const int status = desktop::runHalma(headless(c.script), fixture());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1) << c.script;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    }
+}
+
+TEST_F(HalmaRunTest, theGameEndingItselfOrTheScriptRunningOutEndsWell) {
+    // The fixture ends the game at 0.2 s; the lines after that never run.
+    EXPECT_EQ(desktop::runHalma(headless("wait 5\nexpect-screen Nothing\n"), fixture(true)), 0);
+    EXPECT_EQ(desktop::runHalma(headless("wait 0.1\n"), fixture()), 0);
+    EXPECT_EQ(desktop::runHalma(headless(""), fixture()), 0);
+}
+
+TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
+    const std::filesystem::path errorFile = dir.path() / "stderr.txt";
+    const std::string shot = (dir.path() / "exe.png").string();
+    const std::string profile = (dir.path() / "profile").string();
+    std::string errors;
+
+    const std::string good = writeScript("wait 0.2\nscreenshot " + shot + "\nquit\n");
+    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--headless", "--size", "400x300", "--seed", "7",
+                          "--profile", profile, "--script", good},
+                         errors, errorFile),
+              0)
+        << errors;
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    ASSERT_TRUE(image) << IMG_GetError();
+    EXPECT_EQ(image->w, 400);
+    EXPECT_EQ(image->h, 300);
+    SDL_FreeSurface(image);
+
+    const std::string bad = writeScript("wait 0.1\nexpect-screen NoSuchScreen\n");
+    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--headless", "--profile", profile, "--script", bad},
+                         errors, errorFile),
+              1);
+    EXPECT_NE(errors.find("line 2: expect-screen NoSuchScreen"), std::string::npos) << errors;
+
+    // In a window (SDL's dummy video driver stands in for a display), on real time.
+    const std::string windowed = (dir.path() / "windowed.png").string();
+    const std::string inWindow = writeScript("wait 0.1\nscreenshot " + windowed + "\nquit\n");
+    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--windowed", "--size", "640x480", "--profile", profile,
+                          "--script", inWindow},
+                         errors, errorFile, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}),
+              0)
+        << errors;
+    image = IMG_Load(windowed.c_str());
+    ASSERT_TRUE(image) << IMG_GetError();
+    EXPECT_EQ(image->w, 640);
+    SDL_FreeSurface(image);
+
+    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--size", "big"}, errors, errorFile), 2);
+    EXPECT_NE(errors.find("--size wants"), std::string::npos) << errors;
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// One process, real loopback sockets: the component's service state, delivery on the polling
+// thread only, and what it does with foreign datagrams and broken streams.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "desktop/nearby/DiscoveryDatagram.h"
+#include "desktop/nearby/StreamFrame.h"
+#include "tests/nearby-lan/RecordingEvents.h"
+
+using namespace desktop;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string SERVICE = "svc.test";
+
+// A plain socket on 127.0.0.1 that closes itself.
+class TestSocket {
+  public:
+    explicit TestSocket(int type) : fd(::socket(AF_INET, type, 0)) {}
+    ~TestSocket() {
+        if (fd >= 0) ::close(fd);
+    }
+    uint16_t bindLoopback() {
+        sockaddr_in address = loopback(0);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        return ntohs(address.sin_port);
+    }
+    bool connectLoopback(uint16_t port) {
+        sockaddr_in address = loopback(port);
+        return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    void sendAll(const std::string& bytes) {
+        ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    // Waits for the peer to close, skipping whatever it sends first; false on the deadline.
+    bool closedByPeer(std::chrono::milliseconds deadline) {
+        auto until = std::chrono::steady_clock::now() + deadline;
+        char buffer[4096];
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd wait{fd, POLLIN, 0};
+            if (::poll(&wait, 1, 20) <= 0) continue;
+            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) return true;
+        }
+        return false;
+    }
+    static sockaddr_in loopback(uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+    int fd;
+};
+
+struct Device {
+    explicit Device(NearbySettings settings) : component(std::move(settings)) {
+        component.setEvents(&events);
+        component.setAppId(SERVICE);
+    }
+    NearbyComponent component;
+    RecordingEvents events;
+};
+
+}  // namespace
+
+TEST(NearbyComponent, ServiceStateAndCallbacksOnlyFromPoll) {
+    Device device(loopbackSettings());
+    EXPECT_FALSE(device.component.isGoogleApiClientAvailable());
+    // Without the service nothing starts, and each request still gets its answer.
+    device.component.createRoom("room");
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(device.events.lines.empty()) << "a callback arrived outside poll()";
+    ASSERT_TRUE(pollUntil({&device.component}, [&] { return device.events.has("START_ROOM 0"); }));
+    device.component.startRoomDiscovery();
+    ASSERT_TRUE(pollUntil({&device.component}, [&] { return device.events.has("DISCOVERY 0"); }));
+    device.component.joinRoom("0123456789abcdef");
+    ASSERT_TRUE(pollUntil({&device.component}, [&] { return device.events.has("CONNECTING 0"); }));
+    EXPECT_EQ(device.events.lines,
+              (std::vector<std::string>{"START_ROOM 0", "DISCOVERY 0", "CONNECTING 0"}));
+
+    device.events.lines.clear();
+    device.component.connectGoogleApiClient();
+    EXPECT_TRUE(device.component.isGoogleApiClientAvailable());
+    ASSERT_TRUE(
+        pollUntil({&device.component}, [&] { return device.events.has("SERVICE_STARTED"); }));
+    device.component.createRoom("bad\nname");
+    device.component.createRoom("room");
+    ASSERT_TRUE(pollUntil({&device.component}, [&] { return device.events.lines.size() == 2; }));
+    // The first request's answer belongs to a session the second one replaced.
+    EXPECT_EQ(device.events.lines.back(), "START_ROOM 1");
+    EXPECT_NE(device.component.roomTcpPort(), 0);
+    device.component.disconnectGoogleApiClient();
+    EXPECT_FALSE(device.component.isGoogleApiClientAvailable());
+}
+
+TEST(NearbyComponent, ForeignAndMalformedAdvertsAreNotListed) {
+    TestSocket fakeMaster(SOCK_DGRAM);
+    uint16_t port = fakeMaster.bindLoopback();
+    Device finder(loopbackSettings(port));
+    finder.component.connectGoogleApiClient();
+    finder.component.startRoomDiscovery();
+
+    // Answer the first probe with one good advert among foreign and broken ones.
+    char buffer[1024];
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    pollfd wait{fakeMaster.fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 3000), 1);
+    ssize_t got = ::recvfrom(fakeMaster.fd, buffer, sizeof buffer, 0,
+                             reinterpret_cast<sockaddr*>(&from), &fromLength);
+    ParsedDatagram probe = parseDatagram(std::string_view(buffer, static_cast<size_t>(got)));
+    ASSERT_EQ(probe.kind, DatagramKind::PROBE);
+    EXPECT_EQ(probe.serviceId, SERVICE);
+    std::string foreign = encodeAdvert({"other.service", "1111111111111111", 4000, "foreign"});
+    std::string otherVersion = encodeAdvert({SERVICE, "2222222222222222", 4000, "v2"});
+    otherVersion.replace(otherVersion.find("\n1\n"), 3, "\n2\n");
+    std::string good = encodeAdvert({SERVICE, "3333333333333333", 4000, "good"});
+    for (const std::string& datagram :
+         {foreign, otherVersion, std::string("garbage"), good, good}) {
+        ::sendto(fakeMaster.fd, datagram.data(), datagram.size(), 0,
+                 reinterpret_cast<sockaddr*>(&from), fromLength);
+    }
+    ASSERT_TRUE(
+        pollUntil({&finder.component}, [&] { return finder.component.getRoomCount() > 0; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(finder.component.getRoomCount(), 1);
+    EXPECT_EQ(finder.component.getRoomIdByIndex(0), "3333333333333333");
+    EXPECT_EQ(finder.component.getRoomNameByIndex(0), "good");
+    EXPECT_EQ(finder.component.getRoomNameByIndex(1), "");
+    EXPECT_EQ(finder.component.getRoomIdByIndex(-1), "");
+}
+
+TEST(NearbyComponent, AStreamThatDoesNotFrameDropsOnlyThatConnection) {
+    Device master(loopbackSettings());
+    master.component.connectGoogleApiClient();
+    master.component.createRoom("room");
+    ASSERT_TRUE(pollUntil({&master.component}, [&] { return master.events.has("START_ROOM 1"); }));
+    uint16_t tcpPort = master.component.roomTcpPort();
+
+    struct Case {
+        const char* what;
+        std::string afterHello;
+    };
+    std::string overLong = std::string("\x00\x00\x10\x02\x04", 5) + std::string(4097, 'x');
+    for (const Case& c :
+         {Case{"message over 4 KiB", overLong},
+          Case{"unknown frame type", std::string("\x00\x00\x00\x01\x09", 5)},
+          Case{"second hello", encodeFrame(FrameType::HELLO, encodeHello(SERVICE))}}) {
+        master.events.lines.clear();
+        TestSocket raw(SOCK_STREAM);
+        ASSERT_TRUE(raw.connectLoopback(tcpPort));
+        raw.sendAll(encodeFrame(FrameType::HELLO, encodeHello(SERVICE)));
+        raw.sendAll(encodeFrame(FrameType::MESSAGE, "10:1:raw;"));
+        raw.sendAll(c.afterHello);
+        EXPECT_TRUE(raw.closedByPeer(2000ms)) << c.what;
+        ASSERT_TRUE(pollUntil({&master.component}, [&] {
+            return master.events.has("DISCONNECTED 1");
+        })) << c.what;
+    }
+
+    // Garbage before any hello is closed without troubling the game; the room still works.
+    master.events.lines.clear();
+    TestSocket garbage(SOCK_STREAM);
+    ASSERT_TRUE(garbage.connectLoopback(tcpPort));
+    garbage.sendAll("GET / HTTP/1.0\r\n\r\n");
+    EXPECT_TRUE(garbage.closedByPeer(2000ms));
+    TestSocket late(SOCK_STREAM);
+    ASSERT_TRUE(late.connectLoopback(tcpPort));
+    late.sendAll(encodeFrame(FrameType::HELLO, encodeHello(SERVICE)) +
+                 encodeFrame(FrameType::MESSAGE, "hi"));
+    ASSERT_TRUE(pollUntil({&master.component}, [&] {
+        return !master.events.lines.empty() &&
+               master.events.lines.back().rfind("MESSAGE client-", 0) == 0;
+    }));
+    for (const std::string& line : master.events.lines)
+        EXPECT_NE(line.rfind("DISCONNECTED", 0), 0u);
+}
