@@ -87,7 +87,9 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
 
     engine::Director& director = engine::Director::shared();
     engine::SdlRenderer renderer(display->renderer());
-    director.setRenderer(&renderer);
+    // A window shows every frame. A headless run draws only for its screenshots: software
+    // drawing costs far more than the game's logic, and nothing else looks at the pixels.
+    if (!display->headless()) director.setRenderer(&renderer);
     director.setFrameSize(display->pixelSize());
     director.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                      engine::ResolutionPolicy::FIXED_HEIGHT);

@@ -92,7 +92,13 @@ class HalmaRunTest : public ::testing::Test {
 
 // Runs a program without a shell; answers its exit status and fills `errors` with its stderr.
 int runProgram(const std::vector<std::string>& args, std::string& errors,
-               const std::filesystem::path& errorFile) {
+               const std::filesystem::path& errorFile,
+               const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -102,7 +108,7 @@ int runProgram(const std::vector<std::string>& args, std::string& errors,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
@@ -191,6 +197,19 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
                          errors, errorFile),
               1);
     EXPECT_NE(errors.find("line 2: expect-screen NoSuchScreen"), std::string::npos) << errors;
+
+    // In a window (SDL's dummy video driver stands in for a display), on real time.
+    const std::string windowed = (dir.path() / "windowed.png").string();
+    const std::string inWindow = writeScript("wait 0.1\nscreenshot " + windowed + "\nquit\n");
+    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--windowed", "--size", "640x480", "--profile", profile,
+                          "--script", inWindow},
+                         errors, errorFile, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}),
+              0)
+        << errors;
+    image = IMG_Load(windowed.c_str());
+    ASSERT_TRUE(image) << IMG_GetError();
+    EXPECT_EQ(image->w, 640);
+    SDL_FreeSurface(image);
 
     EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--size", "big"}, errors, errorFile), 2);
     EXPECT_NE(errors.find("--size wants"), std::string::npos) << errors;
