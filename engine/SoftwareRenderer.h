@@ -57,7 +57,6 @@ class SoftwareRenderer : public Renderer {
     void paint(Vec2 origin, Vec2 uAxis, Vec2 vAxis, const Sampler& sampler);
     Vec2 toPixels(const Vec2& designPoint) const;
     PixelBox currentClip() const;
-    void blend(int x, int y, Rgba color);
 
     Image target_;
     Size visible_{1, 1};
