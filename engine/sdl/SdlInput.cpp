@@ -48,6 +48,10 @@ bool SdlInput::handle(const SDL_Event& event) {
                 if (!event.key.repeat) dispatcher.keyPressed(KEY_BACK);
             } else if (event.key.keysym.sym == SDLK_BACKSPACE && onDeleteBackward) {
                 onDeleteBackward();
+            } else if ((event.key.keysym.sym == SDLK_RETURN ||
+                        event.key.keysym.sym == SDLK_KP_ENTER) &&
+                       onText) {
+                onText("\n");  // the enter key: the field decides whether it closes the keyboard
             }
             break;
         case SDL_KEYUP:

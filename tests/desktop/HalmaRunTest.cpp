@@ -14,6 +14,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/TextField.h"
 
 extern char** environ;
 
@@ -172,6 +173,26 @@ TEST_F(HalmaRunTest, theGameEndingItselfOrTheScriptRunningOutEndsWell) {
     EXPECT_EQ(desktop::runHalma(headless("wait 5\nexpect-screen Nothing\n"), fixture(true)), 0);
     EXPECT_EQ(desktop::runHalma(headless("wait 0.1\n"), fixture()), 0);
     EXPECT_EQ(desktop::runHalma(headless(""), fixture()), 0);
+}
+
+TEST_F(HalmaRunTest, scriptedTextGoesToTheFieldThatHasTheKeyboard) {
+    engine::RefPtr<engine::TextFieldTTF> field;
+    desktop::AppHooks hooks;
+    hooks.start = [&field] {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* screen = FixtureScreen::create(false);
+        scene->addChild(screen, 0, 1);
+        field = engine::TextFieldTTF::create("your name", "fonts/comicbd.ttf", 30);
+        if (!field) return false;
+        screen->addChild(field.get());
+        // The keyboard comes up once the field runs, on the first frame.
+        field->scheduleOnce([&field](float) { field->attachWithIME(); }, 0, "attach");
+        engine::Director::shared().runWithScene(scene);
+        return true;
+    };
+    ASSERT_EQ(desktop::runHalma(headless("wait 0.05\ntext Budi\nquit\n"), hooks), 0);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->getString(), "Budi");
 }
 
 TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {

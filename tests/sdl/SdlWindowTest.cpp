@@ -150,11 +150,13 @@ TEST_F(SdlWindowTest, textBackspaceMinimiseAndCloseReachTheApplication) {
     SDL_strlcpy(text.text.text, "Budi é", sizeof(text.text.text));
     input->handle(text);
     input->handle(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    input->handle(key(SDL_KEYDOWN, SDLK_RETURN));
     input->handle(window(SDL_WINDOWEVENT_MINIMIZED));
     input->handle(window(SDL_WINDOWEVENT_MINIMIZED));
     input->handle(window(SDL_WINDOWEVENT_RESTORED));
     input->handle(window(SDL_WINDOWEVENT_RESTORED));
-    EXPECT_EQ(app, (std::vector<std::string>{"text Budi é", "delete", "background", "foreground"}));
+    EXPECT_EQ(app, (std::vector<std::string>{"text Budi é", "delete", "text \n", "background",
+                                             "foreground"}));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
