@@ -4,16 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "desktop/HalmaApp.h"
-#include "desktop/TestScene.h"
+#include "desktop/host/DesktopHostRegistration.h"
 
 namespace {
 
-// The application's hooks into the engine. The start sequence of the game's application layer
-// belongs here; until it exists, the executable shows the test scene.
-desktop::AppHooks applicationHooks() {
+// The application's hooks into the engine: the desktop host stands in for the phone's Java part,
+// then the game's start sequence runs; the window's minimising is the phone's background.
+desktop::AppHooks applicationHooks(AppDelegate& app, desktop::InstalledHost& host) {
     desktop::AppHooks hooks;
-    hooks.start = desktop::runTestScene;
+    hooks.start = [&app, &host] {
+        host = desktop::installDesktopHost(engine::Director::shared());
+        return app.applicationDidFinishLaunching();
+    };
+    hooks.didEnterBackground = [&app] { app.applicationDidEnterBackground(); };
+    hooks.willEnterForeground = [&app] { app.applicationWillEnterForeground(); };
     return hooks;
 }
 
@@ -26,5 +32,9 @@ int main(int argc, char** argv) {
         std::cerr << "halma: " << parsed.error << "\n" << desktop::halmaUsage();
         return 2;
     }
-    return desktop::runHalma(parsed.options, applicationHooks());
+    AppDelegate app;
+    desktop::InstalledHost host;
+    const int status = desktop::runHalma(parsed.options, applicationHooks(app, host));
+    engine::StaticCall::setHost(nullptr);
+    return status;
 }
