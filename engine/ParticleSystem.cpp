@@ -52,6 +52,7 @@ ParticleSystem* ParticleSystem::createFlower() {
     s->setStartColor({0.5f, 0.5f, 0.5f, 1.0f}, {0.5f, 0.5f, 0.5f, 0.5f});
     s->setEndColor({0, 0, 0, 1}, {0, 0, 0, 0});
     s->setEmissionRate(250.0f / 4.0f);
+    s->setBlendAdditive(true);
     return s;
 }
 

@@ -31,6 +31,7 @@ TEST_F(Particles, BurstEmitsForItsDurationThenRemovesItself) {
     engine::ParticleSystem* p = burst();
     EXPECT_EQ(p->getTotalParticles(), 250);
     EXPECT_FLOAT_EQ(p->getEmissionRate(), 62.5f);
+    EXPECT_TRUE(p->isBlendAdditive());
     scene_->addChild(p);
     app().advance(0.5);
     EXPECT_NEAR(static_cast<double>(p->getParticleCount()), 31, 2);
