@@ -5,7 +5,8 @@
 // scene makes the hole picture and its red destination marker through the resource factory,
 // attaches them with attachSprites(), and installs one function (setHelperVisibilityHook) that
 // shows or hides a marker sprite. Until then the record still tracks whether its marker is shown
-// (isHelperShown), which is all the rules and the tests need.
+// (isHelperShown), which is all the rules and the tests need. What needs the engine stays with the
+// scene: the touch box and removal of a hole are those of getBase(), the sprite the scene made.
 //
 // Tables (hole numbers are 0..120, row by row from the top, left to right):
 //   NuviTile::nn[hole][direction]    neighbour in that NEIGHBOUR direction, -1 off the board

@@ -1,5 +1,7 @@
 #include "desktop/HalmaApp.h"
 
+#include <SDL.h>
+
 #include <iostream>
 #include <memory>
 
@@ -9,8 +11,10 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/TextInput.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlFrameLoop.h"
@@ -44,6 +48,7 @@ void setUpServices(const HalmaOptions& options) {
 
 // Everything that must go when the run ends, in this order.
 void shutDown(engine::Director& director) {
+    engine::TextInput::shared().setKeyboardListener(nullptr);
     engine::Audio::player().end();
     director.reset();
     engine::Settings::shared().flush();
@@ -87,7 +92,9 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
 
     engine::Director& director = engine::Director::shared();
     engine::SdlRenderer renderer(display->renderer());
-    director.setRenderer(&renderer);
+    // A window shows every frame. A headless run draws only for its screenshots: software
+    // drawing costs far more than the game's logic, and nothing else looks at the pixels.
+    if (!display->headless()) director.setRenderer(&renderer);
     director.setFrameSize(display->pixelSize());
     director.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                      engine::ResolutionPolicy::FIXED_HEIGHT);
@@ -98,8 +105,19 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     std::unique_ptr<engine::SdlInput> input;
     if (!display->headless()) {
         input = std::make_unique<engine::SdlInput>(*display, director);
-        input->onText = hooks.insertText;
-        input->onDeleteBackward = hooks.deleteBackward;
+        input->onText = [](const std::string& text) {
+            engine::TextInput::shared().insertText(text);
+        };
+        input->onDeleteBackward = [] { engine::TextInput::shared().deleteBackward(); };
+        // The window delivers typed text only while a field has the keyboard.
+        SDL_StopTextInput();
+        engine::TextInput::shared().setKeyboardListener([](bool shown) {
+            if (shown) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+        });
         input->onBackground = hooks.didEnterBackground;
         input->onForeground = hooks.willEnterForeground;
         input->updateFrameSize();
@@ -116,7 +134,11 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         [&](const std::string& path, std::string& error) {
             return engine::saveScreenshot(renderer, director, path, error);
         },
-        hooks.insertText);
+        [](const std::string& text) {
+            if (!engine::TextInput::shared().insertText(text)) {
+                engine::log("halma: no text field has the keyboard for \"%s\"", text.c_str());
+            }
+        });
     ScriptRunner runner(script.commands, target);
     const bool scripted = !options.scriptPath.empty();
     int status = 0;

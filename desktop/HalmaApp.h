@@ -1,7 +1,8 @@
 #pragma once
 // The halma executable's body: sets up the engine services from the command line, opens the
 // window (or the headless surface), calls the game's start sequence and runs the frame loop with
-// the script driver until the game ends.
+// the script driver until the game ends. Typed text (the keyboard, or a script's `text`) goes to
+// the text field attached to engine::TextInput; the window's text input is on while one is.
 #include <functional>
 #include <string>
 
@@ -16,9 +17,6 @@ struct AppHooks {
     // The window was minimised / shown again (the phone's background and foreground).
     std::function<void()> didEnterBackground;
     std::function<void()> willEnterForeground;
-    // Typed text for the text field that has the keyboard, and its backspace.
-    std::function<void(const std::string& utf8)> insertText;
-    std::function<void()> deleteBackward;
 };
 
 // Runs the game; answers the process's exit status: 0 when the game or the script ended it or

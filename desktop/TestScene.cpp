@@ -1,32 +1,43 @@
 #include "desktop/TestScene.h"
 
+#include <string>
+
 #include "engine/ActionComposite.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventListener.h"
-#include "engine/Renderer.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace desktop {
 
 namespace {
 
-// A filled rectangle the size of its content, in its colour and opacity.
-class Box : public engine::Node {
-  public:
-    static Box* create(const engine::Size& size, const engine::Color3B& color) {
-        Box* box = engine::createAutoreleased<Box>();
-        box->setContentSize(size);
-        box->setColor(color);
-        box->setAnchorPoint({0.5f, 0.5f});
-        return box;
+const char* const FONT = "fonts/comicbd.ttf";
+
+// A picture from the packs, or a coloured box of `size` when the packs are not there.
+engine::Node* picture(const std::string& frame, const engine::Size& size,
+                      const engine::Color4B& color) {
+    if (engine::SpriteFrameCache::shared().getSpriteFrameByName(frame)) {
+        return engine::Sprite::createWithSpriteFrameName(frame);
     }
-    void draw(engine::Renderer& renderer, const engine::Transform& transform) override {
-        const engine::Color3B& c = getDisplayedColor();
-        renderer.fillRect({{0, 0}, getContentSize()}, transform,
-                          engine::Color4B(c, getDisplayedOpacity()));
+    engine::LayerColor* box = engine::LayerColor::create(color, size.width, size.height);
+    box->setIgnoreAnchorPointForPosition(false);
+    box->setAnchorPoint({0.5f, 0.5f});
+    return box;
+}
+
+engine::Label* label(const std::string& text, float size) {
+    engine::Label* l = engine::Label::createWithTTF(text, FONT, size);
+    if (l) {
+        l->setTextColor({255, 255, 255, 255});
+        l->enableOutline({40, 30, 10, 255}, 3);
     }
-    Box() = default;
-};
+    return l;
+}
 
 }  // namespace
 
@@ -44,41 +55,61 @@ TestScene* TestScene::create() {
 }
 
 bool TestScene::init() {
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+    frames.addSpriteFramesWithFile("tpack/HalmaNuvi-0.plist");
+    frames.addSpriteFramesWithFile("tpack/HalmaNuvi-1.plist");
+
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     setContentSize(visible);
-
-    Box* background = Box::create(visible, {40, 110, 170});
-    background->setPosition(visible.width / 2, visible.height / 2);
+    engine::LayerColor* background = engine::LayerColor::create({40, 110, 170, 255});
     background->setName("background");
     addChild(background, -1);
 
-    const engine::Color3B colors[] = {{231, 208, 89}, {220, 80, 80}, {90, 200, 120}};
+    engine::Node* title = picture("TitleGame.png", {600, 160}, {231, 208, 89, 255});
+    title->setPosition(visible.width / 2, visible.height * 0.80f);
+    title->setName("title");
+    addChild(title);
+
+    const char* const icons[] = {"ButtonHome1.png", "ButtonRate1.png", "ButtonClose1.png"};
+    const engine::Color4B colors[] = {
+        {220, 80, 80, 255}, {90, 200, 120, 255}, {240, 240, 240, 255}};
     for (int i = 0; i < 3; ++i) {
-        Box* box = Box::create({120, 120}, colors[i]);
-        box->setPosition(visible.width / 2 + (i - 1) * 220.0f, visible.height * 0.62f);
-        box->setName("box" + std::to_string(i));
-        box->runAction(engine::RepeatForever::create(engine::RotateBy::create(4.0f, 360.0f)));
-        addChild(box);
+        engine::Node* icon = picture(icons[i], {120, 120}, colors[i]);
+        icon->setPosition(visible.width / 2 + (i - 1) * 220.0f, visible.height * 0.50f);
+        icon->setName("icon" + std::to_string(i));
+        icon->runAction(engine::RepeatForever::create(engine::RotateBy::create(4.0, 360.0f)));
+        addChild(icon);
     }
 
-    Box* button = Box::create({260, 90}, {250, 250, 250});
-    button->setPosition(visible.width / 2, visible.height * 0.25f);
-    button->setName("button");
-    addChild(button);
+    if (engine::Label* caption = label("Halma Nuvi test scene", 36)) {
+        caption->setPosition(visible.width / 2, visible.height * 0.37f);
+        caption->setName("caption");
+        addChild(caption);
+    }
+    tapsLabel_ = label("taps: 0", 28);
+    if (tapsLabel_) {
+        tapsLabel_->setPosition(visible.width / 2 + 260.0f, visible.height * 0.20f);
+        tapsLabel_->setName("taps");
+        addChild(tapsLabel_);
+    }
 
-    auto* listener = engine::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [button](const engine::Touch& touch) {
-        return button->getBoundingBox().containsPoint(touch.getLocation());
-    };
-    listener->onTouchEnded = [this, button](const engine::Touch& touch) {
-        if (!button->getBoundingBox().containsPoint(touch.getLocation())) return;
-        ++taps_;
-        button->setColor(taps_ % 2 ? engine::Color3B{250, 150, 40}
-                                   : engine::Color3B{250, 250, 250});
-    };
-    engine::Director::shared().getEventDispatcher().addListener(listener, this);
+    engine::Node* normal = picture("ButtonPlay1.png", {200, 90}, {250, 250, 250, 255});
+    engine::Node* pressed = picture("ButtonPlay1.png", {200, 90}, {250, 150, 40, 255});
+    pressed->setColor(engine::Color3B::gray());
+    auto* button =
+        engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { buttonTapped(); });
+    button->setPosition(visible.width / 2, visible.height * 0.20f);
+    button->setName("button");
+    engine::Menu* menu = engine::Menu::create({button});
+    menu->setPosition(0, 0);
+    menu->setName("menu");
+    addChild(menu, 1);
     return true;
+}
+
+void TestScene::buttonTapped() {
+    ++taps_;
+    if (tapsLabel_) tapsLabel_->setString("taps: " + std::to_string(taps_));
 }
 
 bool runTestScene() {

@@ -1,9 +1,14 @@
 #pragma once
 // A small scene the executable shows until the game's own start sequence is wired in: a
-// background, a few turning and tinted boxes, and a box that works as a button (a tap flips its
-// colour). The screen layer carries tag 1 like every screen of the game.
+// background, the title picture, a few turning pictures from the texture packs, labels and a
+// button whose taps are counted. The screen layer carries tag 1 like every screen of the game.
+// Without the packs (no resource folder) plain coloured boxes stand in for the pictures.
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+
+namespace engine {
+class Label;
+}
 
 namespace desktop {
 
@@ -21,7 +26,10 @@ class TestScene : public engine::Layer {
     bool init();
 
   private:
+    void buttonTapped();
+
     int taps_ = 0;
+    engine::Label* tapsLabel_ = nullptr;
 };
 
 // Runs TestScene as the first scene; the start sequence of the test build.

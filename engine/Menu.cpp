@@ -23,6 +23,8 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 void Menu::init() {
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     TouchListener* listener = TouchListener::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](const Touch& t) { return onTouchBegan(t); };

@@ -4,6 +4,9 @@ namespace engine {
 
 MenuItem::MenuItem() {
     setAnchorPoint({0.5f, 0.5f});
+    // Fading or tinting a button fades or tints its pictures.
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
 }
 
 void MenuItem::setEnabled(bool enabled) {

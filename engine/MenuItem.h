@@ -10,7 +10,8 @@
 //
 // The pictures become the item's children with their anchor at the lower-left corner; their
 // positions are kept, so a pressed picture can be placed inside the item before it is built. The
-// item's content size is the normal picture's; its anchor starts at the centre.
+// item's content size is the normal picture's; its anchor starts at the centre. Opacity and
+// colour cascade from menus to items to pictures, so fading a button fades its pictures.
 #include <functional>
 
 #include "engine/Node.h"

@@ -69,16 +69,30 @@ SoftwareRenderer::PixelBox SoftwareRenderer::currentClip() const {
     return box;
 }
 
-void SoftwareRenderer::blend(int x, int y, Rgba src) {
-    const std::size_t i = static_cast<std::size_t>(y) * target_.width() + x;
-    if (phase_ == Phase::MASK) {
-        // Stencil pixels count where their alpha exceeds the threshold.
-        if (src.a / 255.0f > thresholds_.back()) masks_.back()[i] = 1;
+namespace {
+
+// Source-over of one non-premultiplied pixel onto the frame.
+inline void blendInto(uint8_t* d, Rgba src) {
+    if (src.a == 0) return;
+    if (src.a == 255) {
+        d[0] = src.r;
+        d[1] = src.g;
+        d[2] = src.b;
+        d[3] = 255;
         return;
     }
-    if (!masks_.empty() && !masks_.back()[i]) return;
-    if (src.a == 0) return;
-    uint8_t* d = &target_.pixels()[i * 4];
+    if (d[3] == 255) {
+        // The usual case: an opaque frame. Integer arithmetic, rounded.
+        const unsigned a = src.a, na = 255 - a;
+        const auto mix = [&](unsigned s, unsigned dst) {
+            const unsigned v = s * a + dst * na + 128;
+            return static_cast<uint8_t>((v + (v >> 8)) >> 8);
+        };
+        d[0] = mix(src.r, d[0]);
+        d[1] = mix(src.g, d[1]);
+        d[2] = mix(src.b, d[2]);
+        return;
+    }
     const float a = src.a / 255.0f;
     const float da = d[3] / 255.0f;
     const float outA = a + da * (1 - a);
@@ -91,8 +105,37 @@ void SoftwareRenderer::blend(int x, int y, Rgba src) {
     d[3] = static_cast<uint8_t>(std::lround(outA * 255));
 }
 
+}  // namespace
+
+namespace {
+
+// The x range [from, to) of a row where lo <= start + step * (x - x0) < hi, within [x0, x1).
+void narrow(float start, float step, float lo, float hi, int x0, int& from, int& to) {
+    if (step == 0) {
+        if (start < lo || start >= hi) to = from;
+        return;
+    }
+    float a = (lo - start) / step, b = (hi - start) / step;
+    if (a > b) std::swap(a, b);
+    // One pixel of slack either way; the exact test is made per pixel.
+    from = std::max(from, x0 + static_cast<int>(std::floor(a)) - 1);
+    to = std::min(to, x0 + static_cast<int>(std::ceil(b)) + 1);
+}
+
+// Additive: the colour, weighted by its alpha, is added to the frame.
+inline void addInto(uint8_t* d, Rgba src) {
+    if (src.a == 0) return;
+    const unsigned a = src.a;
+    for (int k = 0; k < 3; ++k) {
+        const unsigned s = (k == 0 ? src.r : k == 1 ? src.g : src.b) * a / 255;
+        d[k] = static_cast<uint8_t>(std::min(255u, d[k] + s));
+    }
+}
+
+}  // namespace
+
 template <class Sampler>
-void SoftwareRenderer::paint(Vec2 origin, Vec2 u, Vec2 v, const Sampler& sampler) {
+void SoftwareRenderer::paint(Vec2 origin, Vec2 u, Vec2 v, const Sampler& sampler, bool additive) {
     const float det = u.x * v.y - u.y * v.x;
     if (std::fabs(det) < 1e-9f) return;
     const Vec2 corners[4] = {origin, origin + u, origin + v, origin + u + v};
@@ -108,14 +151,41 @@ void SoftwareRenderer::paint(Vec2 origin, Vec2 u, Vec2 v, const Sampler& sampler
     const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
     const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
+    // Where the pixels go: the frame (through the open mask, if any) or the mask being made.
+    uint8_t* writeMask = phase_ == Phase::MASK ? masks_.back().data() : nullptr;
+    const uint8_t* drawMask =
+        phase_ == Phase::DRAW && !masks_.empty() ? masks_.back().data() : nullptr;
+    const float threshold = writeMask ? thresholds_.back() * 255.0f : 0.0f;
+    // s and t change linearly across a row.
+    const float dsdx = v.y / det, dtdx = -u.y / det;
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
+        const float py = y + 0.5f - origin.y;
+        const float px0 = x0 + 0.5f - origin.x;
+        const float s0 = (px0 * v.y - py * v.x) / det;
+        const float t0 = (u.x * py - u.y * px0) / det;
+        int from = x0, to = x1;
+        narrow(s0, dsdx, 0, 1, x0, from, to);
+        narrow(t0, dtdx, 0, 1, x0, from, to);
+        const std::size_t rowStart = static_cast<std::size_t>(y) * target_.width();
+        uint8_t* row = target_.pixels().data() + rowStart * 4;
+        const uint8_t* maskRow = drawMask ? drawMask + rowStart : nullptr;
+        uint8_t* writeRow = writeMask ? writeMask + rowStart : nullptr;
+        for (int x = from; x < to; ++x) {
             // Pixel centres inside the parallelogram are painted.
-            const float px = x + 0.5f - origin.x, py = y + 0.5f - origin.y;
-            const float s = (px * v.y - py * v.x) / det;
-            const float t = (u.x * py - u.y * px) / det;
+            const float s = s0 + dsdx * static_cast<float>(x - x0);
+            const float t = t0 + dtdx * static_cast<float>(x - x0);
             if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
-            blend(x, y, sampler(s, t));
+            if (maskRow && !maskRow[x]) continue;
+            const Rgba src = sampler(s, t);
+            if (writeRow) {
+                // Stencil pixels count where their alpha exceeds the threshold.
+                if (src.a > threshold) writeRow[x] = 1;
+                continue;
+            }
+            if (additive)
+                addInto(row + static_cast<std::size_t>(x) * 4, src);
+            else
+                blendInto(row + static_cast<std::size_t>(x) * 4, src);
         }
     }
 }
@@ -130,25 +200,38 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     const Vec2 vy = toPixels(quad.transform.apply({d.getMinX(), d.getMaxY()})) - o;
     const Rect& src = quad.source;
     const Color4B tint = quad.color;
+    const bool plain = tint == Color4B(255, 255, 255, 255);
+    const uint8_t* pixels = texture.pixels().data();
+    const std::size_t width = static_cast<std::size_t>(texture.width());
+    const int lastX = std::min(texture.width() - 1, static_cast<int>(std::ceil(src.getMaxX())) - 1);
+    const int lastY =
+        std::min(texture.height() - 1, static_cast<int>(std::ceil(src.getMaxY())) - 1);
+    if (lastX < 0 || lastY < 0 || src.origin.x < 0 || src.origin.y < 0) return;
     // s runs left to right, t bottom to top over the picture as shown.
-    paint(o, ux, vy, [&](float s, float t) {
-        float tx, ty;
-        if (quad.sourceRotated) {
-            // Stored turned clockwise (the source is the stored rectangle): the picture's top
-            // edge is the stored right edge, its left edge the stored top edge.
-            tx = src.origin.x + t * src.size.width;
-            ty = src.origin.y + s * src.size.height;
-        } else {
-            tx = src.origin.x + s * src.size.width;
-            ty = src.origin.y + (1 - t) * src.size.height;
-        }
-        const Rgba texel =
-            texture.pixelAt(static_cast<int>(std::floor(tx)), static_cast<int>(std::floor(ty)));
-        return Rgba{static_cast<uint8_t>(texel.r * tint.r / 255),
-                    static_cast<uint8_t>(texel.g * tint.g / 255),
-                    static_cast<uint8_t>(texel.b * tint.b / 255),
-                    static_cast<uint8_t>(texel.a * tint.a / 255)};
-    });
+    paint(
+        o, ux, vy,
+        [&](float s, float t) {
+            float tx, ty;
+            if (quad.sourceRotated) {
+                // Stored turned clockwise (the source is the stored rectangle): the picture's top
+                // edge is the stored right edge, its left edge the stored top edge.
+                tx = src.origin.x + t * src.size.width;
+                ty = src.origin.y + s * src.size.height;
+            } else {
+                tx = src.origin.x + s * src.size.width;
+                ty = src.origin.y + (1 - t) * src.size.height;
+            }
+            // Texel coordinates are never negative here, so truncation is the floor.
+            const int ix = std::min(static_cast<int>(tx), lastX);
+            const int iy = std::min(static_cast<int>(ty), lastY);
+            const uint8_t* p = pixels + (static_cast<std::size_t>(iy) * width + ix) * 4;
+            if (plain) return Rgba{p[0], p[1], p[2], p[3]};
+            return Rgba{static_cast<uint8_t>(p[0] * tint.r / 255),
+                        static_cast<uint8_t>(p[1] * tint.g / 255),
+                        static_cast<uint8_t>(p[2] * tint.b / 255),
+                        static_cast<uint8_t>(p[3] * tint.a / 255)};
+        },
+        quad.additive);
 }
 
 void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,
@@ -157,7 +240,8 @@ void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,
     const Vec2 ux = toPixels(transform.apply({rect.getMaxX(), rect.getMinY()})) - o;
     const Vec2 vy = toPixels(transform.apply({rect.getMinX(), rect.getMaxY()})) - o;
     const Rgba c{color.r, color.g, color.b, color.a};
-    paint(o, ux, vy, [&](float, float) { return c; });
+    paint(
+        o, ux, vy, [&](float, float) { return c; }, false);
 }
 
 void SoftwareRenderer::pushClipRect(const Rect& rect, const Transform& transform) {

@@ -9,13 +9,22 @@
 
 namespace engine {
 
+namespace {
+
+// Packs are told apart by the file their description resolves to.
+std::string where(const std::string& plist) {
+    return FileUtils::fullPath(plist).lexically_normal().generic_string();
+}
+
+}  // namespace
+
 SpriteFrameCache& SpriteFrameCache::shared() {
     static SpriteFrameCache cache;
     return cache;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    if (packs_.count(plist)) return true;
+    if (packs_.count(where(plist))) return true;
     std::string text;
     if (!FileUtils::readFile(plist, text)) {
         log("SpriteFrameCache: cannot read %s", plist.c_str());
@@ -36,7 +45,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: %s has no picture %s", plist.c_str(), page.generic_string().c_str());
         return false;
     }
-    auto& owned = packs_[plist];
+    auto& owned = packs_[where(plist)];
     for (const PackFrame& f : pack.frames) {
         const float pageW = f.rotated ? f.height : f.width, pageH = f.rotated ? f.width : f.height;
         if (f.x + pageW > texture->width() || f.y + pageH > texture->height()) {
@@ -54,7 +63,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
-    auto pack = packs_.find(plist);
+    auto pack = packs_.find(where(plist));
     if (pack == packs_.end()) return;
     for (const auto& [name, frame] : pack->second) {
         auto it = frames_.find(name);
@@ -64,7 +73,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
-    return packs_.count(plist) > 0;
+    return packs_.count(where(plist)) > 0;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

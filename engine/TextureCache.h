@@ -6,7 +6,8 @@
 //   cache.getTextureForKey("tpack/HalmaNuvi-0.png");                // nullptr if not loaded
 //   cache.removeUnusedTextures();     // drops pictures nobody but the cache holds
 //
-// Keys are resource names as the game writes them (FileUtils resolves them).
+// Keys are resource names as the game writes them; the cache tells pictures apart by the file
+// they resolve to (FileUtils), so the same name under another resource root is another picture.
 #include <map>
 #include <string>
 

@@ -40,6 +40,19 @@ constexpr RayTable buildRays() {
 
 constexpr RayTable RAYS = buildRays();
 
+// The six neighbours of every hole, as two words.
+constexpr std::array<std::array<uint64_t, 2>, board::HOLE_COUNT> buildNeighbourMasks() {
+    std::array<std::array<uint64_t, 2>, board::HOLE_COUNT> t{};
+    for (int h = 0; h < board::HOLE_COUNT; ++h)
+        for (int d = 0; d < 6; ++d) {
+            const int n = board::stepFrom(h, d);
+            if (n >= 0) t[h][n >> 6] |= uint64_t{1} << (n & 63);
+        }
+    return t;
+}
+
+constexpr auto NEIGHBOURS = buildNeighbourMasks();
+
 struct Words {
     uint64_t w[2];
     bool has(int hole) const { return (w[hole >> 6] >> (hole & 63)) & 1; }
@@ -66,17 +79,20 @@ inline __attribute__((always_inline)) int jumpLanding(const Words& occupied, int
 void MoveSearch::setHelper(HoleSet occupied, int start) {
     occupied_ = occupied;
     start_ = start;
+    if (start < 0 || start >= board::HOLE_COUNT) {
+        helpers_ = 0;
+        return;
+    }
     weight_[start] = 0;
     const Words occ{{static_cast<uint64_t>(occupied), static_cast<uint64_t>(occupied >> 64)}};
-    HoleSet helpers = 0;
-    for (int d = 0; d < 6; ++d) {
-        const int n = NuviTile::nn[start][d];
-        if (n >= 0 && !occ.has(n)) {
-            helpers |= holeBit(n);
-            backTrack_[n] = static_cast<int8_t>(start);
-            weight_[n] = 0;
-        }
-    }
+    // Steps: every empty neighbour, reached from the start with no jump.
+    const uint64_t stepLow = NEIGHBOURS[start][0] & ~occ.w[0];
+    const uint64_t stepHigh = NEIGHBOURS[start][1] & ~occ.w[1];
+    const HoleSet helpers = (static_cast<HoleSet>(stepHigh) << 64) | stepLow;
+    forEachHole(helpers, [&](int n) {
+        backTrack_[n] = static_cast<int8_t>(start);
+        weight_[n] = 0;
+    });
     // The jump chains, breadth first: with directions tried from LEFT back to TOP_LEFT and the
     // first arrival kept, this records exactly what the depth-first walk described at the top
     // of MoveSearch.h ends with. That walk re-enters a hole for every shortest path to it and

@@ -32,6 +32,7 @@ namespace rules {
 class MoveSearch {
   public:
     // Searches for the pawn on start. occupied holds every hole with a pawn on it, start included.
+    // A start outside 0..120 finds nothing.
     void setHelper(HoleSet occupied, int start);
 
     int start() const { return start_; }

@@ -48,11 +48,27 @@ bool SdlInput::handle(const SDL_Event& event) {
                 if (!event.key.repeat) dispatcher.keyPressed(KEY_BACK);
             } else if (event.key.keysym.sym == SDLK_BACKSPACE && onDeleteBackward) {
                 onDeleteBackward();
+            } else if ((event.key.keysym.sym == SDLK_RETURN ||
+                        event.key.keysym.sym == SDLK_KP_ENTER) &&
+                       onText) {
+                onText("\n");  // the enter key: the field decides whether it closes the keyboard
             }
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                 dispatcher.keyReleased(KEY_BACK);
+            }
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:  // where SDL runs on a phone
+            if (!inBackground_) {
+                inBackground_ = true;
+                if (onBackground) onBackground();
+            }
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            if (inBackground_) {
+                inBackground_ = false;
+                if (onForeground) onForeground();
             }
             break;
         case SDL_TEXTINPUT:

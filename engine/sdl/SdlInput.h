@@ -25,7 +25,8 @@ class SdlInput {
     // Tells the director the drawable's current size (at start and after a resize).
     void updateFrameSize();
 
-    // Typed text (UTF-8) and the backspace key, for the text field that has the keyboard.
+    // Typed text (UTF-8; "\n" for the enter key) and the backspace key, for the text field that
+    // has the keyboard.
     std::function<void(const std::string& utf8)> onText;
     std::function<void()> onDeleteBackward;
     // The window was minimised / shown again.

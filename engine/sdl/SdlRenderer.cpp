@@ -206,12 +206,12 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     for (int i = 0; i < 4; ++i) {
         const float u = uv[i][0];
         const float v = uv[i][1];
-        // A rotated frame lies turned 90 degrees clockwise in the page: the picture's top-left
-        // corner is the page region's top-right one.
-        const float pageX = quad.sourceRotated ? s.origin.x + s.size.height * (1.0f - v)
+        // A rotated frame lies turned 90 degrees clockwise in the page and `source` is the turned
+        // rectangle: the picture's top edge is its right edge, the picture's left edge its top.
+        const float pageX = quad.sourceRotated ? s.origin.x + s.size.width * (1.0f - v)
                                                : s.origin.x + s.size.width * u;
         const float pageY =
-            quad.sourceRotated ? s.origin.y + s.size.width * u : s.origin.y + s.size.height * v;
+            quad.sourceRotated ? s.origin.y + s.size.height * u : s.origin.y + s.size.height * v;
         vertices[i].position = toPixels(quad.transform.apply(corners[i]));
         vertices[i].color = color;
         vertices[i].tex_coord = SDL_FPoint{pageX / textureSize.width, pageY / textureSize.height};

@@ -13,9 +13,14 @@ namespace engine {
 
 namespace {
 
+// Files are told apart by where they resolve, so another resource root means other files.
+std::string where(const std::string& name) {
+    return FileUtils::fullPath(name).lexically_normal().generic_string();
+}
+
 std::shared_ptr<const SkeletonData> loadData(const std::string& jsonFile, float scale) {
     static std::map<std::pair<std::string, float>, std::shared_ptr<const SkeletonData>> loaded;
-    const auto key = std::make_pair(jsonFile, scale);
+    const auto key = std::make_pair(where(jsonFile), scale);
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
     std::string text;
     if (!FileUtils::readFile(jsonFile, text)) {
@@ -37,7 +42,8 @@ std::shared_ptr<const SkeletonData> loadData(const std::string& jsonFile, float 
 std::shared_ptr<const SkeletonAnimation::Atlas> SkeletonAnimation::loadAtlas(
     const std::string& atlasFile) {
     static std::map<std::string, std::shared_ptr<const Atlas>> loaded;
-    if (auto it = loaded.find(atlasFile); it != loaded.end()) return it->second;
+    const std::string key = where(atlasFile);
+    if (auto it = loaded.find(key); it != loaded.end()) return it->second;
     std::string text;
     if (!FileUtils::readFile(atlasFile, text)) {
         log("SkeletonAnimation: cannot read %s", atlasFile.c_str());
@@ -56,7 +62,7 @@ std::shared_ptr<const SkeletonAnimation::Atlas> SkeletonAnimation::loadAtlas(
             log("SkeletonAnimation: %s has no page %s", atlasFile.c_str(), page.name.c_str());
         atlas->pages.push_back(std::move(texture));
     }
-    loaded[atlasFile] = atlas;
+    loaded[key] = atlas;
     return atlas;
 }
 

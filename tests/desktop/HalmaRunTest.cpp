@@ -14,6 +14,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/TextField.h"
 
 extern char** environ;
 
@@ -92,7 +93,13 @@ class HalmaRunTest : public ::testing::Test {
 
 // Runs a program without a shell; answers its exit status and fills `errors` with its stderr.
 int runProgram(const std::vector<std::string>& args, std::string& errors,
-               const std::filesystem::path& errorFile) {
+               const std::filesystem::path& errorFile,
+               const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -102,7 +109,7 @@ int runProgram(const std::vector<std::string>& args, std::string& errors,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
@@ -168,6 +175,26 @@ TEST_F(HalmaRunTest, theGameEndingItselfOrTheScriptRunningOutEndsWell) {
     EXPECT_EQ(desktop::runHalma(headless(""), fixture()), 0);
 }
 
+TEST_F(HalmaRunTest, scriptedTextGoesToTheFieldThatHasTheKeyboard) {
+    engine::RefPtr<engine::TextFieldTTF> field;
+    desktop::AppHooks hooks;
+    hooks.start = [&field] {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* screen = FixtureScreen::create(false);
+        scene->addChild(screen, 0, 1);
+        field = engine::TextFieldTTF::create("your name", "fonts/comicbd.ttf", 30);
+        if (!field) return false;
+        screen->addChild(field.get());
+        // The keyboard comes up once the field runs, on the first frame.
+        field->scheduleOnce([&field](float) { field->attachWithIME(); }, 0, "attach");
+        engine::Director::shared().runWithScene(scene);
+        return true;
+    };
+    ASSERT_EQ(desktop::runHalma(headless("wait 0.05\ntext Budi\nquit\n"), hooks), 0);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->getString(), "Budi");
+}
+
 TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     const std::filesystem::path errorFile = dir.path() / "stderr.txt";
     const std::string shot = (dir.path() / "exe.png").string();
@@ -191,6 +218,19 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
                          errors, errorFile),
               1);
     EXPECT_NE(errors.find("line 2: expect-screen NoSuchScreen"), std::string::npos) << errors;
+
+    // In a window (SDL's dummy video driver stands in for a display), on real time.
+    const std::string windowed = (dir.path() / "windowed.png").string();
+    const std::string inWindow = writeScript("wait 0.1\nscreenshot " + windowed + "\nquit\n");
+    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--windowed", "--size", "640x480", "--profile", profile,
+                          "--script", inWindow},
+                         errors, errorFile, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}),
+              0)
+        << errors;
+    image = IMG_Load(windowed.c_str());
+    ASSERT_TRUE(image) << IMG_GetError();
+    EXPECT_EQ(image->w, 640);
+    SDL_FreeSurface(image);
 
     EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--size", "big"}, errors, errorFile), 2);
     EXPECT_NE(errors.find("--size wants"), std::string::npos) << errors;

@@ -7,6 +7,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemToggle.h"
+#include "engine/SoftwareRenderer.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace {
@@ -96,6 +97,15 @@ TEST_F(Buttons, DisabledButtonsAndMenusLetTheTouchThrough) {
     app().tap(200, 200);
     EXPECT_EQ(pressed.size(), 1u);
     EXPECT_FALSE(heardBelow);
+}
+
+TEST_F(Buttons, FadingTheMenuFadesTheButtonPictures) {
+    menu->setOpacity(100);
+    button->setColor({255, 0, 0});
+    engine::SoftwareRenderer renderer(400, 400);
+    renderer.beginFrame({400, 400});
+    scene_->visit(renderer, engine::Transform::identity(), 255, engine::Color3B::white());
+    EXPECT_EQ(renderer.pixelAtDesign(200, 200), (engine::Rgba{100, 0, 0, 255}));
 }
 
 TEST_F(Buttons, CallbackMayRemoveTheMenu) {

@@ -69,6 +69,21 @@ TEST_F(SpriteFrames, PackFramesMakeSpritesAndUnloadingDropsOnlyThatPack) {
     EXPECT_NE(logo->getSpriteFrame(), nullptr);
 }
 
+TEST_F(SpriteFrames, ThePackOfAnotherResourceRootIsAnotherPack) {
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("tpack/Game.plist"));
+    {
+        visualtest::ResourceRoot other;
+        visualtest::writePack(other.path(), "Game", {{"Other.png", 0, 0, 2, 2, false, RED}});
+        ASSERT_TRUE(cache.addSpriteFramesWithFile("tpack/Game.plist"));
+        ASSERT_NE(cache.getSpriteFrameByName("Other.png"), nullptr);
+        EXPECT_EQ(cache.getSpriteFrameByName("Other.png")->getTexture()->image().pixelAt(0, 0),
+                  RED);
+        cache.removeSpriteFramesFromFile("tpack/Game.plist");
+        EXPECT_EQ(cache.getSpriteFrameByName("Other.png"), nullptr);
+    }
+    EXPECT_NE(cache.getSpriteFrameByName("ButtonClose1.png"), nullptr);
+}
+
 TEST_F(SpriteFrames, MissingFramesAndPacksAreLoggedAndGiveNothing) {
     enginetest::LogCapture log;
     EXPECT_EQ(engine::Sprite::createWithSpriteFrameName("TitleGame.png"), nullptr);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "ReferenceComputerPlayer.h"
 #include "rules/ComputerGame.h"
 #include "rules/ComputerPlayer.h"
 #include "rules/Position.h"
@@ -178,6 +179,31 @@ TEST(ComputerPlayer, ChoiceRules) {
             const size_t expected = c.drawnPawns.size() == 1 ? 0 : pick;
             EXPECT_EQ(move->pawn, c.drawnPawns[expected]) << c.what;
             EXPECT_EQ(draws, c.drawnPawns.size() == 1 ? 0 : 1) << c.what;
+        }
+    }
+}
+
+// The fast evaluation against the step-by-step one, for the seat to move all through seeded
+// computer games of 2, 3 and 6 seats.
+TEST(ComputerPlayer, MatchesTheStepByStepEvaluationThroughComputerGames) {
+    for (const std::vector<int>& seats :
+         {std::vector<int>{0, 3}, std::vector<int>{0, 2, 4}, std::vector<int>{0, 1, 2, 3, 4, 5}}) {
+        std::mt19937 generator(17);
+        const rules::RandomInt draw = [&](int lo, int hi) {
+            return lo + static_cast<int>(generator() % static_cast<uint32_t>(hi - lo + 1));
+        };
+        rules::ComputerGame game(seats);
+        rules::MoveSearch search;
+        while (!game.over() && game.turns() < 300) {
+            const int s = game.currentSeat();
+            const rules::Pawns& pawns = game.seat(s).posPawn;
+            const AiEvaluation fast =
+                rules::evaluatePawns(game.position().occupied(), pawns, s, WIDTH, search);
+            const ReferenceEvaluation slow = referenceEvaluate(game.position(), pawns, s, WIDTH);
+            ASSERT_EQ(fast.candidatePawn, slow.candidatePawn) << game.position().text();
+            ASSERT_EQ(fast.candidateHole, slow.candidateHole) << game.position().text();
+            ASSERT_EQ(fast.weight, slow.weight) << game.position().text();
+            game.playTurn(draw);
         }
     }
 }

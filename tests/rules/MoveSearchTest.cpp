@@ -78,6 +78,8 @@ TEST(MoveSearch, ABoxedInPawnHasNoDestination) {
     const MoveSearch s = searchFrom(p, 60);
     EXPECT_FALSE(s.helperFound());
     EXPECT_EQ(s.destinations(), rules::HoleSet{0});
+    // A hole off the board finds nothing either.
+    for (int start : {-1, 121}) EXPECT_FALSE(searchFrom(p, start).helperFound()) << start;
 }
 
 // Hole 16 is two jumps away by 39 (over 50, then 28) and by 41 (over 51, then 29). The walk

@@ -81,7 +81,7 @@ TEST_F(SdlRendererTest, picturesKeepTheirOrientationAlsoFromRotatedFrames) {
     }
     engine::TexturedQuad frame;
     frame.texture = renderer->createTexture(4, 8, turned.data());
-    frame.source = {0, 0, 8, 4};  // the picture's own size
+    frame.source = {0, 0, 4, 8};  // the stored, turned rectangle
     frame.sourceRotated = true;
     frame.destination = {200, 0, 200, 200};
     renderer->drawTexturedQuad(frame);
