@@ -4,22 +4,44 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "desktop/HalmaApp.h"
+#include "desktop/TestScene.h"
+
+#ifdef HALMA_WITH_APP
+#include "app/AppDelegate.h"
+#include "engine/Director.h"
+#include "frame/ScreenRegistry.h"
+#endif
+#ifdef HALMA_WITH_DESKTOP_HOST
 #include "desktop/host/DesktopHostRegistration.h"
+#endif
 
 namespace {
 
-// The application's hooks into the engine: the desktop host stands in for the phone's Java part,
-// then the game's start sequence runs; the window's minimising is the phone's background.
-desktop::AppHooks applicationHooks(AppDelegate& app, desktop::InstalledHost& host) {
+// The application's hooks into the engine: the game's start sequence and its background and
+// foreground rule. A build without the application layer shows the test scene.
+desktop::AppHooks applicationHooks() {
     desktop::AppHooks hooks;
-    hooks.start = [&app, &host] {
+#ifdef HALMA_WITH_APP
+    static AppDelegate application;  // the window is made before start-up: no createView
+    hooks.start = [] {
+#ifdef HALMA_WITH_DESKTOP_HOST
+        // The host's services answer before the first scene asks for them.
+        static desktop::InstalledHost host;
         host = desktop::installDesktopHost(engine::Director::shared());
-        return app.applicationDidFinishLaunching();
+#endif
+        if (!application.applicationDidFinishLaunching()) return false;
+        if (!ScreenRegistry::has(AppDelegate::FIRST_SCREEN)) {
+            // The first screen is not in this build yet: the test scene stands in for it.
+            engine::Director::shared().replaceScene(desktop::TestScene::scene());
+        }
+        return true;
     };
-    hooks.didEnterBackground = [&app] { app.applicationDidEnterBackground(); };
-    hooks.willEnterForeground = [&app] { app.applicationWillEnterForeground(); };
+    hooks.didEnterBackground = [] { application.applicationDidEnterBackground(); };
+    hooks.willEnterForeground = [] { application.applicationWillEnterForeground(); };
+#else
+    hooks.start = desktop::runTestScene;
+#endif
     return hooks;
 }
 
@@ -32,9 +54,5 @@ int main(int argc, char** argv) {
         std::cerr << "halma: " << parsed.error << "\n" << desktop::halmaUsage();
         return 2;
     }
-    AppDelegate app;
-    desktop::InstalledHost host;
-    const int status = desktop::runHalma(parsed.options, applicationHooks(app, host));
-    engine::StaticCall::setHost(nullptr);
-    return status;
+    return desktop::runHalma(parsed.options, applicationHooks());
 }

@@ -88,6 +88,16 @@ TEST(SoftwareRenderer, ClipRectanglesNestAndScaleWithTheTarget) {
     EXPECT_EQ(r.image().pixelAt(2 * 45, 100 - 2 * 20), RED);  // y up in design, down in pixels
     r.fillRect({0, 0, 5, 5}, engine::Transform::identity(), {0, 0, 255, 255});
     EXPECT_EQ(r.pixelAtDesign(2, 2), (engine::Rgba{0, 0, 255, 255}));  // clips popped
+
+    // Additive quads add their weighted colour and saturate.
+    const uint8_t grey[4] = {100, 100, 100, 128};
+    engine::TexturedQuad quad;
+    quad.texture = r.createTexture(1, 1, grey);
+    quad.source = {0, 0, 1, 1};
+    quad.destination = {0, 0, 5, 5};
+    quad.additive = true;
+    r.drawTexturedQuad(quad);
+    EXPECT_EQ(r.pixelAtDesign(2, 2), (engine::Rgba{50, 50, 255, 255}));
 }
 
 TEST_F(Drawn, LoadingBarFillsFromTheLeftAsItsActionRuns) {
