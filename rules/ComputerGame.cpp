@@ -38,7 +38,7 @@ bool ComputerGame::playTurn(const RandomInt& draw) {
         ++passes_;
     }
     ++turns_;
-    const NextTurn next = nextSeat(std::span<const Seat>(seats_), current_);
+    const NextTurn next = nextSeat(seats_, current_);
     if (next.kind == NextTurn::GAME_OVER)
         over_ = true;
     else

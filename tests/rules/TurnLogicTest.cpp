@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "rules/TurnLogic.h"
 
 namespace {
@@ -57,15 +59,26 @@ TEST(TurnLogic, FinishingRanksFollowTheOrderOfFinishing) {
     EXPECT_EQ(rules::nextFinishRank(shown, rules::SEAT_COUNT), -1);
 }
 
+// A record shaped like the scenes' own seat records, which the turn logic takes as they are.
+struct ScenePlayer {
+    std::string name;
+    int32_t idx = -1;
+    int32_t type = 0;
+    int32_t jmlFinish = 0;
+    int32_t jmlJump = 0;
+    int32_t jmlTurn = 0;
+    std::array<int32_t, 10> posPawn{};
+};
+
 TEST(TurnLogic, SavedGameRanksByFewestMovesThenFewestHops) {
     auto seat = [](int type, int turns, int jumps) {
-        Seat s;
+        ScenePlayer s;
         s.type = type;
         s.jmlTurn = turns;
         s.jmlJump = jumps;
         return s;
     };
-    const std::array<Seat, 6> seats = {
+    const std::array<ScenePlayer, 6> seats = {
         seat(0, 50, 130),  // finished
         seat(2, 30, 90),   // still playing: no rank
         seat(0, 40, 120),  // finished
@@ -74,6 +87,7 @@ TEST(TurnLogic, SavedGameRanksByFewestMovesThenFewestHops) {
         seat(0, 40, 110),  // ties with seat 3: stays after it
     };
     EXPECT_EQ(rules::savedGameRankOrder(seats), (std::vector<int>{3, 5, 2, 0}));
+    EXPECT_EQ(rules::nextSeat(seats, 1).seat, 1);  // the only seat still playing
 }
 
 TEST(TurnLogic, NextSeat) {
