@@ -7,13 +7,33 @@
 #include "desktop/HalmaApp.h"
 #include "desktop/TestScene.h"
 
+#ifdef HALMA_WITH_APP
+#include "app/AppDelegate.h"
+#include "engine/Director.h"
+#include "frame/ScreenRegistry.h"
+#endif
+
 namespace {
 
-// The application's hooks into the engine. The start sequence of the game's application layer
-// belongs here; until it exists, the executable shows the test scene.
+// The application's hooks into the engine: the game's start sequence and its background and
+// foreground rule. A build without the application layer shows the test scene.
 desktop::AppHooks applicationHooks() {
     desktop::AppHooks hooks;
+#ifdef HALMA_WITH_APP
+    static AppDelegate application;  // the window is made before start-up: no createView
+    hooks.start = [] {
+        if (!application.applicationDidFinishLaunching()) return false;
+        if (!ScreenRegistry::has(AppDelegate::FIRST_SCREEN)) {
+            // The first screen is not in this build yet: the test scene stands in for it.
+            engine::Director::shared().replaceScene(desktop::TestScene::scene());
+        }
+        return true;
+    };
+    hooks.didEnterBackground = [] { application.applicationDidEnterBackground(); };
+    hooks.willEnterForeground = [] { application.applicationWillEnterForeground(); };
+#else
     hooks.start = desktop::runTestScene;
+#endif
     return hooks;
 }
 

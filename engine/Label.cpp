@@ -87,7 +87,8 @@ const Image& Label::getRenderedImage() {
         const Color4B t = displayedTextColor();
         Image pixels =
             layout_.render(*font_, {t.r, t.g, t.b, t.a},
-                           {outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a});
+                           {outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a},
+                           &imageLeft_, &imageTop_);
         if (texture_)
             texture_->replaceImage(std::move(pixels));
         else
@@ -105,9 +106,12 @@ void Label::draw(Renderer& renderer, const Transform& transform) {
     if (quad.texture == NO_TEXTURE) return;
     const float w = static_cast<float>(pixels.width()), h = static_cast<float>(pixels.height());
     quad.source = Rect(0, 0, w, h);
-    // The painted image is whole pixels; its top edge lines up with the content's top.
+    // The painted image is whole pixels placed from the content's top-left corner; ink past the
+    // content box (overhanging glyphs) is drawn too.
     const Size& size = getContentSize();
-    quad.destination = Rect(0, size.height - h, w, h);
+    const float x = static_cast<float>(imageLeft_);
+    const float top = size.height - static_cast<float>(imageTop_);
+    quad.destination = Rect(x, top - h, w, h);
     quad.transform = transform;
     quad.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
     renderer.drawTexturedQuad(quad);

@@ -68,6 +68,8 @@ class Label : public Node {
     Color4B textColor_{255, 255, 255, 255};
     Color4B outlineColor_{0, 0, 0, 255};
     TexturePtr texture_;
+    int imageLeft_ = 0;  // the painted image's top-left from the content's top-left (pixels)
+    int imageTop_ = 0;
     bool paintDirty_ = true;
 };
 

@@ -52,6 +52,7 @@ ParticleSystem* ParticleSystem::createFlower() {
     s->setStartColor({0.5f, 0.5f, 0.5f, 1.0f}, {0.5f, 0.5f, 0.5f, 0.5f});
     s->setEndColor({0, 0, 0, 1}, {0, 0, 0, 0});
     s->setEmissionRate(250.0f / 4.0f);
+    s->setBlendAdditive(true);
     return s;
 }
 
@@ -142,6 +143,7 @@ void ParticleSystem::draw(Renderer& renderer, const Transform& transform) {
     if (quad.texture == NO_TEXTURE) return;
     quad.source =
         Rect(0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height()));
+    quad.additive = additive_;
     const Color3B& tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     for (const Particle& p : particles_) {

@@ -28,7 +28,7 @@ class ParticleSystem : public Node {
   public:
     static ParticleSystem* create(int totalParticles);
     // Petals circling out from the centre: 250 particles of life 4 s, speed 80, turning inwards
-    // with a slight swirl, grey-to-white colours fading to black.
+    // with a slight swirl, grey-to-white colours fading to black, glowing (additive).
     static ParticleSystem* createFlower();
 
     struct Particle {
@@ -71,6 +71,9 @@ class ParticleSystem : public Node {
     void setEmissionRate(float rate) { emissionRate_ = rate; }
     float getEmissionRate() const { return emissionRate_; }
     int getTotalParticles() const { return totalParticles_; }
+    // Additive particles brighten what is below them (the flower preset's glow).
+    void setBlendAdditive(bool additive) { additive_ = additive; }
+    bool isBlendAdditive() const { return additive_; }
     void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
 
@@ -100,6 +103,7 @@ class ParticleSystem : public Node {
     float emissionRate_ = 0;
     bool active_ = true;
     bool autoRemove_ = false;
+    bool additive_ = false;
     float speed_ = 0, speedVar_ = 0, life_ = 1, lifeVar_ = 0, angle_ = 90, angleVar_ = 0;
     Vec2 gravity_, posVar_;
     float radialAccel_ = 0, radialAccelVar_ = 0, tangentialAccel_ = 0, tangentialAccelVar_ = 0;

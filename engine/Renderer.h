@@ -37,6 +37,9 @@ struct TexturedQuad {
     Rect destination;
     Transform transform;
     Color4B color;
+    // Additive quads add their colour (times its alpha) to what is below instead of covering
+    // it: glowing particles.
+    bool additive = false;
 };
 
 class Renderer {

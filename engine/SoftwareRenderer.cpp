@@ -122,10 +122,20 @@ void narrow(float start, float step, float lo, float hi, int x0, int& from, int&
     to = std::min(to, x0 + static_cast<int>(std::ceil(b)) + 1);
 }
 
+// Additive: the colour, weighted by its alpha, is added to the frame.
+inline void addInto(uint8_t* d, Rgba src) {
+    if (src.a == 0) return;
+    const unsigned a = src.a;
+    for (int k = 0; k < 3; ++k) {
+        const unsigned s = (k == 0 ? src.r : k == 1 ? src.g : src.b) * a / 255;
+        d[k] = static_cast<uint8_t>(std::min(255u, d[k] + s));
+    }
+}
+
 }  // namespace
 
 template <class Sampler>
-void SoftwareRenderer::paint(Vec2 origin, Vec2 u, Vec2 v, const Sampler& sampler) {
+void SoftwareRenderer::paint(Vec2 origin, Vec2 u, Vec2 v, const Sampler& sampler, bool additive) {
     const float det = u.x * v.y - u.y * v.x;
     if (std::fabs(det) < 1e-9f) return;
     const Vec2 corners[4] = {origin, origin + u, origin + v, origin + u + v};
@@ -172,7 +182,10 @@ void SoftwareRenderer::paint(Vec2 origin, Vec2 u, Vec2 v, const Sampler& sampler
                 if (src.a > threshold) writeRow[x] = 1;
                 continue;
             }
-            blendInto(row + static_cast<std::size_t>(x) * 4, src);
+            if (additive)
+                addInto(row + static_cast<std::size_t>(x) * 4, src);
+            else
+                blendInto(row + static_cast<std::size_t>(x) * 4, src);
         }
     }
 }
@@ -195,26 +208,30 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         std::min(texture.height() - 1, static_cast<int>(std::ceil(src.getMaxY())) - 1);
     if (lastX < 0 || lastY < 0 || src.origin.x < 0 || src.origin.y < 0) return;
     // s runs left to right, t bottom to top over the picture as shown.
-    paint(o, ux, vy, [&](float s, float t) {
-        float tx, ty;
-        if (quad.sourceRotated) {
-            // Stored turned clockwise (the source is the stored rectangle): the picture's top
-            // edge is the stored right edge, its left edge the stored top edge.
-            tx = src.origin.x + t * src.size.width;
-            ty = src.origin.y + s * src.size.height;
-        } else {
-            tx = src.origin.x + s * src.size.width;
-            ty = src.origin.y + (1 - t) * src.size.height;
-        }
-        // Texel coordinates are never negative here, so truncation is the floor.
-        const int ix = std::min(static_cast<int>(tx), lastX);
-        const int iy = std::min(static_cast<int>(ty), lastY);
-        const uint8_t* p = pixels + (static_cast<std::size_t>(iy) * width + ix) * 4;
-        if (plain) return Rgba{p[0], p[1], p[2], p[3]};
-        return Rgba{
-            static_cast<uint8_t>(p[0] * tint.r / 255), static_cast<uint8_t>(p[1] * tint.g / 255),
-            static_cast<uint8_t>(p[2] * tint.b / 255), static_cast<uint8_t>(p[3] * tint.a / 255)};
-    });
+    paint(
+        o, ux, vy,
+        [&](float s, float t) {
+            float tx, ty;
+            if (quad.sourceRotated) {
+                // Stored turned clockwise (the source is the stored rectangle): the picture's top
+                // edge is the stored right edge, its left edge the stored top edge.
+                tx = src.origin.x + t * src.size.width;
+                ty = src.origin.y + s * src.size.height;
+            } else {
+                tx = src.origin.x + s * src.size.width;
+                ty = src.origin.y + (1 - t) * src.size.height;
+            }
+            // Texel coordinates are never negative here, so truncation is the floor.
+            const int ix = std::min(static_cast<int>(tx), lastX);
+            const int iy = std::min(static_cast<int>(ty), lastY);
+            const uint8_t* p = pixels + (static_cast<std::size_t>(iy) * width + ix) * 4;
+            if (plain) return Rgba{p[0], p[1], p[2], p[3]};
+            return Rgba{static_cast<uint8_t>(p[0] * tint.r / 255),
+                        static_cast<uint8_t>(p[1] * tint.g / 255),
+                        static_cast<uint8_t>(p[2] * tint.b / 255),
+                        static_cast<uint8_t>(p[3] * tint.a / 255)};
+        },
+        quad.additive);
 }
 
 void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,
@@ -223,7 +240,8 @@ void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,
     const Vec2 ux = toPixels(transform.apply({rect.getMaxX(), rect.getMinY()})) - o;
     const Vec2 vy = toPixels(transform.apply({rect.getMinX(), rect.getMaxY()})) - o;
     const Rgba c{color.r, color.g, color.b, color.a};
-    paint(o, ux, vy, [&](float, float) { return c; });
+    paint(
+        o, ux, vy, [&](float, float) { return c; }, false);
 }
 
 void SoftwareRenderer::pushClipRect(const Rect& rect, const Transform& transform) {

@@ -10,7 +10,8 @@
 //   renderer.image().savePng("shot.png");                   // or image().pixelAt(x, y)
 //
 // Design space has its origin at the bottom-left; the image's row 0 is the top. Blending is
-// ordinary source-over with non-premultiplied colours; each frame starts opaque black.
+// ordinary source-over with non-premultiplied colours (additive quads add instead); each frame
+// starts opaque black.
 #include <map>
 #include <vector>
 
@@ -54,7 +55,7 @@ class SoftwareRenderer : public Renderer {
     // Paints a parallelogram: `origin` + s*`uAxis` + t*`vAxis`, s,t in [0,1], in pixels; the
     // sampler answers the colour at (s, t).
     template <class Sampler>
-    void paint(Vec2 origin, Vec2 uAxis, Vec2 vAxis, const Sampler& sampler);
+    void paint(Vec2 origin, Vec2 uAxis, Vec2 vAxis, const Sampler& sampler, bool additive);
     Vec2 toPixels(const Vec2& designPoint) const;
     PixelBox currentClip() const;
 

@@ -114,18 +114,35 @@ TextLayout TextLayout::make(Font& font, const std::string& text, const TextLayou
     return layout;
 }
 
-Image TextLayout::render(Font& font, Rgba textColor, Rgba outlineColor) const {
-    const int w = static_cast<int>(std::ceil(width_));
-    const int h = static_cast<int>(std::ceil(height_));
+Image TextLayout::render(Font& font, Rgba textColor, Rgba outlineColor, int* left, int* top) const {
+    // The image covers the layout box and any ink that reaches past it (glyphs overhanging
+    // their advance, the outline around them), so nothing is cut off.
+    const int radius0 = static_cast<int>(std::ceil(outline_));
+    int minX = 0, minY = 0;
+    int maxX = static_cast<int>(std::ceil(width_)), maxY = static_cast<int>(std::ceil(height_));
+    for (const PlacedGlyph& placed : glyphs_) {
+        const Font::Glyph& g = font.glyph(placed.code);
+        if (g.width == 0 || g.rows == 0) continue;
+        const int gx = static_cast<int>(std::lround(placed.x)) + g.left;
+        const int gy = static_cast<int>(std::lround(placed.baseline)) - g.top;
+        minX = std::min(minX, gx - radius0);
+        minY = std::min(minY, gy - radius0);
+        maxX = std::max(maxX, gx + g.width + radius0);
+        maxY = std::max(maxY, gy + g.rows + radius0);
+    }
+    if (left) *left = minX;
+    if (top) *top = minY;
+    const int w = maxX - minX;
+    const int h = maxY - minY;
     Image image(w, h);
-    if (w <= 0 || h <= 0) return image;
+    if (width_ <= 0 || height_ <= 0 || w <= 0 || h <= 0) return image;
 
     // Coverage of the text alone.
     std::vector<uint8_t> mask(static_cast<std::size_t>(w) * h, 0);
     for (const PlacedGlyph& placed : glyphs_) {
         const Font::Glyph& g = font.glyph(placed.code);
-        const int ox = static_cast<int>(std::lround(placed.x)) + g.left;
-        const int oy = static_cast<int>(std::lround(placed.baseline)) - g.top;
+        const int ox = static_cast<int>(std::lround(placed.x)) + g.left - minX;
+        const int oy = static_cast<int>(std::lround(placed.baseline)) - g.top - minY;
         for (int y = 0; y < g.rows; ++y) {
             const int py = oy + y;
             if (py < 0 || py >= h) continue;

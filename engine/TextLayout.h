@@ -50,8 +50,11 @@ class TextLayout {
     const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
 
     // The text in `textColor` over its outline in `outlineColor` (no outline when the width is
-    // 0), on a transparent image of ceil(width) x ceil(height) pixels.
-    Image render(Font& font, Rgba textColor, Rgba outlineColor) const;
+    // 0), on a transparent image that covers the ceil(width) x ceil(height) box and any ink
+    // reaching past it. `left` and `top` receive where the image's top-left corner lies from
+    // the box's top-left (0 or negative: further left, higher up).
+    Image render(Font& font, Rgba textColor, Rgba outlineColor, int* left = nullptr,
+                 int* top = nullptr) const;
 
   private:
     float width_ = 0;

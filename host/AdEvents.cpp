@@ -1,21 +1,19 @@
 #include "host/AdEvents.h"
 
 #include "app/GlobalVar.h"
-#include "engine/Audio.h"
 #include "engine/Director.h"
+#include "frame/BreloAudio.h"
 
 void AdEvents::onInterstitialShown() {
     engine::Director::shared().stopAnimation();
-    engine::AudioPlayer& audio = engine::Audio::player();
-    audio.pauseAllEffects();
-    if (audio.isBackgroundMusicPlaying()) audio.pauseBackgroundMusic();
+    BreloAudio::pauseAllEffects();
+    if (BreloAudio::isBackgroundMusicPlaying()) BreloAudio::pauseBackgroundMusic();
 }
 
 void AdEvents::onInterstitialDismissed() {
     engine::Director::shared().startAnimation();
-    engine::AudioPlayer& audio = engine::Audio::player();
-    audio.resumeAllEffects();
-    audio.resumeBackgroundMusic();
+    BreloAudio::resumeAllEffects();
+    BreloAudio::resumeBackgroundMusic();
 }
 
 void AdEvents::onBannerAdsLoaded() {

@@ -1,9 +1,9 @@
 // The host-bridge members of GlobalVar.
 #include "app/GlobalVar.h"
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/OpenUrl.h"
+#include "frame/BreloAudio.h"
 #include "host/HostExports.h"
 
 int32_t GlobalVar::interstitialCounter = 0;
@@ -67,7 +67,7 @@ void GlobalVar::jniShowUrl(const std::string& url) {
 }
 
 void GlobalVar::jniExitApp() {
-    engine::Audio::player().end();
+    BreloAudio::end();
     engine::Director::shared().end();
 }
 

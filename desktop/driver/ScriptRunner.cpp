@@ -116,8 +116,10 @@ bool ScriptRunner::runCurrent(double dt) {
         case Kind::WAIT_NODE:
             if (target_.screenHasNode(c.text) && target_.inputReady()) return true;
             if (elapsed_ + TIME_EPSILON >= c.numbers[0]) {
-                fail(c, "wait-node " + c.text + ": none appeared on " + target_.screenClassName() +
-                            " within " + seconds(c.numbers[0]));
+                const std::string what = target_.screenHasNode(c.text)
+                                             ? " appeared, but the screen was still changing"
+                                             : ": none appeared on " + target_.screenClassName();
+                fail(c, "wait-node " + c.text + what + " within " + seconds(c.numbers[0]));
                 return true;
             }
             elapsed_ += dt;

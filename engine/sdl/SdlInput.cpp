@@ -59,6 +59,18 @@ bool SdlInput::handle(const SDL_Event& event) {
                 dispatcher.keyReleased(KEY_BACK);
             }
             break;
+        case SDL_APP_DIDENTERBACKGROUND:  // where SDL runs on a phone
+            if (!inBackground_) {
+                inBackground_ = true;
+                if (onBackground) onBackground();
+            }
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            if (inBackground_) {
+                inBackground_ = false;
+                if (onForeground) onForeground();
+            }
+            break;
         case SDL_TEXTINPUT:
             if (onText) onText(event.text.text);
             break;

@@ -220,6 +220,8 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     const Transform& t = quad.transform;
     const bool upright = !quad.sourceRotated && t.b == 0.0f && t.c == 0.0f && t.a > 0.0f &&
                          t.d > 0.0f && d.size.width > 0.0f && d.size.height > 0.0f;
+    // Additive quads (glowing particles) add their colour times alpha to what is below.
+    SDL_SetTextureBlendMode(found->second, quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     drawGeometry(found->second, vertices, software_ && !upright);
 }
 

@@ -73,6 +73,33 @@ TEST_F(Drawn, StencilAlphaThresholdDecidesWhatCounts) {
     EXPECT_EQ(r.pixelAtDesign(30, 80), BLACK);
 }
 
+TEST(SoftwareRenderer, ClipRectanglesNestAndScaleWithTheTarget) {
+    // A 200 x 100 image showing a 100 x 50 design area: two pixels per unit.
+    engine::SoftwareRenderer r(200, 100);
+    r.beginFrame({100, 50});
+    r.pushClipRect({10, 10, 50, 30}, engine::Transform::identity());
+    r.pushClipRect({40, 0, 100, 100}, engine::Transform::identity());
+    r.fillRect({0, 0, 100, 50}, engine::Transform::identity(), {255, 0, 0, 255});
+    r.popClip();
+    r.popClip();
+    EXPECT_EQ(r.pixelAtDesign(45, 20), RED);                  // inside both
+    EXPECT_EQ(r.pixelAtDesign(30, 20), BLACK);                // outside the inner clip
+    EXPECT_EQ(r.pixelAtDesign(45, 45), BLACK);                // outside the outer clip
+    EXPECT_EQ(r.image().pixelAt(2 * 45, 100 - 2 * 20), RED);  // y up in design, down in pixels
+    r.fillRect({0, 0, 5, 5}, engine::Transform::identity(), {0, 0, 255, 255});
+    EXPECT_EQ(r.pixelAtDesign(2, 2), (engine::Rgba{0, 0, 255, 255}));  // clips popped
+
+    // Additive quads add their weighted colour and saturate.
+    const uint8_t grey[4] = {100, 100, 100, 128};
+    engine::TexturedQuad quad;
+    quad.texture = r.createTexture(1, 1, grey);
+    quad.source = {0, 0, 1, 1};
+    quad.destination = {0, 0, 5, 5};
+    quad.additive = true;
+    r.drawTexturedQuad(quad);
+    EXPECT_EQ(r.pixelAtDesign(2, 2), (engine::Rgba{50, 50, 255, 255}));
+}
+
 TEST_F(Drawn, LoadingBarFillsFromTheLeftAsItsActionRuns) {
     visualtest::writePack(root.path(), "Bar", {{"Bar.png", 0, 0, 20, 4, false, RED}});
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("tpack/Bar.plist");

@@ -2,6 +2,7 @@
 // its parent when the last particle dies.
 #include <gtest/gtest.h>
 
+#include "engine/LayerColor.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/SoftwareRenderer.h"
@@ -31,6 +32,7 @@ TEST_F(Particles, BurstEmitsForItsDurationThenRemovesItself) {
     engine::ParticleSystem* p = burst();
     EXPECT_EQ(p->getTotalParticles(), 250);
     EXPECT_FLOAT_EQ(p->getEmissionRate(), 62.5f);
+    EXPECT_TRUE(p->isBlendAdditive());
     scene_->addChild(p);
     app().advance(0.5);
     EXPECT_NEAR(static_cast<double>(p->getParticleCount()), 31, 2);
@@ -41,13 +43,23 @@ TEST_F(Particles, BurstEmitsForItsDurationThenRemovesItself) {
     // Particles fly outwards at about their speed.
     const auto& first = p->getParticles().front();
     EXPECT_GT(first.position.length(), 40);
+    // The petals glow: drawn additively over grey they brighten it and never darken it.
+    engine::LayerColor* grey = engine::LayerColor::create({100, 100, 100, 255});
+    scene_->addChild(grey, -1);
     engine::SoftwareRenderer renderer(100, 100);
     renderer.beginFrame({100, 100});
     scene_->visit(renderer, engine::Transform::identity(), 255, engine::Color3B::white());
-    int lit = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) lit += renderer.image().pixelAt(x, y).r > 0;
+    int lit = 0, darker = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const engine::Rgba px = renderer.image().pixelAt(x, y);
+            lit += px.r > 100 || px.g > 100 || px.b > 100;
+            darker += px.r < 100 || px.g < 100 || px.b < 100;
+        }
+    }
     EXPECT_GT(lit, 50);
+    EXPECT_EQ(darker, 0);
+    grey->removeFromParent();
 
     app().advance(0.6);
     EXPECT_FALSE(p->isActive());

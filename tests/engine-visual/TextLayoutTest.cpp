@@ -107,6 +107,22 @@ TEST(TextLayout, PaintsTextOverItsOutline) {
     EXPECT_EQ(image.pixelAt(0, 0).a, 0);
 }
 
+TEST(TextLayout, InkPastTheBoxIsPaintedNotCut) {
+    // In DejaVu Sans "j" reaches left of its pen: a label starting with it keeps its whole hook.
+    auto font = testFont(60);
+    ASSERT_LT(font->glyph(U'j').left, 0);
+    auto layout = engine::TextLayout::make(*font, "j", {});
+    int left = 1, top = 1;
+    engine::Image image = layout.render(*font, {0, 0, 0, 255}, {}, &left, &top);
+    EXPECT_EQ(left, font->glyph(U'j').left);
+    EXPECT_LE(top, 0);
+    int painted = 0, covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) painted += image.pixelAt(x, y).a > 0;
+    for (uint8_t c : font->glyph(U'j').coverage) covered += c > 0;
+    EXPECT_EQ(painted, covered);
+}
+
 TEST(Font, MissingFileGivesNoFont) {
     enginetest::LogCapture log;
     EXPECT_EQ(engine::Font::load("/nonexistent/font.ttf", 20), nullptr);

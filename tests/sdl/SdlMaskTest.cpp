@@ -16,6 +16,11 @@ using engine::Transform;
 class SdlMaskTest : public ::testing::Test {
   protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's OpenGL driver keeps allocations to the end of the process, which the leak
+        // checker of sanitizer builds reports as ours.
+        GTEST_SKIP() << "the OpenGL driver is not checked under the sanitizers";
+#endif
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::DisplayConfig config;
         config.width = 200;

@@ -123,6 +123,24 @@ TEST_F(SdlRendererTest, tintAndOpacityMultiplyThePicture) {
     EXPECT_TRUE(near(at(100, 50), 128, 0, 0));
 }
 
+TEST_F(SdlRendererTest, additivePicturesBrightenWhatIsBelow) {
+    renderer->fillRect({0, 0, 400, 200}, Transform::identity(), {100, 100, 100, 255});
+    const uint8_t white[] = {255, 255, 255, 255};
+    engine::TexturedQuad glow;
+    glow.texture = renderer->createTexture(1, 1, white);
+    glow.source = {0, 0, 1, 1};
+    glow.destination = {0, 0, 200, 200};
+    glow.color = Color4B(200, 0, 0, 128);
+    glow.additive = true;
+    renderer->drawTexturedQuad(glow);
+    glow.additive = false;  // the same picture blends normally again
+    glow.destination = {200, 0, 200, 200};
+    renderer->drawTexturedQuad(glow);
+    renderer->endFrame();
+    EXPECT_TRUE(near(at(50, 50), 200, 100, 100));  // 100 + 200 * 128 / 255
+    EXPECT_TRUE(near(at(150, 50), 150, 50, 50));   // halfway from grey to red
+}
+
 TEST_F(SdlRendererTest, clipRectanglesNestAndComeOff) {
     renderer->pushClipRect({0, 0, 200, 200}, Transform::identity());    // left half
     renderer->pushClipRect({100, 0, 300, 100}, Transform::identity());  // and the lower half

@@ -10,6 +10,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlFrameLoop.h"
 #include "engine/sdl/SdlInput.h"
 
 namespace {
@@ -161,6 +162,29 @@ TEST_F(SdlWindowTest, textBackspaceMinimiseAndCloseReachTheApplication) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(input->handle(quit));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdlWindowTest, theWindowedLoopTicksOnlyWhileTheFrameLoopRuns) {
+    runRecordingScene();
+    const uint64_t ticked = director.getTotalFrames();
+    engine::SdlFrameLoop loop(*display, input.get(), director);
+    int frames = 0;
+    // Frames 3 to 5 come while the loop is stopped; the game ends during frame 8.
+    loop.run([&](double dt) {
+        EXPECT_GE(dt, 0.0);
+        EXPECT_LE(dt, engine::SdlFrameLoop::MAX_STEP);
+        ++frames;
+        if (frames == 3) director.stopAnimation();
+        if (frames == 6) director.startAnimation();
+        if (frames == 8) director.end();
+        return true;
+    });
+    EXPECT_EQ(frames, 8);
+    EXPECT_EQ(director.getTotalFrames() - ticked, 5u);  // frames 1, 2, 6, 7 and 8
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "dialogs/BreloGUI.h"
+
+int32_t BreloGUI::STATE = BreloGUI::STATE_NONE;
