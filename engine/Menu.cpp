@@ -25,6 +25,24 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 void Menu::init() {
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
+    listen();
+}
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    // A menu cleaned up (removed from its parent) and added again listens again.
+    if (!listening_) listen();
+}
+
+void Menu::cleanup() {
+    Layer::cleanup();
+    listening_ = false;
+    tracking_ = false;
+    pressed_ = nullptr;
+}
+
+void Menu::listen() {
+    listening_ = true;
     TouchListener* listener = TouchListener::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](const Touch& t) { return onTouchBegan(t); };

@@ -32,6 +32,9 @@ class Menu : public Layer {
     // The item under a point in world (design) coordinates that a touch there would press.
     MenuItem* itemAt(const Vec2& worldPoint) const;
 
+    void onEnter() override;
+    void cleanup() override;
+
   protected:
     Menu() = default;
     void init();
@@ -42,10 +45,12 @@ class Menu : public Layer {
     void onTouchEnded(const Touch& touch);
     void onTouchCancelled(const Touch& touch);
     bool isShownOnScreen() const;
+    void listen();
 
     bool enabled_ = true;
     RefPtr<MenuItem> pressed_;  // the item under the claimed touch, if any
     bool tracking_ = false;
+    bool listening_ = false;
 };
 
 }  // namespace engine

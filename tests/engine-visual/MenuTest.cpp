@@ -108,6 +108,15 @@ TEST_F(Buttons, FadingTheMenuFadesTheButtonPictures) {
     EXPECT_EQ(renderer.pixelAtDesign(200, 200), (engine::Rgba{100, 0, 0, 255}));
 }
 
+TEST_F(Buttons, AMenuRemovedAndAddedAgainStillTakesTouches) {
+    menu->retain();
+    menu->removeFromParent();
+    scene_->addChild(menu);
+    menu->release();
+    app().tap(200, 200);
+    EXPECT_EQ(pressed.size(), 1u);
+}
+
 TEST_F(Buttons, CallbackMayRemoveTheMenu) {
     button->setCallback([this](engine::Ref*) { menu->removeFromParent(); });
     app().tap(200, 200);
