@@ -15,6 +15,9 @@
 #ifdef HALMA_WITH_DESKTOP_HOST
 #include "desktop/host/DesktopHostRegistration.h"
 #endif
+#ifdef HALMA_WITH_SCREENS
+#include "screens/ScreenFactories.h"
+#endif
 
 namespace {
 
@@ -29,6 +32,9 @@ desktop::AppHooks applicationHooks() {
         // The host's services answer before the first scene asks for them.
         static desktop::InstalledHost host;
         host = desktop::installDesktopHost(engine::Director::shared());
+#endif
+#ifdef HALMA_WITH_SCREENS
+        registerGameScreens();
 #endif
         if (!application.applicationDidFinishLaunching()) return false;
         if (!ScreenRegistry::has(AppDelegate::FIRST_SCREEN)) {
