@@ -7,89 +7,152 @@ namespace {
 
 constexpr int MAX_RAY = 12;
 
-// Per hole and direction: the mask of the first half of the ray (a jump only lands on the board
-// when the jumped pawn lies in that half), split in two words, and the holes along the ray in
-// walking order, -1 past its end.
-struct Ray {
-    uint64_t nearLow;
-    uint64_t nearHigh;
-    std::array<int8_t, MAX_RAY> holes;
-};
-
-using RayTable = std::array<std::array<Ray, 6>, board::HOLE_COUNT>;
+// The holes along each ray in walking order, -1 past its end.
+using RayTable = std::array<std::array<std::array<int8_t, MAX_RAY>, 6>, board::HOLE_COUNT>;
 
 constexpr RayTable buildRays() {
     RayTable t{};
     for (int h = 0; h < board::HOLE_COUNT; ++h)
         for (int d = 0; d < 6; ++d) {
-            Ray& r = t[h][d];
             int len = 0;
             for (int x = board::stepFrom(h, d); x >= 0; x = board::stepFrom(x, d))
-                r.holes[len++] = static_cast<int8_t>(x);
-            for (int k = len; k < MAX_RAY; ++k) r.holes[k] = -1;
-            for (int k = 0; k < len / 2; ++k) {
-                const int x = r.holes[k];
-                if (x < 64)
-                    r.nearLow |= uint64_t{1} << x;
-                else
-                    r.nearHigh |= uint64_t{1} << (x - 64);
-            }
+                t[h][d][len++] = static_cast<int8_t>(x);
+            for (int k = len; k < MAX_RAY; ++k) t[h][d][k] = -1;
         }
     return t;
 }
 
 constexpr RayTable RAYS = buildRays();
 
-// The six neighbours of every hole, as two words.
-constexpr std::array<std::array<uint64_t, 2>, board::HOLE_COUNT> buildNeighbourMasks() {
-    std::array<std::array<uint64_t, 2>, board::HOLE_COUNT> t{};
+// The six neighbours of every hole.
+constexpr std::array<HoleSet, board::HOLE_COUNT> buildNeighbourMasks() {
+    std::array<HoleSet, board::HOLE_COUNT> t{};
     for (int h = 0; h < board::HOLE_COUNT; ++h)
         for (int d = 0; d < 6; ++d) {
             const int n = board::stepFrom(h, d);
-            if (n >= 0) t[h][n >> 6] |= uint64_t{1} << (n & 63);
+            if (n >= 0) t[h] |= holeBit(n);
         }
     return t;
 }
 
-constexpr auto NEIGHBOURS = buildNeighbourMasks();
+constexpr std::array<HoleSet, board::HOLE_COUNT> NEIGHBOURS = buildNeighbourMasks();
 
-struct Words {
-    uint64_t w[2];
-    bool has(int hole) const { return (w[hole >> 6] >> (hole & 63)) & 1; }
+// Line words. Every straight line of holes (each row and each diagonal) is one word: bit 12 + k
+// is the k-th hole of the line walking RIGHT, BOTTOM_RIGHT or BOTTOM_LEFT, and the twelve bits
+// on either side of the line are set, as if the board went on full of pawns. The twelve holes
+// ahead of a hole in either direction along its line are then one window of that word.
+constexpr int PAD = 12;
+
+struct LineTables {
+    // Per hole and direction: the hole's line word, and where the window of the holes ahead
+    // starts in it.
+    std::array<std::array<uint8_t, 6>, board::HOLE_COUNT> word{};
+    std::array<std::array<uint8_t, 6>, board::HOLE_COUNT> shift{};
+    // Per hole: its line word on each of the three lines through it, and its bit there.
+    std::array<std::array<uint8_t, 3>, board::HOLE_COUNT> lineOf{};
+    std::array<std::array<uint8_t, 3>, board::HOLE_COUNT> bitOf{};
+    // The words of an empty board, and how many are used.
+    std::array<uint64_t, MoveSearch::LINE_WORDS> empty{};
+    int count = 0;
 };
 
-// One jump attempt from hole from in direction d: the landing hole, or -1. The first pawn met
-// at distance n must not be the moving pawn's start, and the n holes after it (the last one the
-// landing) must be empty.
-inline __attribute__((always_inline)) int jumpLanding(const Words& occupied, int start, int from,
-                                                      int d) {
-    const Ray& ray = RAYS[from][d];
-    if (((occupied.w[0] & ray.nearLow) | (occupied.w[1] & ray.nearHigh)) == 0) return -1;
-    int n = 0;
-    while (!occupied.has(ray.holes[n])) ++n;
-    if (ray.holes[n] == start) return -1;
-    ++n;
-    for (int k = n; k < 2 * n; ++k)
-        if (occupied.has(ray.holes[k])) return -1;
-    return ray.holes[2 * n - 1];
+constexpr LineTables buildLineTables() {
+    LineTables t{};
+    const int up[3] = {RIGHT, BOTTOM_RIGHT, BOTTOM_LEFT};
+    for (int axis = 0; axis < 3; ++axis) {
+        const int d = up[axis];
+        const int back = (d + 3) % 6;
+        for (int first = 0; first < board::HOLE_COUNT; ++first) {
+            if (board::stepFrom(first, back) >= 0) continue;  // not where a line begins
+            const int id = t.count++;
+            int len = 0;
+            for (int x = first; x >= 0; x = board::stepFrom(x, d), ++len) {
+                t.lineOf[x][axis] = static_cast<uint8_t>(id);
+                t.bitOf[x][axis] = static_cast<uint8_t>(PAD + len);
+                t.word[x][d] = t.word[x][back] = static_cast<uint8_t>(id);
+                t.shift[x][d] = static_cast<uint8_t>(PAD + len + 1);  // the holes after it
+                t.shift[x][back] = static_cast<uint8_t>(len);         // the holes before it
+            }
+            t.empty[id] = ~((uint64_t{1} << (PAD + len)) - 1) | ((uint64_t{1} << PAD) - 1);
+        }
+    }
+    return t;
+}
+
+constexpr LineTables LINES = buildLineTables();
+static_assert(LINES.count <= MoveSearch::LINE_WORDS);
+
+// For the twelve holes ahead (bit i: the hole at distance i + 1 holds a pawn or lies off the
+// board): the distance n of the first pawn when the n holes after it are empty, so that a jump
+// over it lands at distance 2n; 0 when there is no jump.
+constexpr int jumpDistance(int ahead) {
+    if (ahead == 0) return 0;
+    int n = 1;
+    while (!(ahead & (1 << (n - 1)))) ++n;
+    if (2 * n > MAX_RAY) return 0;
+    const int between = ((1 << n) - 1) << n;  // distances n + 1 .. 2n
+    return (ahead & between) == 0 ? n : 0;
+}
+
+// Jump distances by window, for walking towards higher bits (RIGHT, BOTTOM_RIGHT, BOTTOM_LEFT:
+// the nearest hole is the window's lowest bit) and towards lower bits (the nearest is its
+// highest bit).
+struct JumpDistances {
+    std::array<int8_t, 4096> up{};
+    std::array<int8_t, 4096> down{};
+};
+
+constexpr JumpDistances buildJumpDistances() {
+    JumpDistances t{};
+    for (int window = 0; window < 4096; ++window) {
+        int reversed = 0;
+        for (int i = 0; i < 12; ++i)
+            if (window & (1 << i)) reversed |= 1 << (11 - i);
+        t.up[window] = static_cast<int8_t>(jumpDistance(window));
+        t.down[window] = static_cast<int8_t>(jumpDistance(reversed));
+    }
+    return t;
+}
+
+constexpr JumpDistances JUMP_DISTANCE = buildJumpDistances();
+
+constexpr bool walksUp(int d) {
+    return d >= RIGHT && d <= BOTTOM_LEFT;
 }
 
 }  // namespace
 
-void MoveSearch::setHelper(HoleSet occupied, int start) {
+void MoveSearch::loadBoard(HoleSet occupied) {
+    lines_ = LINES.empty;
+    forEachHole(occupied, [&](int h) {
+        for (int axis = 0; axis < 3; ++axis)
+            lines_[LINES.lineOf[h][axis]] |= uint64_t{1} << LINES.bitOf[h][axis];
+    });
+    boardLoaded_ = true;
     occupied_ = occupied;
+}
+
+inline int MoveSearch::landing(int from, int d) const {
+    const auto window =
+        static_cast<uint32_t>(lines_[LINES.word[from][d]] >> LINES.shift[from][d]) & 0xFFF;
+    const int n = walksUp(d) ? JUMP_DISTANCE.up[window] : JUMP_DISTANCE.down[window];
+    if (n == 0) return -1;
+    const auto& ray = RAYS[from][d];
+    if (ray[n - 1] == start_) return -1;
+    return ray[2 * n - 1];
+}
+
+void MoveSearch::setHelper(HoleSet occupied, int start) {
+    if (!boardLoaded_ || occupied != occupied_) loadBoard(occupied);
     start_ = start;
     if (start < 0 || start >= board::HOLE_COUNT) {
         helpers_ = 0;
         return;
     }
     weight_[start] = 0;
-    const Words occ{{static_cast<uint64_t>(occupied), static_cast<uint64_t>(occupied >> 64)}};
     // Steps: every empty neighbour, reached from the start with no jump.
-    const uint64_t stepLow = NEIGHBOURS[start][0] & ~occ.w[0];
-    const uint64_t stepHigh = NEIGHBOURS[start][1] & ~occ.w[1];
-    const HoleSet helpers = (static_cast<HoleSet>(stepHigh) << 64) | stepLow;
-    forEachHole(helpers, [&](int n) {
+    const HoleSet steps = NEIGHBOURS[start] & ~occupied;
+    forEachHole(steps, [&](int n) {
         backTrack_[n] = static_cast<int8_t>(start);
         weight_[n] = 0;
     });
@@ -103,27 +166,27 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
     int head = 0;
     int tail = 0;
     queue[tail++] = static_cast<int8_t>(start);
-    Words reached{{0, 0}};
-    reached.w[start >> 6] |= uint64_t{1} << (start & 63);
+    uint64_t reached[2] = {0, 0};
+    reached[start >> 6] |= uint64_t{1} << (start & 63);
     while (head < tail) {
         const int from = queue[head++];
-        const int8_t nextWeight = static_cast<int8_t>(weight_[from] + 1);
+        const auto nextWeight = static_cast<int8_t>(weight_[from] + 1);
         for (int d = 5; d >= 0; --d) {
-            const int landing = jumpLanding(occ, start, from, d);
-            if (landing < 0 || reached.has(landing)) continue;
-            reached.w[landing >> 6] |= uint64_t{1} << (landing & 63);
-            weight_[landing] = nextWeight;
-            backTrack_[landing] = static_cast<int8_t>(from);
-            queue[tail++] = static_cast<int8_t>(landing);
+            const int to = landing(from, d);
+            if (to < 0 || ((reached[to >> 6] >> (to & 63)) & 1)) continue;
+            reached[to >> 6] |= uint64_t{1} << (to & 63);
+            weight_[to] = nextWeight;
+            backTrack_[to] = static_cast<int8_t>(from);
+            queue[tail++] = static_cast<int8_t>(to);
         }
     }
-    reached.w[start >> 6] &= ~(uint64_t{1} << (start & 63));
-    helpers_ = helpers | (static_cast<HoleSet>(reached.w[1]) << 64) | reached.w[0];
+    reached[start >> 6] &= ~(uint64_t{1} << (start & 63));
+    helpers_ = steps | (static_cast<HoleSet>(reached[1]) << 64) | reached[0];
 }
 
 int MoveSearch::findHelperTile(int from, int d) const {
-    const Words occ{{static_cast<uint64_t>(occupied_), static_cast<uint64_t>(occupied_ >> 64)}};
-    return jumpLanding(occ, start_, from, d);
+    if (!boardLoaded_ || from < 0 || from >= board::HOLE_COUNT || d < 0 || d >= 6) return -1;
+    return landing(from, d);
 }
 
 int MoveSearch::path(int destination, std::array<int, board::HOLE_COUNT>& out) const {

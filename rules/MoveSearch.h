@@ -50,10 +50,24 @@ class MoveSearch {
     // As above into a caller's buffer; returns the number of holes written.
     int path(int destination, std::array<int, board::HOLE_COUNT>& out) const;
 
-  private:
-    // One jump attempt from hole from in direction d: the landing hole, or -1.
+    // One jump attempt of the last search's pawn from hole from in direction d: the landing
+    // hole, or -1.
     int findHelperTile(int from, int d) const;
 
+    // Words for the straight lines of holes (rows and diagonals, each in both directions).
+    static constexpr int LINE_WORDS = 80;
+
+    // Reads the board's pawns into the line words. setHelper does this itself whenever occupied
+    // differs from the last board; calling it directly always reads again.
+    void loadBoard(HoleSet occupied);
+
+  private:
+    int landing(int from, int d) const;
+
+    // The occupancy of every line, read from occupied_ once per board (a computer turn
+    // searches ten pawns on the same board).
+    std::array<uint64_t, LINE_WORDS> lines_;  // valid once boardLoaded_
+    bool boardLoaded_ = false;
     HoleSet occupied_ = 0;
     HoleSet helpers_ = 0;
     int start_ = -1;

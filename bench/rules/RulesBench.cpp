@@ -22,7 +22,9 @@ void searchSeat(benchmark::State& state) {
     state.SetLabel(p.name);
     rules::MoveSearch search;
     const rules::HoleSet occupied = p.position.occupied();
+    // Each round reads the board afresh, as the first search on a new position does.
     for (auto _ : state) {
+        search.loadBoard(occupied);
         for (int h : p.pawns) {
             search.setHelper(occupied, h);
             benchmark::DoNotOptimize(search.destinations());
@@ -36,6 +38,7 @@ void evaluateTurn(benchmark::State& state) {
     rules::MoveSearch search;
     const rules::HoleSet occupied = p.position.occupied();
     for (auto _ : state) {
+        search.loadBoard(occupied);
         const rules::AiEvaluation e =
             rules::evaluatePawns(occupied, p.pawns, p.seat, rules::DESIGN_WIDTH, search);
         benchmark::DoNotOptimize(e.keptCount);

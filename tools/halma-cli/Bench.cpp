@@ -106,6 +106,7 @@ int runBench(const Args& args) {
         const rules::HoleSet occupied = b.position.occupied();
         const double searchNs = medianNanoseconds([&] {
             int found = 0;
+            search.loadBoard(occupied);  // each round reads the board afresh
             for (int h : b.pawns) {
                 search.setHelper(occupied, h);
                 found += static_cast<int>(search.destinations() >> 60);
@@ -113,6 +114,7 @@ int runBench(const Args& args) {
             sink = sink + found;
         });
         const double aiNs = medianNanoseconds([&] {
+            search.loadBoard(occupied);
             const rules::AiEvaluation e =
                 rules::evaluatePawns(occupied, b.pawns, b.seat, rules::DESIGN_WIDTH, search);
             sink = sink + e.keptCount;

@@ -18,15 +18,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* manifest = std::getenv("HALMA_MANIFEST");
-    auto frames =
-        content::ContactSheetScene::readManifestFrames(manifest ? manifest : HALMA_MANIFEST);
-    if (frames.empty()) {
+    content::SheetContent sheet =
+        content::ContactSheetScene::readManifest(manifest ? manifest : HALMA_MANIFEST);
+    if (sheet.frames.empty()) {
         std::cerr << "halma_contact_sheet: no frames in the manifest\n";
         return 1;
     }
     desktop::AppHooks hooks;
-    hooks.start = [frames] {
-        engine::Director::shared().runWithScene(content::ContactSheetScene::scene(frames));
+    hooks.start = [sheet] {
+        engine::Director::shared().runWithScene(content::ContactSheetScene::scene(sheet));
         return true;
     };
     return desktop::runHalma(parsed.options, hooks);
