@@ -17,10 +17,8 @@
 // outcome breadth first on line words (MoveSearch.cpp says why it is the same); the tests hold it
 // against the walk itself, run step by step on tile records.
 //
-// How a play scene uses it (its members of these names delegate here):
-//   setHelper():     search.setHelper(rules::occupiedHoles(tiles), startHole);
-//                    rules::mirrorSearch(search, tiles);  helperFound = search.helperFound();
-//   resetStateTile(): rules::resetStateTile(tiles);   setPath(list): rules::setPath(list);
+// A play scene uses it through TileSearch (rules/TileSearch.h), which reads the board from the
+// scene's tiles and writes the marks, weights and backTracks back into them.
 // The search itself keeps its results in bitboards and small arrays and allocates nothing.
 #include <array>
 #include <cstdint>
