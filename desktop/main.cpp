@@ -12,6 +12,9 @@
 #include "engine/Director.h"
 #include "frame/ScreenRegistry.h"
 #endif
+#ifdef HALMA_WITH_SCREENS
+#include "screens/ScreenFactories.h"
+#endif
 
 namespace {
 
@@ -22,6 +25,9 @@ desktop::AppHooks applicationHooks() {
 #ifdef HALMA_WITH_APP
     static AppDelegate application;  // the window is made before start-up: no createView
     hooks.start = [] {
+#ifdef HALMA_WITH_SCREENS
+        registerGameScreens();
+#endif
         if (!application.applicationDidFinishLaunching()) return false;
         if (!ScreenRegistry::has(AppDelegate::FIRST_SCREEN)) {
             // The first screen is not in this build yet: the test scene stands in for it.
