@@ -8,7 +8,7 @@ namespace desktop {
 
 RoomFinder::RoomFinder(asio::io_context& io, const NearbySettings& settings,
                        NearbyEventQueue& events)
-    : io_(io), settings_(settings), events_(events), socket_(io), timer_(io), resolver_(io) {}
+    : settings_(settings), events_(events), socket_(io), timer_(io), resolver_(io) {}
 
 bool RoomFinder::start(const std::string& serviceId) {
     stop();
