@@ -111,7 +111,7 @@ void RoomFinder::resolveTargets() {
 void RoomFinder::probe() {
     if (!running_) return;
     std::vector<asio::ip::udp::endpoint> sendTo = targets_;
-    if (settings_.targets.empty()) {
+    if (settings_.targets.empty() && settings_.discoveryPort != 0) {
         std::vector<uint32_t> broadcasts = broadcastAddresses();
         for (uint32_t address : broadcasts) {
             sendTo.emplace_back(asio::ip::address_v4(address), settings_.discoveryPort);

@@ -43,6 +43,7 @@ for ((i = 0; i < DEVICES; i++)); do
     ip -n "${NS}d$i" link set eth0 up
     ip -n "${NS}d$i" link set lo up
 done
+ip netns exec "${NS}d0" true 2>/dev/null || skip "cannot run programs in a network namespace"
 
 start_peer() {
     local i=$1
