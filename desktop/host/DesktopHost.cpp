@@ -287,9 +287,13 @@ void DesktopHost::draw(engine::Renderer& renderer, const engine::Size& visibleSi
     if (toast == nullptr) return;
     if (!toastLabel_ || toastLabelText_ != *toast) {
         toastLabelText_ = *toast;
-        toastLabel_ = engine::Label::createWithTTF(*toast, FONT, TOAST_FONT_SIZE,
-                                                   {visibleSize.width * 0.6f, 0.0f},
-                                                   engine::TextHAlignment::CENTER);
+        // One line when it fits in 60 % of the width, else wrapped to that width.
+        toastLabel_ = engine::Label::createWithTTF(*toast, FONT, TOAST_FONT_SIZE);
+        const float widest = visibleSize.width * 0.6f;
+        if (toastLabel_ && toastLabel_->getContentSize().width > widest) {
+            toastLabel_->setDimensions(widest, 0.0f);
+            toastLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+        }
     }
     engine::Size textSize{200.0f, TOAST_FONT_SIZE};
     if (toastLabel_) textSize = toastLabel_->getContentSize();
