@@ -17,6 +17,14 @@ namespace {
 
 constexpr const char* LABEL_FONT = "fonts/SNAPHAND-V1-FREE.ttf";
 
+// The settings labels sit on the light panel: dark brown, like the panel's own outline, so that
+// they read.
+engine::Label* styled(engine::Label* label) {
+    if (label == nullptr) return nullptr;
+    label->setTextColor({61, 27, 5, 255});
+    return label;
+}
+
 }  // namespace
 
 void BreloGUI::showSettings(engine::Node* layer, int z, Callback close, Callback music,
@@ -27,8 +35,9 @@ void BreloGUI::showSettings(engine::Node* layer, int z, Callback close, Callback
 
     DialogMotion::runPanelOpen(dialog.picture("PanelDialog.png", 512, 345), 0.8f);
     // The labels grow-fade in, a little slower than the pictures.
-    DialogMotion::runGrowFade(dialog.label("Music", LABEL_FONT, 40, 403, 383), 0.15, 0.35);
-    DialogMotion::runGrowFade(dialog.label("Sound Effect", LABEL_FONT, 35, 403, 296), 0.25, 0.45);
+    DialogMotion::runGrowFade(styled(dialog.label("Music", LABEL_FONT, 40, 403, 383)), 0.15, 0.35);
+    DialogMotion::runGrowFade(styled(dialog.label("Sound Effect", LABEL_FONT, 35, 403, 296)), 0.25,
+                              0.45);
     // The settings title drops further than the others to sit inside the panel.
     DialogMotion::runTitleDrop(dialog.picture("DialogSettings/TextSettings.png", 512, 630), 0.15,
                                0.35, 10, 150);

@@ -55,7 +55,7 @@ TEST_F(SpriteFrames, PackFramesMakeSpritesAndUnloadingDropsOnlyThatPack) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getContentSize(), engine::Size(8, 8));
     EXPECT_EQ(logo->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
-    EXPECT_EQ((*logo->getTexture())->key(), "tpack/Splash.png");
+    EXPECT_EQ(logo->getTexture()->key(), "tpack/Splash.png");
     EXPECT_EQ(engine::Sprite::createWithSpriteFrameName("Turned.png")->getContentSize(),
               engine::Size(4, 2));
 
