@@ -12,6 +12,12 @@
 #include "engine/Director.h"
 #include "frame/ScreenRegistry.h"
 #endif
+#ifdef HALMA_WITH_DESKTOP_HOST
+#include "desktop/host/DesktopHostRegistration.h"
+#endif
+#ifdef HALMA_WITH_SCREENS
+#include "screens/ScreenFactories.h"
+#endif
 
 namespace {
 
@@ -22,6 +28,14 @@ desktop::AppHooks applicationHooks() {
 #ifdef HALMA_WITH_APP
     static AppDelegate application;  // the window is made before start-up: no createView
     hooks.start = [] {
+#ifdef HALMA_WITH_DESKTOP_HOST
+        // The host's services answer before the first scene asks for them.
+        static desktop::InstalledHost host;
+        host = desktop::installDesktopHost(engine::Director::shared());
+#endif
+#ifdef HALMA_WITH_SCREENS
+        registerGameScreens();
+#endif
         if (!application.applicationDidFinishLaunching()) return false;
         if (!ScreenRegistry::has(AppDelegate::FIRST_SCREEN)) {
             // The first screen is not in this build yet: the test scene stands in for it.

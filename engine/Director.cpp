@@ -150,6 +150,7 @@ void Director::mainLoop(double dt) {
     for (const auto& [id, hook] : hooks) {
         if (frameHooks_.count(id)) hook();
     }
+    if (overlay_) overlay_->update(dt);
     if (animating_) {
         if (nextScene_) applyNextScene();
         if (runningScene_) {
@@ -175,11 +176,14 @@ void Director::drawFrame() {
     renderer_->beginFrame(visibleSize_);
     if (runningScene_)
         runningScene_->visit(*renderer_, Transform::identity(), 255, Color3B::white());
+    if (overlay_) overlay_->draw(*renderer_, visibleSize_);
     renderer_->endFrame();
 }
 
 void Director::reset() {
     frameHooks_.clear();
+    overlay_ = nullptr;
+    dispatcher_.setTouchFilter(nullptr);
     if (nextScene_) std::exchange(nextScene_, nullptr)->release();
     dispatcher_.setRoot(nullptr);
     if (runningScene_) retire(std::exchange(runningScene_, nullptr));

@@ -15,12 +15,12 @@
 //   loop stops when ended director.addFrameHook([] { pollHostQueue(); });     // runs at the start
 //   of every frame director.getEventDispatcher().addListener(listener, node);
 //
-// A frame (mainLoop(dt)): frame hooks; then, unless stopped: the scene asked for by
-// runWithScene/replaceScene becomes the running one (the old one exits, is cleaned up and
+// A frame (mainLoop(dt)): frame hooks; the overlay's update; then, unless stopped: the scene asked
+// for by runWithScene/replaceScene becomes the running one (the old one exits, is cleaned up and
 // released); timers and actions of the running scene tick (Scheduler.h); a transition that has
 // run its length finishes and tells the new scene's nodes (onEnterTransitionDidFinish); the scene
-// is drawn through the renderer if one is set. Then always: the autorelease pool is drained and
-// the stored settings are written if they changed.
+// is drawn through the renderer if one is set, the overlay over it. Then always: the autorelease
+// pool is drained and the stored settings are written if they changed.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +44,15 @@ enum class ResolutionPolicy {
 
 class Director {
   public:
+    // Drawn over the scene (the host's toasts and buttons). update() hears every frame's time,
+    // stopped or not; draw() runs after the scene in every drawn frame.
+    class Overlay {
+      public:
+        virtual ~Overlay() = default;
+        virtual void update(double /*dt*/) {}
+        virtual void draw(Renderer& renderer, const Size& visibleSize) = 0;
+    };
+
     static Director& shared();
 
     // ---- Scenes ----
@@ -91,6 +100,10 @@ class Director {
 
     EventDispatcher& getEventDispatcher() { return dispatcher_; }
 
+    // The overlay (not owned); nullptr removes it. reset() removes it too.
+    void setOverlay(Overlay* overlay) { overlay_ = overlay; }
+    Overlay* getOverlay() const { return overlay_; }
+
     // Releases the scenes (exit and cleanup), listeners and hooks, drains the autorelease pool
     // and restores the defaults. Tests start from here; the host calls it when it ends.
     void reset();
@@ -109,6 +122,7 @@ class Director {
     Scene* nextScene_ = nullptr;
     EventDispatcher dispatcher_;
     Renderer* renderer_ = nullptr;
+    Overlay* overlay_ = nullptr;
     std::map<int, std::function<void()>> frameHooks_;
     int nextHookId_ = 1;
 

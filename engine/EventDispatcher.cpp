@@ -100,6 +100,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersTopFirst(
 
 void EventDispatcher::touchBegan(const Vec2& location) {
     if (touchActive_) finishTouch(true);
+    if (touchFilter_ && touchFilter_(location)) return;
     if (!root_) return;
     touch_ = Touch(0, location);
     touchActive_ = true;

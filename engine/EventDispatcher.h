@@ -10,6 +10,7 @@
 // Only listeners whose node is running in the active scene hear anything; during a transition
 // the director sets no root and all input is dropped. A touch that begins while another is down
 // cancels the first.
+#include <functional>
 #include <vector>
 
 #include "engine/EventListener.h"
@@ -32,6 +33,11 @@ class EventDispatcher {
     void setRoot(Node* root);
     Node* getRoot() const { return root_; }
 
+    // Offered every touch before the listeners (the host's own buttons drawn over the game);
+    // answering true takes the touch away from the scene, moved and ended included.
+    using TouchFilter = std::function<bool(const Vec2& location)>;
+    void setTouchFilter(TouchFilter filter) { touchFilter_ = std::move(filter); }
+
     // Input from the backend, in design coordinates (origin bottom-left).
     void touchBegan(const Vec2& location);
     void touchMoved(const Vec2& location);
@@ -50,6 +56,7 @@ class EventDispatcher {
 
     std::vector<RefPtr<EventListener>> listeners_;
     Node* root_ = nullptr;
+    TouchFilter touchFilter_;
     Touch touch_;
     bool touchActive_ = false;
     std::vector<RefPtr<EventListener>> claimers_;

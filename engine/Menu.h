@@ -40,10 +40,10 @@ class Menu : public Layer {
     void init();
 
   private:
-    bool onTouchBegan(const Touch& touch);
-    void onTouchMoved(const Touch& touch);
-    void onTouchEnded(const Touch& touch);
-    void onTouchCancelled(const Touch& touch);
+    bool onTouchBegan(const Touch& touch) override;
+    void onTouchMoved(const Touch& touch) override;
+    void onTouchEnded(const Touch& touch) override;
+    void onTouchCancelled(const Touch& touch) override;
     bool isShownOnScreen() const;
     void listen();
 

@@ -72,7 +72,7 @@ SoftwareRenderer::PixelBox SoftwareRenderer::currentClip() const {
 namespace {
 
 // Source-over of one non-premultiplied pixel onto the frame.
-inline void blendInto(uint8_t* d, Rgba src) {
+[[gnu::always_inline]] inline void blendInto(uint8_t* d, Rgba src) {
     if (src.a == 0) return;
     if (src.a == 255) {
         d[0] = src.r;
@@ -123,7 +123,7 @@ void narrow(float start, float step, float lo, float hi, int x0, int& from, int&
 }
 
 // Additive: the colour, weighted by its alpha, is added to the frame.
-inline void addInto(uint8_t* d, Rgba src) {
+[[gnu::always_inline]] inline void addInto(uint8_t* d, Rgba src) {
     if (src.a == 0) return;
     const unsigned a = src.a;
     for (int k = 0; k < 3; ++k) {
@@ -207,20 +207,24 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     const int lastY =
         std::min(texture.height() - 1, static_cast<int>(std::ceil(src.getMaxY())) - 1);
     if (lastX < 0 || lastY < 0 || src.origin.x < 0 || src.origin.y < 0) return;
-    // s runs left to right, t bottom to top over the picture as shown.
+    // s runs left to right, t bottom to top over the picture as shown; the texel is an affine
+    // function of them.
+    float tx0 = src.origin.x, txs = src.size.width, txt = 0;
+    float ty0 = src.origin.y + src.size.height, tys = 0, tyt = -src.size.height;
+    if (quad.sourceRotated) {
+        // Stored turned clockwise (the source is the stored rectangle): the picture's top edge is
+        // the stored right edge, its left edge the stored top edge.
+        txs = 0;
+        txt = src.size.width;
+        ty0 = src.origin.y;
+        tys = src.size.height;
+        tyt = 0;
+    }
     paint(
         o, ux, vy,
         [&](float s, float t) {
-            float tx, ty;
-            if (quad.sourceRotated) {
-                // Stored turned clockwise (the source is the stored rectangle): the picture's top
-                // edge is the stored right edge, its left edge the stored top edge.
-                tx = src.origin.x + t * src.size.width;
-                ty = src.origin.y + s * src.size.height;
-            } else {
-                tx = src.origin.x + s * src.size.width;
-                ty = src.origin.y + (1 - t) * src.size.height;
-            }
+            const float tx = tx0 + txs * s + txt * t;
+            const float ty = ty0 + tys * s + tyt * t;
             // Texel coordinates are never negative here, so truncation is the floor.
             const int ix = std::min(static_cast<int>(tx), lastX);
             const int iy = std::min(static_cast<int>(ty), lastY);

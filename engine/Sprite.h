@@ -29,7 +29,8 @@ class Sprite : public Node {
     void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
-    const TexturePtr* getTexture() const { return frame_ ? &frame_->getTexture() : nullptr; }
+    // The picture the frame lies in; nullptr without a frame.
+    TexturePtr getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
 
     void draw(Renderer& renderer, const Transform& transform) override;
     // Draws only the part of the picture inside `part` (content coordinates) in `color`:

@@ -12,7 +12,8 @@
 //   field->getString(); field->getCharCount();         // characters, not bytes
 //
 // Delegate answers are "refuse?": true refuses the step. setString() sets the text without
-// asking the delegate. The cursor character is drawn after the text while the field is attached.
+// asking the delegate. While the field is attached the cursor character is drawn after the
+// text (before the placeholder when the field is empty).
 #include <string>
 
 #include "engine/Label.h"

@@ -13,12 +13,12 @@
 // a strictly lower jump count than the landing hole holds; so every destination ends with the
 // fewest jumps found, and of equal-count paths the one found last is kept. Both the jump count
 // (weight) and the hole each path arrives from (backTrack) are observable: the play scene animates
-// along backTrack and the computer player reads the destinations.
+// along backTrack and the computer player reads the destinations. The search computes that
+// outcome breadth first on line words (MoveSearch.cpp says why it is the same); the tests hold it
+// against the walk itself, run step by step on tile records.
 //
-// How a play scene uses it (its members of these names delegate here):
-//   setHelper():     search.setHelper(rules::occupiedHoles(tiles), startHole);
-//                    rules::mirrorSearch(search, tiles);  helperFound = search.helperFound();
-//   resetStateTile(): rules::resetStateTile(tiles);   setPath(list): rules::setPath(list);
+// A play scene uses it through TileSearch (rules/TileSearch.h), which reads the board from the
+// scene's tiles and writes the marks, weights and backTracks back into them.
 // The search itself keeps its results in bitboards and small arrays and allocates nothing.
 #include <array>
 #include <cstdint>
@@ -36,7 +36,7 @@ class MoveSearch {
     void setHelper(HoleSet occupied, int start);
 
     int start() const { return start_; }
-    bool helperFound() const { return helpers_ != 0; }
+    bool helperFound() const { return !helpers_.empty(); }
     // The marked destinations.
     HoleSet destinations() const { return helpers_; }
     bool isDestination(int hole) const { return contains(helpers_, hole); }
@@ -54,7 +54,7 @@ class MoveSearch {
     // hole, or -1.
     int findHelperTile(int from, int d) const;
 
-    // Words for the straight lines of holes (rows and diagonals, each in both directions).
+    // One word per straight line of holes (the rows and both diagonals).
     static constexpr int LINE_WORDS = 80;
 
     // Reads the board's pawns into the line words. setHelper does this itself whenever occupied
@@ -68,8 +68,8 @@ class MoveSearch {
     // searches ten pawns on the same board).
     std::array<uint64_t, LINE_WORDS> lines_;  // valid once boardLoaded_
     bool boardLoaded_ = false;
-    HoleSet occupied_ = 0;
-    HoleSet helpers_ = 0;
+    HoleSet occupied_;
+    HoleSet helpers_;
     int start_ = -1;
     std::array<int8_t, board::HOLE_COUNT> weight_{};
     std::array<int8_t, board::HOLE_COUNT> backTrack_{};

@@ -23,7 +23,10 @@ ESPEAK = 'espeak-ng'
 
 
 def run(*args):
-    subprocess.run([str(a) for a in args], check=True, stdout=subprocess.DEVNULL)
+    args = [str(a) for a in args]
+    if args[0] == SOX:
+        args.insert(1, '-V1')  # errors only: a clipped sample or two before "norm" is no news
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
 
 
 def synth(out, *chains):
@@ -82,8 +85,8 @@ def read_score(path):
     tempo, voices = 120, []
     with open(path) as f:
         for line in f:
-            line = line.split('#', 1)[0].strip()
-            if not line:
+            line = line.strip()
+            if not line or line.startswith('#'):  # (a '#' inside a line is a sharp)
                 continue
             words = line.split()
             if words[0] == 'tempo':

@@ -4,6 +4,11 @@ namespace desktop {
 
 bool NearbyEventQueue::push(NearbyEvent event) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (events_.size() >= MAX_QUEUED_EVENTS) return false;
+    if (event.kind == NearbyEvent::Kind::NATIVE_LOG) {
+        if (logs_ >= MAX_QUEUED_LOGS) return false;
+        ++logs_;
+    }
     if (event.kind == NearbyEvent::Kind::MESSAGE_RECEIVED) {
         if (messages_ + 1 > MAX_QUEUED_MESSAGES ||
             messageBytes_ + event.message.size() > MAX_QUEUED_MESSAGE_BYTES) {
@@ -22,6 +27,7 @@ std::deque<NearbyEvent> NearbyEventQueue::takeAll() {
     taken.swap(events_);
     messages_ = 0;
     messageBytes_ = 0;
+    logs_ = 0;
     return taken;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The hand-over from the network thread to the game's thread: events are pushed on the network
-// thread and taken all at once by NearbyComponent::poll(). Messages are limited in number and in
-// bytes; a push that would pass the limit is refused, and the caller drops the connection that
-// overflowed rather than losing a message silently.
+// thread and taken all at once by NearbyComponent::poll(). Everything queued is bounded: messages
+// in number and bytes (a refused message makes the caller drop the connection that overflowed
+// rather than lose a message silently), log lines in number (more are left out), and all events
+// together. The game polls every frame, so the limits only matter when it stops polling.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -35,10 +36,12 @@ struct NearbyEvent {
 
 constexpr size_t MAX_QUEUED_MESSAGES = 16384;
 constexpr size_t MAX_QUEUED_MESSAGE_BYTES = 8 * 1024 * 1024;
+constexpr size_t MAX_QUEUED_LOGS = 1024;
+constexpr size_t MAX_QUEUED_EVENTS = 65536;
 
 class NearbyEventQueue {
   public:
-    // Always queues events other than messages (there are few of them).
+    // False when the event was not queued for a limit.
     bool push(NearbyEvent event);
     std::deque<NearbyEvent> takeAll();
 
@@ -47,6 +50,7 @@ class NearbyEventQueue {
     std::deque<NearbyEvent> events_;
     size_t messages_ = 0;
     size_t messageBytes_ = 0;
+    size_t logs_ = 0;
 };
 
 }  // namespace desktop

@@ -11,7 +11,8 @@ namespace desktop {
 
 struct NearbySettings {
     // UDP port on which room masters answer probes. 0 lets a room master take any free port
-    // (NearbyComponent::roomDiscoveryPort tells which), for tests that run side by side.
+    // (NearbyComponent::roomDiscoveryPort tells which), for tests that run side by side; a
+    // device looking for rooms then probes its targets only.
     uint16_t discoveryPort = DEFAULT_DISCOVERY_PORT;
     // Where probes go; empty: the broadcast address of every active IPv4 interface.
     std::vector<NearbyTarget> targets;

@@ -8,7 +8,7 @@ namespace desktop {
 
 RoomFinder::RoomFinder(asio::io_context& io, const NearbySettings& settings,
                        NearbyEventQueue& events)
-    : io_(io), settings_(settings), events_(events), socket_(io), timer_(io), resolver_(io) {}
+    : settings_(settings), events_(events), socket_(io), timer_(io), resolver_(io) {}
 
 bool RoomFinder::start(const std::string& serviceId) {
     stop();
@@ -111,7 +111,7 @@ void RoomFinder::resolveTargets() {
 void RoomFinder::probe() {
     if (!running_) return;
     std::vector<asio::ip::udp::endpoint> sendTo = targets_;
-    if (settings_.targets.empty()) {
+    if (settings_.targets.empty() && settings_.discoveryPort != 0) {
         std::vector<uint32_t> broadcasts = broadcastAddresses();
         for (uint32_t address : broadcasts) {
             sendTo.emplace_back(asio::ip::address_v4(address), settings_.discoveryPort);

@@ -44,7 +44,6 @@ class RoomFinder {
     void resolveTargets();
     void addRoom(const RoomAdvert& advert, const asio::ip::address& from);
 
-    asio::io_context& io_;
     const NearbySettings& settings_;
     NearbyEventQueue& events_;
     asio::ip::udp::socket socket_;

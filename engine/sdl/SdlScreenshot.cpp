@@ -31,6 +31,10 @@ bool saveScreenshot(SdlRenderer& renderer, Director& director, const std::string
     if (Scene* scene = director.getRunningScene()) {
         scene->visit(renderer, Transform::identity(), 255, Color3B::white());
     }
+    // What the screen shows includes the host's toasts and buttons over the scene.
+    if (Director::Overlay* overlay = director.getOverlay()) {
+        overlay->draw(renderer, director.getVisibleSize());
+    }
     renderer.endFrame();
     std::vector<uint8_t> pixels;
     int width = 0;

@@ -61,6 +61,43 @@ TEST(ContentReads, everyPackKeepsAllItsFramesAndItsPageDecodes) {
     }
 }
 
+// Every frame's pixels in its page are exactly the rasterised picture the packer was given.
+TEST(ContentReads, everyFrameInItsPageIsItsPicture) {
+    std::map<std::string, engine::TexturePack> packs;
+    std::map<std::string, engine::Image> pages;
+    int compared = 0;
+    for (const auto& e : readManifest()) {
+        if (e.kind != "frame") continue;
+        if (!packs.count(e.where)) {
+            std::string error;
+            ASSERT_TRUE(engine::TexturePack::parse(
+                readText(RESOURCES + "/tpack/" + e.where + ".plist"), packs[e.where], error));
+            ASSERT_TRUE(engine::Image::loadPng(
+                RESOURCES + "/tpack/" + packs[e.where].textureFileName, pages[e.where]));
+        }
+        const engine::PackFrame* frame = nullptr;
+        for (const auto& f : packs[e.where].frames)
+            if (f.name == e.name) frame = &f;
+        ASSERT_NE(frame, nullptr) << e.name;
+        engine::Image picture;
+        ASSERT_TRUE(engine::Image::loadPng(
+            std::string(HALMA_RASTER_DIR) + "/" + e.where + "/" + e.name, picture))
+            << e.name;
+        ASSERT_EQ(picture.width(), static_cast<int>(frame->width)) << e.name;
+        ASSERT_EQ(picture.height(), static_cast<int>(frame->height)) << e.name;
+        const engine::Image& page = pages[e.where];
+        int differing = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!(page.pixelAt(static_cast<int>(frame->x) + x,
+                                   static_cast<int>(frame->y) + y) == picture.pixelAt(x, y)))
+                    ++differing;
+        EXPECT_EQ(differing, 0) << e.name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
 TEST(ContentReads, everySkeletonReadsWithItsAnimationsAndAtlasRegions) {
     int skeletons = 0;
     for (const auto& e : readManifest()) {

@@ -25,12 +25,18 @@ class BuiltContent(unittest.TestCase):
                 frames, (pw, ph), meta_size, raw = read_pack(RESOURCES, pack)
                 self.assertEqual((pw, ph), tuple(meta_size), 'metadata size differs from the page')
                 self.assertLessEqual(max(pw, ph), MAX_SIDE)
+                placed = []
                 for name, (x, y, w, h) in frames.items():
                     rotated = raw[name].get('rotated', False)
                     if rotated:
                         w, h = h, w
                     self.assertTrue(0 <= x and 0 <= y and x + w <= pw and y + h <= ph,
                                     f'{pack}: {name} lies outside the page')
+                    placed.append((name, x, y, w, h))
+                for i, (a, ax, ay, aw, ah) in enumerate(placed):
+                    for b, bx, by, bw, bh in placed[i + 1:]:
+                        self.assertFalse(ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah,
+                                         f'{pack}: {a} and {b} overlap')
 
     def test_every_manifest_entry_is_built_at_its_size(self):
         frames = {}

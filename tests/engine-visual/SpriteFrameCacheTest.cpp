@@ -55,7 +55,7 @@ TEST_F(SpriteFrames, PackFramesMakeSpritesAndUnloadingDropsOnlyThatPack) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getContentSize(), engine::Size(8, 8));
     EXPECT_EQ(logo->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
-    EXPECT_EQ((*logo->getTexture())->key(), "tpack/Splash.png");
+    EXPECT_EQ(logo->getTexture()->key(), "tpack/Splash.png");
     EXPECT_EQ(engine::Sprite::createWithSpriteFrameName("Turned.png")->getContentSize(),
               engine::Size(4, 2));
 
@@ -140,6 +140,29 @@ TEST_F(SpriteFrames, TurnedFramesAreShownUpright) {
     EXPECT_EQ(r.pixelAtDesign(5, 5), BLUE);  // bottom half
     EXPECT_EQ(r.pixelAtDesign(35, 5), BLUE);
     EXPECT_EQ(r.pixelAtDesign(45, 5), (engine::Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(SpriteFrames, TrimmedFramesKeepTheirPlaceInTheUntrimmedPicture) {
+    // A 4 x 4 frame trimmed out of an 8 x 8 picture, its centre 2 right and 2 up of the
+    // picture's centre: it is the picture's top-right quarter.
+    visualtest::writePack(root.path(), "Trim", {{"Corner.png", 0, 0, 4, 4, false, RED}});
+    visualtest::writeText(
+        root.path() / "tpack" / "Trim.plist",
+        "<plist><dict><key>frames</key><dict><key>Corner.png</key><dict>"
+        "<key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{2,2}</string>"
+        "<key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict></dict>"
+        "<key>metadata</key><dict><key>textureFileName</key><string>Trim.png</string></dict>"
+        "</dict></plist>");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("tpack/Trim.plist"));
+    engine::Sprite* corner = engine::Sprite::createWithSpriteFrameName("Corner.png");
+    EXPECT_EQ(corner->getContentSize(), engine::Size(8, 8));
+    corner->setAnchorPoint({0, 0});
+    corner->setScale(10);
+    scene_->addChild(corner);
+    engine::SoftwareRenderer r = paint();
+    EXPECT_EQ(r.pixelAtDesign(60, 60), RED);
+    EXPECT_EQ(r.pixelAtDesign(20, 20), (engine::Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(r.pixelAtDesign(20, 60), (engine::Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(SpriteFrames, ColourLayersFillTheirSize) {

@@ -16,8 +16,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::vector<std::string> QUICK = {"--heartbeat", "100", "--timeout",         "600",
-                                        "--probe",     "100", "--connect-timeout", "2000"};
+// Short periods so that losses show within about a second; generous enough for a loaded machine.
+const std::vector<std::string> QUICK = {
+    "--heartbeat", "100", "--timeout", "1000", "--probe", "100", "--connect-timeout", "2000",
+};
 
 std::vector<std::string> withQuick(std::vector<std::string> args) {
     args.insert(args.end(), QUICK.begin(), QUICK.end());
@@ -207,20 +209,24 @@ TEST(LanPeers, FullRoomCarriesMessagesWholeInOrderAndRefusesASixthClient) {
     EXPECT_TRUE(clients[4]->linesStartingWith("DISCONNECTED", clientFrom).empty());
 }
 
-TEST(LanPeers, KilledAndFrozenClientsAreReportedByTheirPlaceInTheRoom) {
+TEST(LanPeers, KilledFrozenAndLeavingClientsAreReportedByTheirPlaceInTheRoom) {
     Master master("Losses");
     std::vector<std::unique_ptr<PeerProcess>> clients;
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= 5; ++i) {
         clients.push_back(newClient(targetOf(master)));
         ASSERT_TRUE(joinAndAnnounce(master, *clients.back(), "p" + std::to_string(i))) << i;
     }
-    // Before the game starts the list closes up: after player 2 goes, player 4 is index 3.
+    // Before the game starts the list closes up, as the roster does: after player 2 goes,
+    // player 4 is index 3, and after player 4 goes, player 5 is index 3 too.
     size_t from = master.peer.mark();
     clients[1]->signal(SIGKILL);
     ASSERT_TRUE(master.peer.waitForLine("DISCONNECTED 2", from));
     from = master.peer.mark();
     clients[3]->signal(SIGSTOP);
     ASSERT_TRUE(master.peer.waitForLine("DISCONNECTED 3", from, 3000ms));
+    from = master.peer.mark();
+    clients[4]->command("leave");
+    ASSERT_TRUE(master.peer.waitForLine("DISCONNECTED 3", from));
 
     // Once started, indices stay: players 1 and 3 remain at 1 and 2 whoever goes first.
     master.peer.command("started 1");
@@ -231,7 +237,10 @@ TEST(LanPeers, KilledAndFrozenClientsAreReportedByTheirPlaceInTheRoom) {
     from = master.peer.mark();
     clients[2]->signal(SIGSTOP);
     ASSERT_TRUE(master.peer.waitForLine("DISCONNECTED 2", from, 3000ms));
-    EXPECT_EQ(master.peer.linesStartingWith("DISCONNECTED ").size(), 4u);
+    EXPECT_EQ(master.peer.linesStartingWith("DISCONNECTED ").size(), 5u);
+    // The client that left on its own is not told that it lost the room.
+    clients[4]->drain(100ms);
+    EXPECT_TRUE(clients[4]->linesStartingWith("DISCONNECTED").empty());
 }
 
 TEST(LanPeers, TheRoomMasterLostIsReportedOnEveryClient) {

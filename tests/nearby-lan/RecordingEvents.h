@@ -59,11 +59,12 @@ inline bool pollUntil(std::vector<desktop::NearbyComponent*> components,
     }
 }
 
-// Settings for tests: loopback targets only, short periods, a room master on a free port.
+// Settings for tests: short periods, a room master on a free port, and probes only ever to
+// loopback (to `discoveryPort`, or to a port nobody serves), never broadcast.
 inline desktop::NearbySettings loopbackSettings(uint16_t discoveryPort = 0) {
     desktop::NearbySettings settings;
     settings.discoveryPort = discoveryPort;
-    if (discoveryPort != 0) settings.targets = {{"127.0.0.1", discoveryPort}};
+    settings.targets = {{"127.0.0.1", discoveryPort != 0 ? discoveryPort : uint16_t{9}}};
     settings.heartbeatInterval = std::chrono::milliseconds(100);
     settings.peerTimeout = std::chrono::milliseconds(600);
     settings.probeInterval = std::chrono::milliseconds(100);

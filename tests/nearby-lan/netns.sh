@@ -43,6 +43,7 @@ for ((i = 0; i < DEVICES; i++)); do
     ip -n "${NS}d$i" link set eth0 up
     ip -n "${NS}d$i" link set lo up
 done
+ip netns exec "${NS}d0" true 2>/dev/null || skip "cannot run programs in a network namespace"
 
 start_peer() {
     local i=$1
@@ -130,6 +131,12 @@ cmd 5 "burst 200 511:"
 wait_line 0 " 511:199;\$" "$mfrom" >/dev/null || fail "burst did not arrive"
 seq_got=$(tail -n +$((mfrom + 1)) "$WORK/out0" | grep "^MESSAGE ${IDS[5]} 511:" | sed 's/.*511://; s/;$//' | tr '\n' ' ')
 [ "$seq_got" = "$(seq -s ' ' 0 199) " ] && ok "burst in order" || fail "burst out of order"
+
+# The largest legal message arrives whole.
+from=$(mark 1)
+cmd 0 "big 4096"
+line=$(wait_line 1 '^MESSAGE SERVER [a-z]{4096}$' "$from") && ok "a 4 KiB message arrives whole" ||
+    fail "the 4 KiB message did not arrive whole"
 
 # A killed client and a frozen one, by their place in the room (the list closes up before start).
 mfrom=$(mark 0)

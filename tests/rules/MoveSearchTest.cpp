@@ -7,6 +7,7 @@
 #include "rules/ComputerGame.h"
 #include "rules/MoveSearch.h"
 #include "rules/TileBoard.h"
+#include "rules/TileSearch.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(MoveSearch, ABoxedInPawnHasNoDestination) {
     }
     const MoveSearch s = searchFrom(p, 60);
     EXPECT_FALSE(s.helperFound());
-    EXPECT_EQ(s.destinations(), rules::HoleSet{0});
+    EXPECT_TRUE(s.destinations().empty());
     // A hole off the board finds nothing either.
     for (int start : {-1, 121}) EXPECT_FALSE(searchFrom(p, start).helperFound()) << start;
 }
@@ -170,6 +171,35 @@ TEST(TileBoard, MirrorsTheSearchAndResetsOnlyTheMarks) {
 
     rules::setPath(list);
     for (NuviTile* t : list) EXPECT_EQ(t->getState(), TILE_HELPER);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene's round trip: select, see the marks, take the path of a move, reset.
+TEST(TileSearch, MarksAPawnsDestinationsAndGivesThePathOfAMove) {
+    ReferenceSearch board;  // only its tiles are used here
+    board.load(pawnsOn({60, 50, 51, 28, 29}));
+    rules::TileSearch scene(board.list);
+
+    scene.setHelper(60);
+    EXPECT_TRUE(scene.helperFound());
+    std::vector<int> path;
+    for (NuviTile* t : scene.pathList(16)) path.push_back(t->getIdx());
+    EXPECT_EQ(path, (std::vector<int>{16, 41, 60}));
+    EXPECT_TRUE(scene.pathList(17).empty());
+
+    scene.resetStateTile();
+    EXPECT_FALSE(scene.helperFound());
+    EXPECT_TRUE(scene.pathList(16).empty());
+
+    // A boxed-in pawn leaves the flag clear.
+    scene.setHelper(29);
+    scene.resetStateTile();
+    board.load(pawnsOn({0, 1, 2, 3, 4, 5}));
+    scene.setHelper(0);
+    EXPECT_FALSE(scene.helperFound());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr const char* USAGE =
     "  halma-cli moves POSITION HOLE\n"
     "  halma-cli ai POSITION SEAT PAWNS\n"
     "  halma-cli perft POSITION SEATS DEPTH\n"
-    "  halma-cli selfplay --seats LIST --games N --seed S [--max-turns T]\n"
+    "  halma-cli selfplay --seats LIST --games N --seed S [--max-turns T (3000)]\n"
     "  halma-cli bench [--positions FILE]\n"
     "POSITION: 121 characters in hole order, '.' empty or '0'-'5' a pawn of that seat.\n";
 

@@ -19,6 +19,8 @@ namespace content {
 namespace {
 
 const char* const FONT = "fonts/comicbd.ttf";
+// The "pack" of pictures that are files of their own (the particle texture).
+const std::string LOOSE = "loose pictures";
 constexpr int PER_PAGE = ContactSheetScene::COLUMNS * ContactSheetScene::ROWS;
 
 // Pages never mix packs, so each page shows one pack's frames.
@@ -42,6 +44,7 @@ SheetContent ContactSheetScene::readManifest(const std::string& manifestPath) {
         std::string kind, where, name, what;
         if (!(words >> kind >> where >> name >> what)) continue;
         if (kind == "frame") content.frames.push_back({where, name});
+        if (kind == "image") content.frames.push_back({LOOSE, name});
         if (kind == "skeleton") {
             SheetSkeleton skeleton{name, {}};
             std::istringstream animations(what);
@@ -73,7 +76,7 @@ bool ContactSheetScene::init() {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
     std::string lastPack;
     for (const auto& frame : content_.frames) {
-        if (frame.pack == lastPack) continue;
+        if (frame.pack == lastPack || frame.pack == LOOSE) continue;
         cache.addSpriteFramesWithFile("tpack/" + frame.pack + ".plist");
         lastPack = frame.pack;
     }
@@ -125,7 +128,10 @@ void ContactSheetScene::showFrames(engine::Node* sheet, int page) {
         const int cell = i - first;
         const float cx = (cell % COLUMNS + 0.5f) * cellW;
         const float cy = visible.height - top - (cell / COLUMNS + 0.5f) * cellH;
-        if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frames[i].name)) {
+        engine::Sprite* sprite = frames[i].pack == LOOSE
+                                     ? engine::Sprite::create(frames[i].name)
+                                     : engine::Sprite::createWithSpriteFrameName(frames[i].name);
+        if (sprite) {
             const engine::Size size = sprite->getContentSize();
             const float fit = std::min({1.0f, (cellW - 12) / std::max(1.0f, size.width),
                                         (cellH - 34) / std::max(1.0f, size.height)});

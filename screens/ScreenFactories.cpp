@@ -1,0 +1,13 @@
+#include "screens/ScreenFactories.h"
+
+#include "frame/ScreenRegistry.h"
+#include "screens/DialogPlaySelects.h"
+#include "screens/SceneMenu.h"
+#include "screens/SceneSplash.h"
+
+void registerGameScreens() {
+    // Splash and menus.
+    ScreenRegistry::add(SceneSplash::NAME, SceneSplash::scene);
+    ScreenRegistry::add(SceneMenu::NAME, SceneMenu::scene);
+    ScreenRegistry::add(DialogPlaySelects::NAME, DialogPlaySelects::scene);
+}

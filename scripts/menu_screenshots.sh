@@ -1,0 +1,19 @@
+#!/bin/sh
+# Regenerates the menu screenshots under docs/screenshots/ with the headless game.
+#   scripts/menu_screenshots.sh [BUILD_DIR]      (default: build/default)
+# The game runs on a fresh profile (music and effects on, no saved game, not logged in).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build/default"}
+halma="$build/desktop/halma"
+out="$root/docs/screenshots"
+[ -x "$halma" ] || { echo "no $halma: build the game first" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+sed "s|OUT/|$out/|" "$root/scripts/menu_screenshots.txt" > "$work/script.txt"
+"$halma" --headless --seed 1 --profile "$work/profile" --script "$work/script.txt" 2>"$work/log" || {
+    cat "$work/log" >&2
+    exit 1
+}
+echo "screenshots written to $out"

@@ -1,0 +1,54 @@
+// The opener is started directly with the address as its single argument.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/host/UrlLauncher.h"
+#include "tests/engine/ServiceTestSupport.h"
+
+namespace {
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(UrlLauncher, theAddressReachesTheOpenerAsOneUntouchedArgument) {
+    enginetest::TempDir dir;
+    const std::filesystem::path opener = dir.path() / "fake-opener";
+    const std::filesystem::path out = dir.path() / "args.txt";
+    // Writes its argument count and each argument on a line.
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$HALMA_TEST_OUT\"\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    setenv("HALMA_TEST_OUT", out.c_str(), 1);
+
+    const std::filesystem::path marker = dir.path() / "pwned";
+    const std::string address = "https://example.com/a b?x=1&y=2;touch " + marker.string() +
+                                " $(touch " + marker.string() + ") 'q' \"dq\" `touch " +
+                                marker.string() + "`";
+    desktop::UrlLauncher launcher(opener.string());
+    enginetest::LogCapture log;
+    ASSERT_TRUE(launcher.open(address));
+    launcher.reap(true);
+
+    EXPECT_EQ(readAll(out), "1\n" + address + "\n");
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    unsetenv("HALMA_TEST_OUT");
+}
+
+TEST(UrlLauncher, refusesWhatTheOpenerWouldReadAsAnOptionAndReportsAMissingProgram) {
+    enginetest::LogCapture log;
+    desktop::UrlLauncher launcher("/nonexistent/opener");
+    EXPECT_FALSE(launcher.open(""));
+    EXPECT_FALSE(launcher.open("--help"));
+    EXPECT_TRUE(log.contains("refused"));
+    EXPECT_FALSE(launcher.open("https://example.com/"));
+    EXPECT_TRUE(log.contains("cannot start /nonexistent/opener"));
+}
+
+}  // namespace
