@@ -119,7 +119,7 @@ AiEvaluation evaluatePawns(HoleSet occupied, const Pawns& pawns, int homePoint, 
     out.keptCount = 0;
 
     const int targetPoint = targetPointOf(homePoint);
-    HoleSet own = 0;
+    HoleSet own;
     for (int h : pawns) own |= holeBit(h);
     const unsigned freeOfOwn = freeTargetMask(targetPoint, own);
     const unsigned freeOfAny = freeTargetMask(targetPoint, occupied);

@@ -146,7 +146,7 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
     if (!boardLoaded_ || occupied != occupied_) loadBoard(occupied);
     start_ = start;
     if (start < 0 || start >= board::HOLE_COUNT) {
-        helpers_ = 0;
+        helpers_ = {};
         return;
     }
     weight_[start] = 0;
@@ -181,7 +181,7 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
         }
     }
     reached[start >> 6] &= ~(uint64_t{1} << (start & 63));
-    helpers_ = steps | (static_cast<HoleSet>(reached[1]) << 64) | reached[0];
+    helpers_ = steps | HoleSet{reached[0], reached[1]};
 }
 
 int MoveSearch::findHelperTile(int from, int d) const {

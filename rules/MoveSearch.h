@@ -36,7 +36,7 @@ class MoveSearch {
     void setHelper(HoleSet occupied, int start);
 
     int start() const { return start_; }
-    bool helperFound() const { return helpers_ != 0; }
+    bool helperFound() const { return !helpers_.empty(); }
     // The marked destinations.
     HoleSet destinations() const { return helpers_; }
     bool isDestination(int hole) const { return contains(helpers_, hole); }
@@ -68,8 +68,8 @@ class MoveSearch {
     // searches ten pawns on the same board).
     std::array<uint64_t, LINE_WORDS> lines_;  // valid once boardLoaded_
     bool boardLoaded_ = false;
-    HoleSet occupied_ = 0;
-    HoleSet helpers_ = 0;
+    HoleSet occupied_;
+    HoleSet helpers_;
     int start_ = -1;
     std::array<int8_t, board::HOLE_COUNT> weight_{};
     std::array<int8_t, board::HOLE_COUNT> backTrack_{};

@@ -31,7 +31,7 @@ class Position {
     void move(int from, int to);
 
   private:
-    HoleSet occupied_ = 0;
+    HoleSet occupied_;
     std::array<HoleSet, POINT_COUNT> seats_{};
 };
 

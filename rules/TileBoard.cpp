@@ -12,7 +12,7 @@ void linkNeighbours(Tiles tiles) {
 }
 
 HoleSet occupiedHoles(Tiles tiles) {
-    HoleSet occupied = 0;
+    HoleSet occupied;
     for (size_t h = 0; h < tiles.size() && h < board::HOLE_COUNT; ++h)
         if (tiles[h]->getState() == TILE_PAWN) occupied |= holeBit(static_cast<int>(h));
     return occupied;

@@ -60,9 +60,13 @@ engine::Scene* DialogPlaySelects::scene() {
 bool DialogPlaySelects::build() {
     BreloGUI::STATE = BreloGUI::STATE_NONE;
     addMenuBackground();
-    for (const char* frame : {"OrnamenAwan.png", "FGMenu.png"}) {
-        if (engine::Sprite* picture = BreloRes::createSprite(frame)) {
-            picture->setPosition(LayoutFrame::centred(512, frame[0] == 'O' ? 620 : 252));
+    struct Decor {
+        const char* frame;
+        float y;
+    };
+    for (const Decor& decor : {Decor{"OrnamenAwan.png", 620}, Decor{"FGMenu.png", 252}}) {
+        if (engine::Sprite* picture = BreloRes::createSprite(decor.frame)) {
+            picture->setPosition(LayoutFrame::centred(512, decor.y));
             addChild(picture);
         }
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "desktop/host/DesktopHostSettings.h"
+#include "desktop/host/RoundedBox.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Settings.h"
@@ -43,24 +44,6 @@ int32_t number(const Args& args, std::size_t index) {
     if (index >= args.size()) return 0;
     const auto* value = std::get_if<int32_t>(&args[index]);
     return value ? *value : 0;
-}
-
-// A box with rounded corners, drawn as a middle band and one thin strip per row of the corners.
-void fillRoundedRect(engine::Renderer& renderer, const engine::Rect& box, float radius,
-                     const engine::Color4B& color) {
-    const engine::Transform identity = engine::Transform::identity();
-    const float r = std::min(radius, std::min(box.size.width, box.size.height) * 0.5f);
-    const float x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
-    renderer.fillRect({x, y + r, w, h - 2 * r}, identity, color);
-    const int rows = static_cast<int>(std::ceil(r));
-    for (int i = 0; i < rows; ++i) {
-        const float rowHeight = std::min(1.0f, r - i);
-        const float dy = r - (i + 0.5f * rowHeight);
-        const float inset = r - std::sqrt(std::max(0.0f, r * r - dy * dy));
-        renderer.fillRect({x + inset, y + i, w - 2 * inset, rowHeight}, identity, color);
-        renderer.fillRect({x + inset, y + h - i - rowHeight, w - 2 * inset, rowHeight}, identity,
-                          color);
-    }
 }
 
 void drawLabel(engine::Renderer& renderer, engine::Label* label, const engine::Vec2& centre) {

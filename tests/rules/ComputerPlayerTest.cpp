@@ -68,7 +68,7 @@ TEST(ComputerPlayer, WeightsByZone) {
 
     // Level 3 of the home point: 4 plus the distance to the nearest target hole not held by
     // an own pawn.
-    rules::HoleSet own = 0;
+    rules::HoleSet own;
     for (int h : f.pawns) own |= rules::holeBit(h);
     const auto [deep, deepDistance] = nearestToTarget(f, 7, own, true);
     EXPECT_EQ(e.candidateHole[1], deep);
@@ -118,7 +118,7 @@ TEST(ComputerPlayer, OtherSeatsInTheTargetCountForAHomePawnButNotForAMiddlePawn)
     for (int t : NuviTile::idPosStart[3]) f.position.place(3, t);
     const AiEvaluation e = f.evaluate();
 
-    rules::HoleSet own = 0;
+    rules::HoleSet own;
     for (int h : f.pawns) own |= rules::holeBit(h);
     const auto [hole, d] = nearestToTarget(f, 7, own, true);
     EXPECT_EQ(e.candidateHole[0], hole);

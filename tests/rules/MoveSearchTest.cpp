@@ -78,7 +78,7 @@ TEST(MoveSearch, ABoxedInPawnHasNoDestination) {
     }
     const MoveSearch s = searchFrom(p, 60);
     EXPECT_FALSE(s.helperFound());
-    EXPECT_EQ(s.destinations(), rules::HoleSet{0});
+    EXPECT_TRUE(s.destinations().empty());
     // A hole off the board finds nothing either.
     for (int start : {-1, 121}) EXPECT_FALSE(searchFrom(p, start).helperFound()) << start;
 }

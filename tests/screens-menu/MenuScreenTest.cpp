@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemToggle.h"
+#include "engine/OpenUrl.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "frame/BreloAudio.h"
 #include "screens/DialogPlaySelects.h"
@@ -49,6 +50,10 @@ TEST_F(Menu, backTwiceWithinTwoSecondsExitsOtherwiseItAsksAgain) {
     openMenu();
     app().keyRelease(engine::KEY_BACK);
     EXPECT_TRUE(toasts().empty()) << "releasing does nothing";
+    menu->onfreeze();
+    back();
+    EXPECT_TRUE(toasts().empty()) << "frozen: nothing";
+    menu->unfreeze();
 
     back();
     EXPECT_EQ(toasts(), std::vector<std::string>{"Tap back again to exit "});
@@ -117,6 +122,54 @@ TEST_F(Menu, theSettingsButtonOpensTheDialogAndItsCloseButtonClosesIt) {
     EXPECT_EQ(hostCalls("hideLoginButton"), 1);
     advance(0.6);
     EXPECT_EQ(BreloGUI::STATE, BreloGUI::STATE_NONE);
+}
+
+struct HostButtonCase {
+    const char* where;   // "menu" or "info"
+    float x, y;          // frame position of the button
+    const char* action;  // the analytics action
+    const char* method;  // the host call it makes; nullptr: the browser
+};
+
+TEST_F(Menu, theHostButtonsLogTheirActionAndCallTheHost) {
+    auto opener = std::make_shared<engine::RecordingUrlOpener>();
+    engine::OpenUrl::setService(opener);
+    const HostButtonCase cases[] = {
+        {"menu", 669, 64, "ShareFB", "share"},       {"menu", 564, 64, "Rate", "showRate"},
+        {"info", 508, 426, "Rate", "showRate"},      {"info", 508, 346, "More", "showMore"},
+        {"info", 508, 264, "Subscribe", "showMail"}, {"info", 367, 341, "WebPindoGames", nullptr},
+    };
+    openMenu();
+    advance(1.0);
+    for (const HostButtonCase& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " " + c.action);
+        const bool inInfo = std::string(c.where) == "info";
+        if (inInfo) {
+            menu->ButtonInfoCallback(nullptr);
+            advance(1.0);
+        }
+        host.host->calls.clear();
+        audio->clearCalls();
+        opener->opened.clear();
+        tapFrame(c.x, c.y);
+        EXPECT_EQ(effects(), std::vector<std::string>{"sfx/touch.ogg"});
+        ASSERT_EQ(hostCalls("logEvent"), 1);
+        for (const RecordedCall& call : host.host->calls) {
+            if (call.method != "logEvent") continue;
+            EXPECT_EQ(std::get<std::string>(call.args[0]), "Button");
+            EXPECT_EQ(std::get<std::string>(call.args[1]), c.action);
+        }
+        if (c.method != nullptr) {
+            EXPECT_EQ(hostCalls(c.method), 1);
+        } else {
+            EXPECT_EQ(opener->opened, std::vector<std::string>{SceneMenu::STUDIO_PAGE_URL});
+        }
+        if (inInfo) {
+            menu->callClose(nullptr);
+            advance(0.6);
+        }
+    }
+    engine::OpenUrl::setService(nullptr);
 }
 
 TEST_F(Menu, switchesStopAndRestartTheThemeAndAreStored) {

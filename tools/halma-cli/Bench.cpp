@@ -109,7 +109,7 @@ int runBench(const Args& args) {
             search.loadBoard(occupied);  // each round reads the board afresh
             for (int h : b.pawns) {
                 search.setHelper(occupied, h);
-                found += static_cast<int>(search.destinations() >> 60);
+                found += static_cast<int>(search.destinations().high());
             }
             sink = sink + found;
         });

@@ -103,7 +103,7 @@ int runSelfplay(const Args& args) {
         const std::string& value = args[++i];
         if (flag == "--seats") {
             if (!rules::parseIntList(value, 0, 5, seats, error)) return badInput("seats: " + error);
-            rules::HoleSet seen = 0;
+            rules::HoleSet seen;
             for (int s : seats) {
                 if (rules::contains(seen, s)) return badInput("seats: seat listed twice");
                 seen |= rules::holeBit(s);

@@ -32,7 +32,7 @@ bool readPawns(const std::string& text, const rules::Position& position, int sea
         error = "pawns: expected ten holes, got " + std::to_string(holes.size());
         return false;
     }
-    rules::HoleSet seen = 0;
+    rules::HoleSet seen;
     for (int i = 0; i < rules::PAWN_COUNT; ++i) {
         const int h = holes[i];
         if (rules::contains(seen, h)) {
