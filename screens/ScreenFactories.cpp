@@ -3,6 +3,8 @@
 #include "frame/ScreenRegistry.h"
 #include "screens/DialogPlaySelects.h"
 #include "screens/SceneMenu.h"
+#include "screens/ScenePlayOff.h"
+#include "screens/ScenePlayerSelects.h"
 #include "screens/SceneSplash.h"
 
 void registerGameScreens() {
@@ -10,4 +12,8 @@ void registerGameScreens() {
     ScreenRegistry::add(SceneSplash::NAME, SceneSplash::scene);
     ScreenRegistry::add(SceneMenu::NAME, SceneMenu::scene);
     ScreenRegistry::add(DialogPlaySelects::NAME, DialogPlaySelects::scene);
+
+    // Offline play.
+    ScreenRegistry::add(ScenePlayerSelects::NAME, ScenePlayerSelects::scene);
+    ScreenRegistry::add(ScenePlayOff::NAME, ScenePlayOff::scene);
 }

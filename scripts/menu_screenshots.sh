@@ -1,12 +1,12 @@
 #!/bin/sh
 # Regenerates the menu screenshots under docs/screenshots/ with the headless game.
-#   scripts/menu_screenshots.sh [BUILD_DIR]      (default: build/default)
+#   scripts/menu_screenshots.sh [BUILD_DIR [OUT_DIR]]   (defaults: build/default, docs/screenshots)
 # The game runs on a fresh profile (music and effects on, no saved game, not logged in).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build/default"}
 halma="$build/desktop/halma"
-out="$root/docs/screenshots"
+out=${2:-"$root/docs/screenshots"}
 [ -x "$halma" ] || { echo "no $halma: build the game first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

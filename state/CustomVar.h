@@ -135,7 +135,107 @@ class CustomVar {
     // Sets the panel's name label when layer has a user panel; otherwise does nothing.
     static void setPanelPlayerName(engine::Node* layer, const std::string& name);
 
-    // ---- Online game state (nearby/) ----------------------------------------------------------
-    // The online roster w_Players and the other w_ members, the message codes CODE_* and
-    // isNearbyReady go here, defined in the nearby layer's own source files.
+    // ---- Online game state (nearby/OnlineState.cpp) -------------------------------------------
+    // Every device of a room keeps its own copy, kept in step by the messages below. It lives
+    // from one resetWifiVariable() to the next.
+
+    // The room's roster in joining order; entry 0 is the room master.
+    static std::array<Player, SEAT_COUNT> w_Players;
+    // Endpoint id of each roster entry as the host reports it; the room master is "SERVER".
+    static std::array<std::string, SEAT_COUNT> w_playerId;
+    static int32_t w_jmlBermain;  // roster entries in use: the players in the room, 0 to 6
+    static int32_t w_idxPlayer;   // this device's roster index; -1 while unknown
+    static bool w_roomMaster;     // this device created the room
+    static std::string w_roomName;
+    static bool w_isRoomStarted;  // the game has started: no more joining
+    // Roster index of the player to move, as the room master announced it; -1 on a client
+    // between the end of a move and the next announcement.
+    static int32_t w_currentPlayer;
+    static int32_t w_pawn;    // pawn 0 to 9 the current player selected; -1 none
+    static int32_t w_helper;  // target hole 0 to 120 the current player chose; -1 none
+    static bool w_paused;
+    // Entry k: player k has finished showing the last move (the room master keeps all six, each
+    // client its own).
+    static std::array<bool, SEAT_COUNT> w_doneListen;
+    static bool w_selfDoneListen;  // on a joining client: the room data has arrived
+    static std::array<bool, SEAT_COUNT> w_readyToPlay;
+    // Liveness marks of the alive reply; nothing reads them.
+    static std::array<bool, SEAT_COUNT> w_isAlive;
+    static std::array<int32_t, SEAT_COUNT> w_aliveCounter;
+
+    // w_currentPlayer 0 first, then: roster entry k named "Player_<k+1>", idx -1, type 0,
+    // counters 0, pawns on star point k; ids "who"; no players; index -1; not room master; room
+    // "room"; not started; no pawn or hole; not paused; every done and ready flag false; every
+    // player alive with a zero counter.
+    static void resetWifiVariable();
+
+    // ---- Message codes --------------------------------------------------------------------------
+    // A code given as a base takes a roster index k = 0..5 on top (CODE_ALIVE + k from player k).
+    static constexpr int32_t CODE_NEW_PLAYER = 10;
+    static constexpr int32_t CODE_START_GAME = 30;
+    static constexpr int32_t CODE_PREPARE_GAME = 50;
+    static constexpr int32_t CODE_DONE_LOAD_DATA = 60;
+    static constexpr int32_t CODE_REQ_JML_PLAYER = 100;
+    static constexpr int32_t CODE_REQ_DATA_PLAYER = 101;
+    static constexpr int32_t CODE_REQ_STATUS_ROOM = 108;
+    static constexpr int32_t CODE_REQ_IDX = 109;
+    static constexpr int32_t CODE_REPLY_JML_PLAYER = 200;
+    static constexpr int32_t CODE_REPLY_DATA_PLAYER = 201;
+    static constexpr int32_t CODE_REPLY_STATUS_ROOM = 208;
+    static constexpr int32_t CODE_REPLY_IDX = 209;
+    static constexpr int32_t CODE_HELPER = 501;
+    static constexpr int32_t CODE_STATE_PAUSE = 502;
+    static constexpr int32_t CODE_STATE_RESUME = 503;
+    static constexpr int32_t CODE_PAWN = 504;
+    static constexpr int32_t CODE_STATE_DISCONNECT_WAIT = 508;
+    static constexpr int32_t CODE_STATE_DISCONNECT_PLAY = 509;
+    static constexpr int32_t CODE_CURRENT_PLAYER = 510;
+    static constexpr int32_t CODE_STATE_DONE_LISTEN = 511;
+    static constexpr int32_t CODE_IS_DONE_LISTEN = 521;
+    static constexpr int32_t CODE_IS_READY_TO_PLAY = 530;
+    static constexpr int32_t CODE_READY_TO_PLAY = 531;
+    static constexpr int32_t CODE_IS_ALIVE = 540;
+    static constexpr int32_t CODE_ALIVE = 541;
+
+    // ---- Message texts (nearby/MessageTexts.cpp) ------------------------------------------------
+    // Decimal fields separated by ':' and ended by ';'. Names never hold ' ', ':', ';', '#', tab
+    // or newline (cleanString), so a name is always one field.
+    static std::string getIntMessage(int32_t code, int32_t value);  // "{code}:{value};"
+    static std::string getReqMessage(int32_t code);                 // "{code}:1;"
+    // "{code}:{value}:{text};"
+    static std::string getIntStringMessage(int32_t code, int32_t value, const std::string& text);
+    // The move the current player chose: "501:{pawn}:{hole};".
+    static std::string getMoveMessage(int32_t pawn, int32_t hole);
+
+    // ---- Receiving (nearby/MessageHandling.cpp) -------------------------------------------------
+    // Every delivery from the host: one message, or several glued together, each ended by ';'.
+    static void checkDoubleMessages(const std::string& message, const std::string& sender);
+    // Parses one message and acts on it as room master or client; replies go to the sender.
+    // Messages come from other devices: a field out of range, a missing field, or a message that
+    // speaks for a player from another player's device is logged and dropped, never relayed.
+    static void translateMessage(const std::string& message, const std::string& sender);
+    // 0 for "SERVER"; else the first roster index in use whose endpoint id is sender; else -1.
+    static int32_t getIdx(const std::string& sender);
+
+    // ---- Losing players (nearby/Disconnection.cpp) ----------------------------------------------
+    // Player index was reported lost, by the host or by the play scene's wait limit.
+    static void handleDisconnected(int32_t index);
+    // Takes roster entry index out: before the start it leaves the roster (later entries move
+    // up), once the game runs it stays with type TYPE_NONE so every index stays valid.
+    static void handlePlayerDC(int32_t index);
+
+    // ---- Nearby readiness (nearby/NearbyReady.cpp) ----------------------------------------------
+    // Asked before every room action. Answers true when the room dialog may go on; otherwise it
+    // has asked the host for what is missing (location permission or setting, Google services).
+    static bool isNearbyReady();
+
+    // ---- Wait overlays (nearby/LoadingOverlays.cpp) ---------------------------------------------
+    // At most one of the two exists on a layer at a time: adding either does nothing while the
+    // layer has a "layerLoading" or an "iconLoading" child.
+    // A dark full-screen layer "layerLoading" with a turning spinner in the middle.
+    static void addLoadingLayer(engine::Node* layer);
+    static void removeLoadingLayer(engine::Node* layer);
+    // A clear full-screen layer "iconLoading" with a small spinner at the bottom right.
+    static void addLoadingIcon(engine::Node* layer);
+    static void removeLoadingIcon(engine::Node* layer);
 };

@@ -50,6 +50,10 @@ TEST_F(Menu, backTwiceWithinTwoSecondsExitsOtherwiseItAsksAgain) {
     openMenu();
     app().keyRelease(engine::KEY_BACK);
     EXPECT_TRUE(toasts().empty()) << "releasing does nothing";
+    menu->onfreeze();
+    back();
+    EXPECT_TRUE(toasts().empty()) << "frozen: nothing";
+    menu->unfreeze();
 
     back();
     EXPECT_EQ(toasts(), std::vector<std::string>{"Tap back again to exit "});
