@@ -76,4 +76,22 @@ bool isTargetOnLowerLevel(int point, int pawnHole, int targetHole) {
     return levelOfIndex(POINTS.index[targetHole]) < levelOfIndex(POINTS.index[pawnHole]);
 }
 
+HoleSet higherLevelHoles(int point, int pawnHole) {
+    HoleSet holes = ~pointHoles(point);
+    if (pointOf(pawnHole) != point) return holes;
+    const int level = levelOfIndex(POINTS.index[pawnHole]);
+    for (int i = 0; i < PAWN_COUNT; ++i)
+        if (levelOfIndex(i) > level) holes |= holeBit(NuviTile::idPosStart[point][i]);
+    return holes;
+}
+
+HoleSet lowerLevelHoles(int point, int pawnHole) {
+    HoleSet holes;
+    if (pointOf(pawnHole) != point) return holes;
+    const int level = levelOfIndex(POINTS.index[pawnHole]);
+    for (int i = 0; i < PAWN_COUNT; ++i)
+        if (levelOfIndex(i) < level) holes |= holeBit(NuviTile::idPosStart[point][i]);
+    return holes;
+}
+
 }  // namespace rules
