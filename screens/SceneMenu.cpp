@@ -96,6 +96,7 @@ void SceneMenu::addDecor() {
     // The title waits above the screen and drops in.
     title_ = addPicture(this, "TitleGame.png", LayoutFrame::centred(512, 1068));
     if (title_ != nullptr) {
+        title_->setName("title");
         title_->setVisible(false);
         title_->setScale(1.0f, 1.5f);
         const engine::Vec2 rest = LayoutFrame::centred(512, 586);
