@@ -145,7 +145,7 @@ class BreloGUI {
         const Roster* roster = nullptr;  // nullptr: no online game
         int32_t ownSeat = -1;            // this device's seat
     };
-    // The online roster and this device's seat; the nearby layer installs it when it starts.
-    // Until then an online result lists nobody.
+    // The online roster and this device's seat; the screens layer installs it with the other
+    // screens at start-up. Without it an online result lists nobody.
     static std::function<OnlineResult()> onlineResult;
 };

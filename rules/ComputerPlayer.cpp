@@ -1,6 +1,8 @@
 #include "rules/ComputerPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/NuviTile.h"
 
@@ -37,68 +39,78 @@ const DistanceTable& distances() {
     return table;
 }
 
-// Which of the ten target holes (by index) are not in the excluded set, as a 10-bit mask.
-unsigned freeTargetMask(int targetPoint, HoleSet excluded) {
-    unsigned mask = 0;
+// Per target hole (by index): 0 when the hole counts, infinity when the excluded set holds it.
+using Penalties = std::array<float, PAWN_COUNT>;
+
+Penalties targetPenalties(int targetPoint, HoleSet excluded) {
+    Penalties p{};
     for (int i = 0; i < PAWN_COUNT; ++i)
-        if (!contains(excluded, NuviTile::idPosStart[targetPoint][i])) mask |= 1u << i;
-    return mask;
+        p[i] = contains(excluded, NuviTile::idPosStart[targetPoint][i])
+                   ? std::numeric_limits<float>::infinity()
+                   : 0.0f;
+    return p;
 }
 
-// For a pawn of a point other than its target (r = its index there).
+// The distance from a hole to the nearest target hole that counts (infinity when none does).
+// Taking it per destination and comparing strictly keeps the first destination, in ascending
+// order, that comes nearer than any before it, as comparing every pair in turn would.
+inline float nearestTarget(const std::array<float, PAWN_COUNT>& distances,
+                           const Penalties& penalties) {
+    float m = distances[0] + penalties[0];
+    for (int k = 1; k < PAWN_COUNT; ++k) m = std::min(m, distances[k] + penalties[k]);
+    return m;
+}
+
+// For a pawn of a point other than its target (r = its index there): destinations that leave
+// the home point or go deeper into it, by the nearest target hole not held by an own pawn.
 void evaluateFromStart(int i, int r, int pawnHole, int homePoint, int targetPoint,
-                       unsigned freeOfOwn, float width, const MoveSearch& search,
+                       const Penalties& freeOfOwn, float width, const MoveSearch& search,
                        AiEvaluation& out) {
     const auto& toTarget = distances().toPoint[targetPoint];
     float best = width;
-    forEachHole(search.destinations(), [&](int hole) {
-        if (!isTargetOnHigherLevel(homePoint, pawnHole, hole)) return;
-        for (int k = 0; k < PAWN_COUNT; ++k) {
-            if (!(freeOfOwn & (1u << k))) continue;
-            const float d = toTarget[hole][k];
-            if (d < best) {
-                out.candidateHole[i] = hole;
-                if (r <= 2) {
-                    out.weight[i] = 0.0f;
-                    best = 0.0f;
-                } else {
-                    best = d;
-                    out.weight[i] = r <= 5 ? 3.0f : 4.0f;
-                }
-            }
+    forEachHole(search.destinations() & higherLevelHoles(homePoint, pawnHole), [&](int hole) {
+        const float d = nearestTarget(toTarget[hole], freeOfOwn);
+        if (!(d < best)) return;
+        out.candidateHole[i] = hole;
+        if (r <= 2) {
+            out.weight[i] = 0.0f;
+            best = 0.0f;
+        } else {
+            best = d;
+            out.weight[i] = r <= 5 ? 3.0f : 4.0f;
         }
     });
     out.weight[i] += best;
 }
 
-// For a pawn standing in its target point at index f >= 1: only nearer the tip.
+// For a pawn standing in its target point at index f >= 1: only nearer the tip; the first such
+// destination in ascending order.
 void evaluateInTarget(int i, int f, int pawnHole, int targetPoint, const MoveSearch& search,
                       AiEvaluation& out) {
     float best = WEIGHT_TARGET_NO_MOVE;
     const float w = f <= 2 ? 52.0f : f <= 5 ? 53.0f : 54.0f;
-    forEachHole(search.destinations(), [&](int hole) {
-        if (!isTargetOnLowerLevel(targetPoint, pawnHole, hole)) return;
-        if (w < best) {
-            best = w;
-            out.candidateHole[i] = hole;
-        }
-    });
+    const HoleSet nearer = search.destinations() & lowerLevelHoles(targetPoint, pawnHole);
+    if (!nearer.empty() && w < best) {
+        best = w;
+        int first = -1;
+        forEachHole(nearer, [&](int hole) {
+            if (first < 0) first = hole;
+        });
+        out.candidateHole[i] = first;
+    }
     out.weight[i] = best;
 }
 
 // For a pawn in the central hexagon: towards the nearest target hole free of any pawn.
-void evaluateInMiddle(int i, int targetPoint, unsigned freeOfAny, float width,
+void evaluateInMiddle(int i, int targetPoint, const Penalties& freeOfAny, float width,
                       const MoveSearch& search, AiEvaluation& out) {
     const auto& toTarget = distances().toPoint[targetPoint];
     float best = width;
     forEachHole(search.destinations(), [&](int hole) {
-        for (int k = 0; k < PAWN_COUNT; ++k) {
-            if (!(freeOfAny & (1u << k))) continue;
-            const float d = toTarget[hole][k];
-            if (d < best) {
-                best = d;
-                out.candidateHole[i] = hole;
-            }
+        const float d = nearestTarget(toTarget[hole], freeOfAny);
+        if (d < best) {
+            best = d;
+            out.candidateHole[i] = hole;
         }
     });
     out.weight[i] = WEIGHT_MIDDLE + best;
@@ -121,8 +133,8 @@ AiEvaluation evaluatePawns(HoleSet occupied, const Pawns& pawns, int homePoint, 
     const int targetPoint = targetPointOf(homePoint);
     HoleSet own;
     for (int h : pawns) own |= holeBit(h);
-    const unsigned freeOfOwn = freeTargetMask(targetPoint, own);
-    const unsigned freeOfAny = freeTargetMask(targetPoint, occupied);
+    const Penalties freeOfOwn = targetPenalties(targetPoint, own);
+    const Penalties freeOfAny = targetPenalties(targetPoint, occupied);
 
     for (int i = 0; i < PAWN_COUNT; ++i) {
         const int hole = pawns[i];

@@ -19,7 +19,10 @@ namespace rules {
 
 class TileSearch {
   public:
+    TileSearch() = default;
+    // The list must hold the 121 tiles already and outlive the search (or be attached again).
     explicit TileSearch(Tiles tiles) : tiles_(tiles) {}
+    void attach(Tiles tiles) { tiles_ = tiles; }
 
     // Clears the helper-found flag and every mark, weight and backTrack; pawns stay.
     void resetStateTile();

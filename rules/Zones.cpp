@@ -7,6 +7,9 @@ struct PointTables {
     std::array<int8_t, board::HOLE_COUNT> point{};
     std::array<int8_t, board::HOLE_COUNT> index{};
     std::array<HoleSet, POINT_COUNT> holes{};
+    // Per point and level: its holes on higher levels, and on lower levels.
+    std::array<std::array<HoleSet, 4>, POINT_COUNT> deeper{};
+    std::array<std::array<HoleSet, 4>, POINT_COUNT> nearer{};
 };
 
 constexpr PointTables buildPointTables() {
@@ -21,6 +24,10 @@ constexpr PointTables buildPointTables() {
             t.point[h] = static_cast<int8_t>(p);
             t.index[h] = static_cast<int8_t>(i);
             t.holes[p] |= holeBit(h);
+            for (int level = 0; level < 4; ++level) {
+                if (levelOfIndex(i) > level) t.deeper[p][level] |= holeBit(h);
+                if (levelOfIndex(i) < level) t.nearer[p][level] |= holeBit(h);
+            }
         }
     return t;
 }
@@ -74,6 +81,17 @@ bool isTargetOnHigherLevel(int point, int pawnHole, int targetHole) {
 bool isTargetOnLowerLevel(int point, int pawnHole, int targetHole) {
     if (pointOf(targetHole) != point || pointOf(pawnHole) != point) return false;
     return levelOfIndex(POINTS.index[targetHole]) < levelOfIndex(POINTS.index[pawnHole]);
+}
+
+HoleSet higherLevelHoles(int point, int pawnHole) {
+    const HoleSet outside = ~POINTS.holes[point];
+    if (pointOf(pawnHole) != point) return outside;
+    return outside | POINTS.deeper[point][levelOfIndex(POINTS.index[pawnHole])];
+}
+
+HoleSet lowerLevelHoles(int point, int pawnHole) {
+    if (pointOf(pawnHole) != point) return {};
+    return POINTS.nearer[point][levelOfIndex(POINTS.index[pawnHole])];
 }
 
 }  // namespace rules

@@ -45,4 +45,8 @@ bool isTargetOnHigherLevel(int point, int pawnHole, int targetHole);
 // Both holes lie in point and targetHole is nearer the tip (a lower level) than pawnHole.
 bool isTargetOnLowerLevel(int point, int pawnHole, int targetHole);
 
+// The same two predicates as sets: every targetHole for which they hold, given point and pawnHole.
+HoleSet higherLevelHoles(int point, int pawnHole);
+HoleSet lowerLevelHoles(int point, int pawnHole);
+
 }  // namespace rules

@@ -84,6 +84,12 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
                 return parsed;
             }
             o.seed = seed;
+        } else if (flag == "--nearby-targets") {
+            if (!value(text)) return parsed;
+            if (!parseNearbyTargets(text, o.nearbyTargets, parsed.error)) return parsed;
+        } else if (flag == "--nearby-port") {
+            if (!value(text)) return parsed;
+            if (!parseNearbyPort(text, o.nearbyPort, parsed.error)) return parsed;
         } else if (flag == "--windowed") {
             if (!noValue()) return parsed;
             o.fullscreen = false;
@@ -108,16 +114,18 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
 }
 
 std::string halmaUsage() {
-    return "usage: halma [options]\n"
-           "  --profile DIR     keep settings and the saved game in DIR\n"
-           "  --windowed        play in a window (the default)\n"
-           "  --fullscreen      play full screen\n"
-           "  --size WxH        window size in pixels (default 1366x768), also headless\n"
-           "  --seed N          seed the game's random numbers\n"
-           "  --headless        no window and no sound: draw offscreen on a virtual clock\n"
-           "  --script FILE     play the commands of FILE (wait, tap, drag, key back, text,\n"
-           "                    screenshot, expect-screen, expect-node, wait-node, quit)\n"
-           "  --resources DIR   read pictures, fonts and sounds from DIR\n"
+    return std::string(
+               "usage: halma [options]\n"
+               "  --profile DIR     keep settings and the saved game in DIR\n"
+               "  --windowed        play in a window (the default)\n"
+               "  --fullscreen      play full screen\n"
+               "  --size WxH        window size in pixels (default 1366x768), also headless\n"
+               "  --seed N          seed the game's random numbers\n"
+               "  --headless        no window and no sound: draw offscreen on a virtual clock\n"
+               "  --script FILE     play the commands of FILE (wait, tap, drag, key back, text,\n"
+               "                    screenshot, expect-screen, expect-node, wait-node, quit)\n"
+               "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
+           nearbyUsage() +
            "  --help            show this text\n"
            "  --version         show the version\n";
 }

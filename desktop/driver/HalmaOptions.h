@@ -2,13 +2,16 @@
 // The command line of the halma executable.
 //
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
-//         [--script FILE] [--resources DIR] [--help] [--version]
+//         [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
+//         [--nearby-port PORT] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "desktop/nearby/NearbyOptions.h"
 
 namespace desktop {
 
@@ -21,6 +24,9 @@ struct HalmaOptions {
     bool headless = false;
     std::string scriptPath;
     std::string resourceDir;  // empty: the build's resource folder
+    // Where the nearby component looks for rooms; empty: broadcast on every network.
+    std::vector<NearbyTarget> nearbyTargets;
+    uint16_t nearbyPort = DEFAULT_DISCOVERY_PORT;  // UDP port on which rooms are found
     bool help = false;
     bool version = false;
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "desktop/driver/HalmaOptions.h"
 
 namespace {
 
+using desktop::NearbyTarget;
 using desktop::parseHalmaOptions;
 
 TEST(HalmaOptions, defaultsToA1366x768WindowWithNothingElseSet) {
@@ -65,6 +68,17 @@ TEST(HalmaOptions, refusesBadCommandLinesWithAReason) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--bogus"}, "unknown argument '--bogus'"},
         {{"stray"}, "unknown argument 'stray'"},
+        {{"--nearby-targets"}, "--nearby-targets needs a value"},
+        {{"--nearby-targets="}, "--nearby-targets needs a value"},
+        {{"--nearby-targets", "a,,b"}, "is not HOST[:PORT]"},
+        {{"--nearby-targets", "host:0"}, "wants a port from 1 to 65535"},
+        {{"--nearby-targets", "host:70000"}, "wants a port from 1 to 65535"},
+        {{"--nearby-targets", "-rf"}, "is not HOST[:PORT]"},
+        {{"--nearby-targets", "a b"}, "is not HOST[:PORT]"},
+        {{"--nearby-port"}, "--nearby-port needs a value"},
+        {{"--nearby-port", "0"}, "--nearby-port wants a port from 1 to 65535, not '0'"},
+        {{"--nearby-port=65536"}, "--nearby-port wants a port"},
+        {{"--nearby-port", "12ab"}, "--nearby-port wants a port"},
     };
     for (const Case& c : cases) {
         const auto parsed = parseHalmaOptions(c.args);
@@ -72,6 +86,37 @@ TEST(HalmaOptions, refusesBadCommandLinesWithAReason) {
         EXPECT_NE(parsed.error.find(c.reasonPart), std::string::npos)
             << c.args.front() << ": " << parsed.error;
     }
+}
+
+TEST(HalmaOptions, nearbyFlagsTakeTargetsAndThePortInBothSpellings) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<NearbyTarget> targets;
+        uint16_t port;
+    };
+    const Case cases[] = {
+        {{}, {}, desktop::DEFAULT_DISCOVERY_PORT},
+        {{"--nearby-targets", "127.0.0.1"}, {{"127.0.0.1", 0}}, desktop::DEFAULT_DISCOVERY_PORT},
+        {{"--nearby-targets=127.0.0.1:5000,lan-box.local", "--nearby-port=6000"},
+         {{"127.0.0.1", 5000}, {"lan-box.local", 0}},
+         6000},
+        {{"--nearby-port", "1", "--nearby-targets", "10.0.0.2:65535"}, {{"10.0.0.2", 65535}}, 1},
+        // The last of a repeated flag wins, as for every other flag.
+        {{"--nearby-targets", "a", "--nearby-targets", "b"},
+         {{"b", 0}},
+         desktop::DEFAULT_DISCOVERY_PORT},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseHalmaOptions(c.args);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(parsed.options.nearbyTargets, c.targets);
+        EXPECT_EQ(parsed.options.nearbyPort, c.port);
+    }
+}
+
+TEST(HalmaOptions, helpDocumentsTheNearbyFlags) {
+    const std::string usage = desktop::halmaUsage();
+    EXPECT_NE(usage.find(desktop::nearbyUsage()), std::string::npos);
 }
 
 }  // namespace

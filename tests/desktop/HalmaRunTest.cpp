@@ -234,6 +234,11 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
 
     EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--size", "big"}, errors, errorFile), 2);
     EXPECT_NE(errors.find("--size wants"), std::string::npos) << errors;
+    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--nearby-targets", "box:99999"}, errors, errorFile),
+              2);
+    EXPECT_NE(errors.find("--nearby-targets: 'box:99999' wants a port"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("--nearby-port N"), std::string::npos) << errors;  // the usage follows
 }
 
 }  // namespace

@@ -41,6 +41,22 @@ TEST(Zones, HigherAndLowerLevels) {
     }
 }
 
+TEST(Zones, LevelSetsHoldExactlyTheHolesThePredicatesAccept) {
+    for (int point = 0; point < 6; ++point)
+        for (int pawn = 0; pawn < 121; ++pawn) {
+            const rules::HoleSet higher = rules::higherLevelHoles(point, pawn);
+            const rules::HoleSet lower = rules::lowerLevelHoles(point, pawn);
+            for (int target = 0; target < 121; ++target) {
+                ASSERT_EQ(rules::contains(higher, target),
+                          rules::isTargetOnHigherLevel(point, pawn, target))
+                    << point << " " << pawn << " " << target;
+                ASSERT_EQ(rules::contains(lower, target),
+                          rules::isTargetOnLowerLevel(point, pawn, target))
+                    << point << " " << pawn << " " << target;
+            }
+        }
+}
+
 TEST(Zones, OnLevelReadsEntryRangesOfAPointRow) {
     EXPECT_TRUE(rules::isOnLevel(5, 10, 46, 0, 1, 6, 10));
     EXPECT_FALSE(rules::isOnLevel(5, 10, 46, 0, 1, 3, 6));

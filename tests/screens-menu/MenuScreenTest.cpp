@@ -313,4 +313,19 @@ TEST_F(Menu, playFadesToThePlayModeScreenWithTheMusicPlaying) {
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
+TEST_F(Menu, anOnlineResultRanksTheRoomsRosterAndMarksThisDevicesRow) {
+    engine::Layer* screen = runBareScreen();
+    CustomVar::resetWifiVariable();
+    CustomVar::w_Players[0].jmlTurn = 41;
+    CustomVar::w_Players[1].jmlTurn = 39;
+    CustomVar::w_idxPlayer = 0;
+    BreloGUI::showResult(screen, BreloGUI::DIALOG_Z, nullptr, 6, true);
+    advance(1.5);
+    engine::Node* result = screen->getChildByName(BreloGUI::RESULT);
+    EXPECT_EQ(find<engine::Label>(find(result, "resultRow0"), "turns")->getString(), "+ 39 turn");
+    EXPECT_FLOAT_EQ(find(result, "resultRow1")->getScale(), 1.1f);
+    EXPECT_EQ(find(result, "resultRow2"), nullptr);
+    CustomVar::resetWifiVariable();
+}
+
 }  // namespace

@@ -1,0 +1,136 @@
+// The pause dialog's states: opening, resuming, the replay confirmation, saving, and the back key
+// in each state; the computer's pending move held while the dialog is open.
+#include "engine/EventListener.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "tests/screens-play/PlayFixture.h"
+
+namespace playtest {
+namespace {
+
+constexpr int32_t NONE = CustomVar::TYPE_NONE;
+constexpr int32_t COMP = CustomVar::TYPE_COMP;
+constexpr int32_t HUMAN = CustomVar::TYPE_HUMAN;
+
+using PauseDialogTest = PlayFixture;
+
+TEST_F(PauseDialogTest, TheBackKeyFollowsTheDialogStates) {
+    ScenePlayOff* play = startGame({HUMAN, NONE, NONE, HUMAN, NONE, NONE});
+    struct Step {
+        const char* what;
+        double wait;  // before the key
+        int32_t stateAfterKey;
+        int32_t stateLater;  // 0.5 units after the key
+    };
+    // A key during a move of the dialog (state 99) does nothing.
+    const Step steps[] = {
+        {"pause", 0.0, 99, ScenePlayOff::STATE_PAUSE},
+        {"resume", 0.0, 99, ScenePlayOff::STATE_PLAYING},
+        {"pause again", 0.0, 99, ScenePlayOff::STATE_PAUSE},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        advance(step.wait);
+        app().key(engine::KEY_BACK);
+        EXPECT_EQ(BreloGUI::STATE, step.stateAfterKey);
+        app().key(engine::KEY_BACK);  // while it moves
+        advance(0.55);
+        EXPECT_EQ(BreloGUI::STATE, step.stateLater);
+        EXPECT_FALSE(play->isFrozen());
+    }
+    EXPECT_FALSE(play->getPauseMenu()->isEnabled());
+    EXPECT_TRUE(play->getBackgroundPicture()->isPaused());
+
+    // From the pause dialog to the replay confirmation and back with the key.
+    play->callReplay(nullptr);
+    advance(0.55);
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_REPLAY);
+    EXPECT_NE(find("replay"), nullptr);
+    app().key(engine::KEY_BACK);
+    advance(0.55);
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_PAUSE);
+    EXPECT_EQ(find("replay"), nullptr);
+    EXPECT_NE(find("pause"), nullptr);
+
+    app().key(engine::KEY_BACK);
+    advance(0.55);
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_PLAYING);
+    EXPECT_EQ(find("pause"), nullptr);
+    EXPECT_TRUE(play->getPauseMenu()->isEnabled());
+    EXPECT_FALSE(play->getBackgroundPicture()->isPaused());
+
+    // The board under an open dialog takes no touches.
+    app().key(engine::KEY_BACK);
+    advance(0.55);
+    tapPawn(play, 0, 6);
+    EXPECT_EQ(play->getSelectedPawn(), -1);
+}
+
+TEST_F(PauseDialogTest, ThePauseHoldsTheComputersPendingMove) {
+    ScenePlayOff* play = startGame({COMP, NONE, NONE, HUMAN, NONE, NONE}, 0.3);
+    play->ButtonPauseCallback(nullptr);
+    advance(20);
+    EXPECT_EQ(play->getSeat(0).player.jmlTurn, 0);
+    EXPECT_EQ(play->getSelectedPawn(), -1);
+    play->callResume(nullptr);
+    advance(0.4);
+    EXPECT_EQ(play->getSelectedPawn(), -1) << "the timer goes on only after the dialog left";
+    ASSERT_TRUE(advanceUntil([&] { return play->getSeat(0).player.jmlTurn == 1; }, 3));
+}
+
+TEST_F(PauseDialogTest, SavingTwiceInOnePauseOverwritesAndKeepsTheDialog) {
+    ScenePlayOff* play = startGame({HUMAN, NONE, COMP, NONE, NONE, NONE});
+    tapPawn(play, 0, 6);
+    tapHole(play, 14);
+    ASSERT_TRUE(advanceUntil([&] { return play->getCurrentSeat() == 2 && !play->isFrozen(); }, 5));
+    play->ButtonPauseCallback(nullptr);
+    advance(0.55);
+    engine::Settings& store = engine::Settings::shared();
+    tapButton("columnSave");
+    EXPECT_TRUE(CustomVar::isSavedGameExist());
+    EXPECT_EQ(store.getInt("save_current_player", -1), 2);
+    EXPECT_EQ(store.getInt("save_Player_pos_pawn_0_6", -1), 14);
+    store.setInt("save_current_player", 5);
+    tapButton("columnSave");
+    EXPECT_EQ(store.getInt("save_current_player", -1), 2);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Game has been saved", "Game has been saved"}));
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_PAUSE);
+    EXPECT_NE(find("pause"), nullptr);
+    // Every field of every seat, the empty ones included.
+    EXPECT_EQ(store.getString("save_player_name_1", ""), "none");
+    EXPECT_EQ(store.getInt("save_Player_idx_2", -9), 1);
+    EXPECT_EQ(store.getInt("save_Player_type_2", -9), COMP);
+    EXPECT_EQ(store.getInt("save_Player_jml_jump_0", -9), 2);
+    EXPECT_EQ(store.getInt("save_Player_jml_turn_0", -9), 1);
+}
+
+TEST_F(PauseDialogTest, AConfirmedReplayStartsAFreshBoardWithoutTheFinishedSeats) {
+    placeSeat(0, HUMAN, {120, 118, 119, 115, 116, 117, 111, 112, 113, 105});
+    CustomVar::Players[0].jmlFinish = 9;
+    placeSeat(1, COMP, {22, 21, 34, 20, 33, 45, 19, 32, 44, 55});
+    placeSeat(4, HUMAN, {98, 86, 99, 75, 87, 100, 65, 76, 88, 101});
+    CustomVar::currentPlayer = 0;
+    ScenePlayOff* play = startPlay();
+    tapPawn(play, 0, 9);
+    tapHole(play, 114);
+    ASSERT_TRUE(advanceUntil([&] { return play->getCurrentSeat() == 1 && !play->isFrozen(); }, 5));
+    ASSERT_EQ(play->getSeat(0).player.type, NONE);
+    play->ButtonPauseCallback(nullptr);
+    advance(0.55);
+    play->callReplay(nullptr);
+    advance(0.55);
+    play->callYes(nullptr);
+    advance(0.5);
+    ScenePlayOff* replay = screen<ScenePlayOff>();
+    ASSERT_NE(replay, nullptr);
+    ASSERT_NE(replay, play);
+    EXPECT_EQ(replay->getSeat(0).player.type, NONE);
+    EXPECT_EQ(replay->getSeat(0).statisticsTile, nullptr);
+    EXPECT_EQ(replay->getCurrentSeat(), 1);
+    EXPECT_EQ(replay->getSeat(4).player.posPawn[0], 98);
+    EXPECT_EQ(replay->getSeat(4).player.jmlTurn, 0);
+    EXPECT_EQ(replay->getSeat(4).player.idx, 1);
+}
+
+}  // namespace
+}  // namespace playtest
