@@ -1,7 +1,5 @@
 // Rows for the nearby-connections component, and the effects of its callbacks: the nearby state
 // they move and the lines they log, reported through the effect list.
-#include <jni.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,13 +9,6 @@
 #include "nearby/NearbyExports.h"
 #include "nearby/NearbyVar.h"
 #include "state/CustomVar.h"
-
-// The nearby callbacks are found by name at run time and never referenced at link time; naming
-// one here brings their object file, and with it all of them, into the library.
-extern "C" JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_onServiceStarted(JNIEnv*,
-                                                                                            jclass);
-[[gnu::used]] static void (*const keepNearbyCallbacks)(JNIEnv*, jclass) =
-    &Java_com_brelolab_wrapper_ZividezaRoruvi_onServiceStarted;
 
 namespace {
 
