@@ -96,6 +96,7 @@ void SceneMenu::addDecor() {
     // The title waits above the screen and drops in.
     title_ = addPicture(this, "TitleGame.png", LayoutFrame::centred(512, 1068));
     if (title_ != nullptr) {
+        title_->setName("title");
         title_->setVisible(false);
         title_->setScale(1.0f, 1.5f);
         const engine::Vec2 rest = LayoutFrame::centred(512, 586);
@@ -138,8 +139,7 @@ void SceneMenu::addMonsters() {
 void SceneMenu::addButtons() {
     auto make = [this](const char* frame, void (SceneMenu::*handler)(engine::Ref*), float x,
                        float y) -> engine::MenuItemSprite* {
-        engine::MenuItemSprite* button = BreloRes::createButton(
-            frame, [this, handler](engine::Ref* item) { (this->*handler)(item); }, 0, 0);
+        engine::MenuItemSprite* button = BreloRes::createButton(frame, callbackFor(handler), 0, 0);
         if (button == nullptr) return nullptr;
         button->setPosition(LayoutFrame::centred(x, y));
         button->setScale(0.0f);
@@ -170,6 +170,10 @@ void SceneMenu::addButtons() {
     }
     addChild(menu);
     setButtonContainer(menu);
+}
+
+engine::MenuCallback SceneMenu::callbackFor(void (SceneMenu::*handler)(engine::Ref*)) {
+    return [this, handler](engine::Ref* item) { (this->*handler)(item); };
 }
 
 // ---- Lifecycle ----
@@ -245,23 +249,19 @@ void SceneMenu::callSfx(engine::Ref*) {
 void SceneMenu::ButtonInfoCallback(engine::Ref*) {
     openDialog(STATE_INFO, [this] {
         BreloAudio::playEffect(BreloAudio::TOUCH);
-        auto bind = [this](void (SceneMenu::*handler)(engine::Ref*)) {
-            return [this, handler](engine::Ref* item) { (this->*handler)(item); };
-        };
-        BreloGUI::showInfo(this, BreloGUI::DIALOG_Z, bind(&SceneMenu::callClose),
-                           bind(&SceneMenu::callPindo), bind(&SceneMenu::ButtonRateCallback),
-                           bind(&SceneMenu::callMore), bind(&SceneMenu::callSubscribe));
+        BreloGUI::showInfo(
+            this, BreloGUI::DIALOG_Z, callbackFor(&SceneMenu::callClose),
+            callbackFor(&SceneMenu::callPindo), callbackFor(&SceneMenu::ButtonRateCallback),
+            callbackFor(&SceneMenu::callMore), callbackFor(&SceneMenu::callSubscribe));
     });
 }
 
 void SceneMenu::ButtonSettingCallback(engine::Ref*) {
     const bool opened = openDialog(STATE_SETTINGS, [this] {
         BreloAudio::playEffect(BreloAudio::TOUCH);
-        auto bind = [this](void (SceneMenu::*handler)(engine::Ref*)) {
-            return [this, handler](engine::Ref* item) { (this->*handler)(item); };
-        };
-        BreloGUI::showSettings(this, BreloGUI::DIALOG_Z, bind(&SceneMenu::callClose),
-                               bind(&SceneMenu::callMusic), bind(&SceneMenu::callSfx));
+        BreloGUI::showSettings(this, BreloGUI::DIALOG_Z, callbackFor(&SceneMenu::callClose),
+                               callbackFor(&SceneMenu::callMusic),
+                               callbackFor(&SceneMenu::callSfx));
     });
     // The host's own Facebook button shows inside the settings while logged in.
     if (opened && BreloFacebook::FBgetLoginStatus()) BreloFacebook::FBshowLoginButton(0, -250);

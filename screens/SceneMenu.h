@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/MenuItem.h"
 #include "frame/Screen.h"
 
 namespace engine {
@@ -80,6 +81,8 @@ class SceneMenu : public Screen {
     bool touchBegan(const engine::Vec2& location) override;
 
   private:
+    // A button callback that runs one of this screen's handlers.
+    engine::MenuCallback callbackFor(void (SceneMenu::*handler)(engine::Ref*));
     void addDecor();
     void addMonsters();
     void addButtons();

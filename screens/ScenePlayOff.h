@@ -23,11 +23,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/NuviTile.h"
 #include "frame/Screen.h"
+#include "rules/ComputerPlayer.h"
 #include "rules/MoveSearch.h"
 #include "state/CustomVar.h"
 
@@ -90,7 +92,8 @@ class ScenePlayOff : public Screen {
     void endTurn();
     void endGame();
     void showPanelResult();
-    // The computer's move for the current seat; it passes when it keeps no candidate.
+    // The computer's move for the current seat (a random legal one when its weighting keeps
+    // no candidate; it passes only when no pawn can move).
     void aiTurn();
 
     // ---- Move search, on this scene's holes (delegating to rules/) ----
@@ -148,6 +151,8 @@ class ScenePlayOff : public Screen {
     void showTurnTexts();
     // A rank number (0 first) on the target point of `seat`.
     void addRankNumber(int seat, int rank);
+    // A legal move of the current seat drawn at random, or nothing when no pawn can move.
+    std::optional<rules::AiEntry> anyMove();
     void runAfterDialogMove(std::function<void()> then);
     void openPauseDialog();
     void leave(int32_t selector);

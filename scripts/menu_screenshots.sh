@@ -1,5 +1,6 @@
 #!/bin/sh
-# Regenerates the menu screenshots under docs/screenshots/ with the headless game.
+# Regenerates the menu and offline-play screenshots under docs/screenshots/ with the headless
+# game.
 #   scripts/menu_screenshots.sh [BUILD_DIR [OUT_DIR]]   (defaults: build/default, docs/screenshots)
 # The game runs on a fresh profile (music and effects on, no saved game, not logged in).
 set -eu
@@ -11,9 +12,13 @@ out=${2:-"$root/docs/screenshots"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
-sed "s|OUT/|$out/|" "$root/scripts/menu_screenshots.txt" > "$work/script.txt"
-"$halma" --headless --seed 1 --profile "$work/profile" --script "$work/script.txt" 2>"$work/log" || {
-    cat "$work/log" >&2
-    exit 1
-}
+# The menus, then offline play (each on a fresh profile of its own).
+for name in menu_screenshots play_screenshots; do
+    sed "s|OUT/|$out/|" "$root/scripts/$name.txt" > "$work/script.txt"
+    rm -rf "$work/profile"
+    "$halma" --headless --seed 1 --profile "$work/profile" --script "$work/script.txt" 2>"$work/log" || {
+        cat "$work/log" >&2
+        exit 1
+    }
+done
 echo "screenshots written to $out"

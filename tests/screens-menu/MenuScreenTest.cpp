@@ -46,6 +46,41 @@ class Menu : public MenuFixture {
     SceneMenu* menu = nullptr;
 };
 
+TEST_F(Menu, everythingComesInToItsPlace) {
+    openMenu();
+    struct Place {
+        float x, y;
+    };
+    // Ruru, Coco, Nana, Kaka, Lala, Viri.
+    const Place monsters[SceneMenu::MONSTER_COUNT] = {{119, 545}, {919, 478}, {184, 105},
+                                                      {146, 384}, {920, 71},  {819, 289}};
+    for (int i = 0; i < SceneMenu::MONSTER_COUNT; ++i) {
+        EXPECT_EQ(menu->getMonster(i)->getScale(), 0.0f);
+        EXPECT_EQ(menu->getMonster(i)->getTag(), SceneMenu::MONSTER_IDLE);
+    }
+    auto button = [this](int i) { return menu->getButtonContainer()->getChildren()[i]; };
+    EXPECT_EQ(button(0)->getScale(), 0.0f);
+    advance(1.8);  // the last monster has grown in by 1.75 s
+    for (int i = 0; i < SceneMenu::MONSTER_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(menu->getMonster(i)->getScale(), 1.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(menu->getMonster(i)->getPositionX(),
+                        monsters[i].x + GlobalVar::relativeSize.x);
+        EXPECT_FLOAT_EQ(menu->getMonster(i)->getPositionY(), monsters[i].y);
+    }
+    // Facebook, rate, information and settings stand in a row on the bottom panel.
+    const float rowX[4] = {669, 564, 459, 354};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(button(i)->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(button(i)->getPositionX(), rowX[i] + GlobalVar::relativeSize.x);
+    }
+    // The title has dropped from above the screen.
+    engine::Node* title = menu->getChildByName("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->getPositionX(), 512 + GlobalVar::relativeSize.x);
+    EXPECT_NEAR(title->getPositionY(), 586, 0.01);
+}
+
 TEST_F(Menu, backTwiceWithinTwoSecondsExitsOtherwiseItAsksAgain) {
     openMenu();
     app().keyRelease(engine::KEY_BACK);

@@ -4,6 +4,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "rules/ComputerPlayer.h"
 #include "screens/ScenePlayOffBoard.h"
 #include "tests/screens-play/PlayFixture.h"
 
@@ -277,6 +278,30 @@ TEST_F(ScenePlayOffTest, ARestoredFinishedSeatShowsItsRankAndNeverMoves) {
         EXPECT_EQ(play->getSeat(seat).player.jmlTurn, CustomVar::Players[seat].jmlTurn);
         EXPECT_EQ(play->getSeat(seat).player.posPawn, CustomVar::Players[seat].posPawn);
     }
+}
+
+TEST_F(ScenePlayOffTest, AComputerSeatWhoseWeightingKeepsNoPawnStillMoves) {
+    // Seat 4 has nine pawns home and one in the middle, but the tenth target hole (33) holds a
+    // pawn of seat 1 walled in at its own home: the weighting keeps no candidate for seat 4.
+    placeSeat(0, COMP, {120, 118, 116, 14, 119, 112, 90, 117, 96, 115});
+    placeSeat(1, COMP, {18, 43, 4, 10, 33, 102, 57, 98, 63, 65});
+    placeSeat(3, COMP, {7, 6, 17, 49, 0, 79, 1, 2, 3, 5});
+    placeSeat(4, COMP, {56, 32, 21, 44, 20, 34, 55, 22, 45, 19});
+    CustomVar::Players[4].jmlFinish = 9;
+    CustomVar::currentPlayer = 4;
+    rules::HoleSet occupied;
+    for (int seat : {0, 1, 3, 4}) {
+        for (int hole : CustomVar::Players[seat].posPawn) occupied |= rules::holeBit(hole);
+    }
+    rules::MoveSearch search;
+    ASSERT_EQ(rules::evaluatePawns(occupied, CustomVar::Players[4].posPawn, 4,
+                                   GlobalVar::winSize.width, search)
+                  .keptCount,
+              0);
+    ScenePlayOff* play = startPlay(0.2);
+    ASSERT_TRUE(advanceUntil([&] { return play->getSeat(4).player.jmlTurn == 1; }, 5))
+        << "it plays one of its legal moves instead of passing for ever";
+    EXPECT_TRUE(log.contains("keeps no candidate"));
 }
 
 }  // namespace
