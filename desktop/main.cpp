@@ -1,6 +1,7 @@
 // halma: the game on the desktop. See desktop/driver/HalmaOptions.h for the command line and
 // desktop/driver/Script.h for driver scripts.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,20 +19,46 @@
 #ifdef HALMA_WITH_SCREENS
 #include "screens/ScreenFactories.h"
 #endif
+#ifdef HALMA_WITH_NEARBY
+#include "desktop/nearby-glue/NearbyAppHooks.h"
+#if defined(HALMA_WITH_DESKTOP_HOST)
+#include "desktop/nearby-glue/NearbyGlue.h"
+#endif
+#endif
 
 namespace {
 
+#if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
+// The nearby component for the whole run; stopped when the run is over.
+std::unique_ptr<desktop::NearbyGlue> nearby;
+
+desktop::NearbySettings nearbySettings(const desktop::HalmaOptions& options) {
+    desktop::NearbySettings settings;
+    settings.discoveryPort = options.nearbyPort;
+    settings.targets = options.nearbyTargets;
+    return settings;
+}
+#endif
+
 // The application's hooks into the engine: the game's start sequence and its background and
 // foreground rule. A build without the application layer shows the test scene.
-desktop::AppHooks applicationHooks() {
+desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions& options) {
     desktop::AppHooks hooks;
 #ifdef HALMA_WITH_APP
     static AppDelegate application;  // the window is made before start-up: no createView
-    hooks.start = [] {
+    hooks.start = [&options] {
 #ifdef HALMA_WITH_DESKTOP_HOST
         // The host's services answer before the first scene asks for them.
         static desktop::InstalledHost host;
         host = desktop::installDesktopHost(engine::Director::shared());
+#ifdef HALMA_WITH_NEARBY
+        // In the same registry, before start-up hands it the game's service identity.
+        nearby = std::make_unique<desktop::NearbyGlue>(nearbySettings(options), host.registry,
+                                                       engine::Director::shared());
+#endif
+#endif
+#ifdef HALMA_WITH_NEARBY
+        installNearbyHooks();
 #endif
 #ifdef HALMA_WITH_SCREENS
         registerGameScreens();
@@ -60,5 +87,9 @@ int main(int argc, char** argv) {
         std::cerr << "halma: " << parsed.error << "\n" << desktop::halmaUsage();
         return 2;
     }
-    return desktop::runHalma(parsed.options, applicationHooks());
+    const int status = desktop::runHalma(parsed.options, applicationHooks(parsed.options));
+#if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
+    nearby.reset();
+#endif
+    return status;
 }

@@ -203,7 +203,8 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
 
     const std::string good = writeScript("wait 0.2\nscreenshot " + shot + "\nquit\n");
     EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--headless", "--size", "400x300", "--seed", "7",
-                          "--profile", profile, "--script", good},
+                          "--profile", profile, "--script", good, "--nearby-targets",
+                          "127.0.0.1:41999", "--nearby-port", "41999"},
                          errors, errorFile),
               0)
         << errors;
