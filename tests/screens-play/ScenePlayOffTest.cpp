@@ -1,6 +1,7 @@
 // The offline play scene on crafted rosters: building, touches, moves, arrivals and the end.
 #include <algorithm>
 
+#include "engine/EventListener.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
@@ -244,6 +245,12 @@ TEST_F(ScenePlayOffTest, TheLastSeatMovesOnAloneAndTheResultFollowsItsLastArriva
     EXPECT_EQ(CustomVar::Players[0].jmlTurn, 41);
     EXPECT_EQ(CustomVar::Players[3].jmlTurn, 42);
     EXPECT_EQ(CustomVar::Players[3].jmlJump, 116);
+
+    // Back on the result is its done button: to the main menu.
+    app().key(engine::KEY_BACK);
+    advance(0.6);
+    EXPECT_EQ(screen<ScenePlayOff>(), nullptr);
+    EXPECT_NE(find("buttonPlay"), nullptr) << "the main menu";
 }
 
 TEST_F(ScenePlayOffTest, ARestoredFinishedSeatShowsItsRankAndNeverMoves) {
