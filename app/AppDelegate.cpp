@@ -1,18 +1,14 @@
 #include "app/AppDelegate.h"
 
 #include "app/GlobalVar.h"
-#include "app/NearbyHooks.h"
 #include "app/NearbyIdentity.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frame/BreloAudio.h"
 #include "frame/ScreenRegistry.h"
-
-NearbyHooks& NearbyHooks::shared() {
-    static NearbyHooks hooks;
-    return hooks;
-}
+#include "nearby/NearbyVar.h"
+#include "state/CustomVar.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
@@ -35,9 +31,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::shared().stopAnimation();
-    NearbyHooks& nearby = NearbyHooks::shared();
-    if (nearby.clearServiceStarted) nearby.clearServiceStarted();
-    if (nearby.roomUnderWay && nearby.roomUnderWay()) roomResetPending_ = true;
+    // The host's nearby service must report its start again after a pause; a room that was
+    // under way (started, or any room activity) cannot survive the trip and is reset on return.
+    NearbyVar::serviceStarted = false;
+    if (CustomVar::w_isRoomStarted || NearbyVar::state != NearbyVar::STATE_IDLE) {
+        roomResetPending_ = true;
+    }
     BreloAudio::pauseAllEffects();
     if (BreloAudio::isBackgroundMusicPlaying()) {
         musicWasPlaying_ = true;
@@ -54,7 +53,8 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     if (roomResetPending_) {
         roomResetPending_ = false;
-        NearbyHooks& nearby = NearbyHooks::shared();
-        if (nearby.resetRoom) nearby.resetRoom();
+        // The online screens read STATE_IDLE as a lost room and close it.
+        CustomVar::w_isRoomStarted = false;
+        NearbyVar::state = NearbyVar::STATE_IDLE;
     }
 }

@@ -1,13 +1,13 @@
 #include "app/NearbyIdentity.h"
 
-#include "engine/StaticCall.h"
+#include "nearby/NearbyVar.h"
 
 namespace NearbyIdentity {
 
 void configure() {
-    engine::StaticCall::callVoid(NEARBY_CLASS, "setAppId", {std::string(SERVICE_ID)});
-    engine::StaticCall::callVoid(NEARBY_CLASS, "setAppName", {std::string(SERVICE_NAME)});
-    engine::StaticCall::callVoid(NEARBY_CLASS, "setMaxClient", {MAX_CLIENTS});
+    NearbyVar::jniSetAppId(SERVICE_ID);
+    NearbyVar::jniSetAppName(SERVICE_NAME);
+    NearbyVar::jniSetMaxClient(MAX_CLIENTS);
 }
 
 }  // namespace NearbyIdentity

@@ -10,10 +10,8 @@ inline constexpr const char* SERVICE_NAME = "Halma Nuvi";
 // A room holds its master and at most five clients: six players.
 inline constexpr int32_t MAX_CLIENTS = 5;
 
-// The host class of the nearby component and the three calls made here. Once the nearby layer
-// brings NearbyVar::jniSetAppId, jniSetAppName and jniSetMaxClient, configure() calls those.
-inline constexpr const char* NEARBY_CLASS = "com/brelolab/wrapper/ZividezaRoruvi";
-
+// Hands the three values to the host through NearbyVar::jniSetAppId, jniSetAppName and
+// jniSetMaxClient.
 void configure();
 
 }  // namespace NearbyIdentity

@@ -19,11 +19,8 @@
 #ifdef HALMA_WITH_SCREENS
 #include "screens/ScreenFactories.h"
 #endif
-#ifdef HALMA_WITH_NEARBY
-#include "desktop/nearby-glue/NearbyAppHooks.h"
-#if defined(HALMA_WITH_DESKTOP_HOST)
+#if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
 #include "desktop/nearby-glue/NearbyGlue.h"
-#endif
 #endif
 
 namespace {
@@ -56,9 +53,6 @@ desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions&
         nearby = std::make_unique<desktop::NearbyGlue>(nearbySettings(options), host.registry,
                                                        engine::Director::shared());
 #endif
-#endif
-#ifdef HALMA_WITH_NEARBY
-        installNearbyHooks();
 #endif
 #ifdef HALMA_WITH_SCREENS
         registerGameScreens();

@@ -5,13 +5,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/GlobalVar.h"
-#include "app/NearbyHooks.h"
 #include "engine/Director.h"
 #include "engine/HeadlessAudio.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/headless/HeadlessApp.h"
 #include "frame/ScreenRegistry.h"
+#include "nearby/NearbyVar.h"
+#include "state/CustomVar.h"
 #include "tests/host/RecordingHost.h"
 
 namespace {
@@ -86,9 +87,11 @@ TEST(StartUp, withoutScreensStartsOnAnEmptyScene) {
 
 // ---- Background and foreground ----
 
+// roomStarted and nearbyState: the room when the application goes to the background.
 struct TripCase {
     const char* name;
-    bool roomUnderWay;
+    bool roomStarted;
+    int32_t nearbyState;
     bool musicPlaying;
 };
 
@@ -97,16 +100,13 @@ class BackgroundTrip : public ::testing::TestWithParam<TripCase> {
     void SetUp() override {
         engine::Audio::setPlayer(audio);
         engine::Settings::shared().reset();
-        NearbyHooks& hooks = NearbyHooks::shared();
-        hooks.clearServiceStarted = [this] { log.push_back("clearServiceStarted"); };
-        hooks.roomUnderWay = [this] { return roomUnderWay; };
-        hooks.resetRoom = [this] {
-            log.push_back("resetRoom");
-            roomUnderWay = false;
-        };
+        CustomVar::resetWifiVariable();
+        NearbyVar::state = NearbyVar::STATE_IDLE;
     }
     void TearDown() override {
-        NearbyHooks::shared() = NearbyHooks();
+        CustomVar::resetWifiVariable();
+        NearbyVar::state = NearbyVar::STATE_IDLE;
+        NearbyVar::serviceStarted = false;
         engine::Audio::setPlayer(nullptr);
     }
     std::vector<std::string> ops() const {
@@ -117,25 +117,29 @@ class BackgroundTrip : public ::testing::TestWithParam<TripCase> {
 
     engine::HeadlessApp app;
     std::shared_ptr<engine::HeadlessAudio> audio = std::make_shared<engine::HeadlessAudio>();
-    std::vector<std::string> log;
-    bool roomUnderWay = false;
 };
 
 TEST_P(BackgroundTrip, pausesWhatRanAndResetsOnlyARoomThatWasUnderWay) {
     const TripCase& c = GetParam();
-    roomUnderWay = c.roomUnderWay;
+    const bool underWay = c.roomStarted || c.nearbyState != NearbyVar::STATE_IDLE;
+    CustomVar::w_isRoomStarted = c.roomStarted;
+    NearbyVar::state = c.nearbyState;
+    NearbyVar::serviceStarted = true;
     if (c.musicPlaying) audio->playBackgroundMusic("sfx/theme.ogg", true);
     audio->clearCalls();
     AppDelegate delegate;
 
     delegate.applicationDidEnterBackground();
     EXPECT_FALSE(Director::shared().isAnimating());
-    EXPECT_EQ(delegate.roomResetPending(), c.roomUnderWay);
+    EXPECT_EQ(delegate.roomResetPending(), underWay);
     EXPECT_EQ(delegate.musicWasPlaying(), c.musicPlaying);
     std::vector<std::string> expected = {"pauseEffects"};
     if (c.musicPlaying) expected.push_back("pauseMusic");
     EXPECT_EQ(ops(), expected);
-    EXPECT_EQ(log, std::vector<std::string>{"clearServiceStarted"});
+    EXPECT_FALSE(NearbyVar::serviceStarted);
+    // Nothing changes while the application is away.
+    EXPECT_EQ(NearbyVar::state, c.nearbyState);
+    EXPECT_EQ(CustomVar::w_isRoomStarted, c.roomStarted);
 
     audio->clearCalls();
     delegate.applicationWillEnterForeground();
@@ -144,27 +148,29 @@ TEST_P(BackgroundTrip, pausesWhatRanAndResetsOnlyARoomThatWasUnderWay) {
     if (c.musicPlaying) expected.push_back("resumeMusic");
     // Music that was not playing (switched off by the player) does not start on return.
     EXPECT_EQ(ops(), expected);
-    std::vector<std::string> nearby = {"clearServiceStarted"};
-    if (c.roomUnderWay) nearby.push_back("resetRoom");
-    EXPECT_EQ(log, nearby);
+    // The online screens read STATE_IDLE as a lost room.
+    EXPECT_EQ(NearbyVar::state, NearbyVar::STATE_IDLE);
+    EXPECT_FALSE(CustomVar::w_isRoomStarted);
     EXPECT_FALSE(delegate.roomResetPending());
     EXPECT_FALSE(delegate.musicWasPlaying());
 
-    // A second trip with nothing under way resets nothing more.
-    log.clear();
+    // A room entered after the return is not reset by a trip that began without one.
     delegate.applicationDidEnterBackground();
+    NearbyVar::state = NearbyVar::STATE_JOINING_ROOM;
     delegate.applicationWillEnterForeground();
-    EXPECT_EQ(log, std::vector<std::string>{"clearServiceStarted"});
+    EXPECT_EQ(NearbyVar::state, NearbyVar::STATE_JOINING_ROOM);
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, BackgroundTrip,
-                         ::testing::Values(TripCase{"idle", false, false},
-                                           TripCase{"music", false, true},
-                                           TripCase{"room", true, false},
-                                           TripCase{"roomAndMusic", true, true}),
+                         ::testing::Values(TripCase{"idle", false, 0, false},
+                                           TripCase{"music", false, 0, true},
+                                           TripCase{"playing", true, 9, false},
+                                           TripCase{"playingWithMusic", true, 9, true},
+                                           TripCase{"findingRooms", false, 4, false},
+                                           TripCase{"startedButIdle", true, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BackgroundTrip, withoutTheNearbyLayerNothingIsPendingAndNothingBreaks) {
+TEST(BackgroundTrip, withNoRoomNothingIsPendingAndNothingBreaks) {
     engine::HeadlessApp app;
     AppDelegate delegate;
     delegate.applicationDidEnterBackground();

@@ -21,6 +21,17 @@ struct RegisterExportedCalls {
     }
 };
 
+// A part of the bridge whose callbacks change state the library does not note itself adds a
+// reporter: each takeEffects() appends what every reporter answers, unless it answers "".
+using EffectReporter = std::function<std::string()>;
+std::vector<EffectReporter>& effectReporters();
+
+struct RegisterEffectReporter {
+    explicit RegisterEffectReporter(EffectReporter reporter) {
+        effectReporters().push_back(std::move(reporter));
+    }
+};
+
 inline std::string answerText(bool value) {
     return value ? "true" : "false";
 }

@@ -26,6 +26,11 @@ std::vector<ExportedCall>& exportedCalls() {
     return calls;
 }
 
+std::vector<EffectReporter>& effectReporters() {
+    static std::vector<EffectReporter> reporters;
+    return reporters;
+}
+
 namespace {
 
 std::vector<std::string> effects;
@@ -146,6 +151,10 @@ JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_invokeOnNativeThread(J
 }
 
 JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_takeEffects(JNIEnv* env, jclass) {
+    for (const EffectReporter& reporter : effectReporters()) {
+        std::string report = reporter();
+        if (!report.empty()) effects.push_back(std::move(report));
+    }
     std::string joined;
     for (const std::string& effect : effects) joined += (joined.empty() ? "" : ",") + effect;
     effects.clear();

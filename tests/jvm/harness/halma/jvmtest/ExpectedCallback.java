@@ -28,6 +28,13 @@ public record ExpectedCallback(
                 stateAfter, bannerAfter, loopAfter);
     }
 
+    // Any parameters, given by their descriptor and the Java values to pass.
+    public ExpectedCallback withArgs(String newDescriptor, List<Object> values) {
+        return new ExpectedCallback(
+                classPath, method, newDescriptor, values, listenerStateBefore, effects, hostCalls,
+                listenerStateAfter, bannerAfter, loopAfter);
+    }
+
     public ExpectedCallback callingHost(Recorder.Call call) {
         return new ExpectedCallback(
                 classPath, method, descriptor, args, listenerStateBefore, effects, List.of(call),

@@ -16,7 +16,7 @@ import java.util.Set;
 // call answers false, 0 or "" and no exception escapes.
 public final class HostBridgeCheck {
     // Each part of the bridge adds its table here.
-    static final List<CallTable> TABLES = List.of(new HostServicesTable());
+    static final List<CallTable> TABLES = List.of(new HostServicesTable(), new NearbyTable());
 
     private final List<String> failures = new ArrayList<>();
 

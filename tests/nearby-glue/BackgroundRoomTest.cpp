@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "app/NearbyHooks.h"
-#include "desktop/nearby-glue/NearbyAppHooks.h"
 #include "engine/headless/HeadlessApp.h"
 #include "nearby/NearbyVar.h"
 #include "state/CustomVar.h"
@@ -20,11 +18,9 @@ struct TripCase {
     int32_t stateAfter;
 };
 
-class NearbyAppHooksTest : public ::testing::TestWithParam<TripCase> {
+class BackgroundRoomTest : public ::testing::TestWithParam<TripCase> {
   protected:
-    void SetUp() override { installNearbyHooks(); }
     void TearDown() override {
-        NearbyHooks::shared() = NearbyHooks();
         CustomVar::resetWifiVariable();
         N::state = N::STATE_IDLE;
         N::serviceStarted = false;
@@ -32,7 +28,7 @@ class NearbyAppHooksTest : public ::testing::TestWithParam<TripCase> {
     engine::HeadlessApp app;
 };
 
-TEST_P(NearbyAppHooksTest, aRoomUnderWayIsResetOnReturn) {
+TEST_P(BackgroundRoomTest, aRoomUnderWayIsResetOnReturn) {
     const TripCase& c = GetParam();
     N::state = c.stateBefore;
     CustomVar::w_isRoomStarted = c.roomStartedBefore;
@@ -50,7 +46,7 @@ TEST_P(NearbyAppHooksTest, aRoomUnderWayIsResetOnReturn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Trips, NearbyAppHooksTest,
+    Trips, BackgroundRoomTest,
     ::testing::Values(TripCase{"playing", N::STATE_PLAYING, true, N::STATE_IDLE},
                       TripCase{"waitingRoom", N::STATE_WAITING_ROOM, false, N::STATE_IDLE},
                       TripCase{"joining", N::STATE_JOINING_ROOM, false, N::STATE_IDLE},
