@@ -84,7 +84,12 @@ int runNearbyMessagesFuzzInput(const uint8_t* data, size_t size) {
         if (end > at) {
             const char* sender = SENDERS[data[at] % (sizeof SENDERS / sizeof SENDERS[0])];
             const std::string message(reinterpret_cast<const char*>(data) + at + 1, end - at - 1);
-            NearbyCallbacks::onMessageReceived(sender, message);
+            if (data[at] & 0x80) {
+                // The host reports a lost player; its index is the number the text starts with.
+                NearbyCallbacks::onDisconnected(std::atoi(message.substr(0, 9).c_str()));
+            } else {
+                NearbyCallbacks::onMessageReceived(sender, message);
+            }
             checkState();
         }
         at = end + 1;

@@ -8,5 +8,6 @@
 #include <cstdint>
 
 // Deliveries are separated by a 0 byte; a delivery's first byte picks its sender (the room
-// master "SERVER", a client endpoint "ep1".."ep5", a stranger or the empty id).
+// master "SERVER", a client endpoint "ep1".."ep5", a stranger or the empty id). A first byte with
+// its high bit set makes the delivery a disconnection report for the index its text starts with.
 int runNearbyMessagesFuzzInput(const uint8_t* data, size_t size);

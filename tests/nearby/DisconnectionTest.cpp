@@ -20,6 +20,18 @@ TEST_F(DisconnectionTest, theRoomMasterTellsEveryClientAndDropsThePlayer) {
     EXPECT_EQ(NearbyVar::state, NearbyVar::STATE_WAITING_ROOM);
 }
 
+TEST_F(DisconnectionTest, duringAGameTheLostPlayerKeepsItsPlaceOnTheRoomMaster) {
+    beRoomMaster({"Ana", "Budi", "Citra"});
+    startGame();
+    host().answers["isGoogleApiClientAvailable"] = true;
+    C::handleDisconnected(2);
+    EXPECT_EQ(takeSends(), (Lines{"all 508:2;"}));
+    EXPECT_EQ(C::w_jmlBermain, 3);
+    EXPECT_EQ(C::w_Players[2].type, C::TYPE_NONE);
+    EXPECT_EQ(C::w_Players[1].type, C::TYPE_HUMAN);
+    EXPECT_EQ(NearbyVar::state, NearbyVar::STATE_PLAYING);
+}
+
 TEST_F(DisconnectionTest, theRoomMasterWithoutServiceLosesTheRoom) {
     beRoomMaster({"Ana", "Budi", "Citra"});
     C::handleDisconnected(2);
