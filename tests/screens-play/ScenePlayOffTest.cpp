@@ -287,6 +287,35 @@ TEST_F(ScenePlayOffTest, ARestoredFinishedSeatShowsItsRankAndNeverMoves) {
     }
 }
 
+TEST_F(ScenePlayOffTest, TheComputersPausesScaleWithTheAnimationUnit) {
+    // After opening the computer picks its pawn one unit later and moves it one unit after that.
+    for (float unit : {1.0f, 0.5f}) {
+        SCOPED_TRACE(unit);
+        CustomVar::aniSpeed = unit;
+        ScenePlayOff* play = startGame({COMP, NONE, NONE, COMP, NONE, NONE}, 0.0);
+        struct Moment {
+            double at;  // units since opening
+            bool selected;
+            int moves;
+        };
+        double now = 0;
+        for (Moment m : {Moment{0.9, false, 0}, Moment{1.1, true, 0}, Moment{1.9, true, 0},
+                         Moment{2.1, true, 1}}) {
+            advance((m.at - now) * unit);
+            now = m.at;
+            EXPECT_EQ(play->getSelectedPawn() >= 0, m.selected) << m.at;
+            EXPECT_EQ(play->getSeat(0).player.jmlTurn, m.moves) << m.at;
+        }
+        // The next seat's pick comes 1.2 units after the turn change began.
+        ASSERT_TRUE(advanceUntil([&] { return play->getCurrentSeat() == 3; }, 10 * unit));
+        advance(1.1 * unit);
+        EXPECT_EQ(play->getSelectedPawn(), -1);
+        advance(0.2 * unit);
+        EXPECT_GE(play->getSelectedPawn(), 0);
+        engine::Director::shared().reset();
+    }
+}
+
 TEST_F(ScenePlayOffTest, AComputerSeatWhoseWeightingKeepsNoPawnStillMoves) {
     // Seat 4 has nine pawns home and one in the middle, but the tenth target hole (33) holds a
     // pawn of seat 1 walled in at its own home: the weighting keeps no candidate for seat 4.
