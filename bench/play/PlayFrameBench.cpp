@@ -2,8 +2,9 @@
 // every seat is a person, and whenever the board is live again the seat to move commits its
 // first pawn's first destination, so every measured frame belongs to a move (its hops and the
 // turn change that follows). The game's logic runs on the headless backend's virtual clock;
-// "Software" also draws each frame through SDL's software renderer, as a desktop without a
-// graphics card would, and reads a pixel back so that the drawing is really done.
+// "Painted" also draws each frame with the engine's own CPU renderer (the one pixel tests use),
+// and "Software" through SDL's software renderer, as the desktop's headless screenshots and a
+// desktop without a graphics card do (it reads a pixel back so that the drawing is really done).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HeadlessAudio.h"
 #include "engine/Random.h"
+#include "engine/SoftwareRenderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/headless/HeadlessApp.h"
 #include "frame/BreloRes.h"
@@ -107,6 +109,22 @@ void BM_PlayFrameHeadless(benchmark::State& state) {
     engine::Audio::setPlayer(nullptr);
 }
 BENCHMARK(BM_PlayFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayFramePainted(benchmark::State& state) {
+    auto audio = std::make_shared<engine::HeadlessAudio>();
+    engine::Audio::setPlayer(audio);
+    {
+        engine::HeadlessApp app;
+        engine::SoftwareRenderer renderer(1366, 768);
+        engine::Director::shared().setRenderer(&renderer);
+        ScenePlayOff* play = startSixSeats(app);
+        runFrames(state, app, play, nullptr);
+        engine::Director::shared().setRenderer(nullptr);
+    }
+    teardown();
+    engine::Audio::setPlayer(nullptr);
+}
+BENCHMARK(BM_PlayFramePainted)->Unit(benchmark::kMicrosecond);
 
 #ifdef HALMA_BENCH_SDL
 void BM_PlayFrameSoftware(benchmark::State& state) {

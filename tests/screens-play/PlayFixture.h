@@ -64,6 +64,12 @@ class PlayFixture : public ::testing::Test {
     }
 
     engine::HeadlessApp& app() { return *app_; }
+    // A fresh game on a screen of another shape (frame pixels), with its metrics.
+    void useScreen(const engine::Size& frame) {
+        app_.reset();
+        app_ = std::make_unique<engine::HeadlessApp>(frame);
+        GlobalVar::setMetrics(engine::Director::shared().getVisibleSize());
+    }
     void advance(double seconds) { app_->advance(seconds); }
     template <class Predicate>
     bool advanceUntil(Predicate done, double maxSeconds) {

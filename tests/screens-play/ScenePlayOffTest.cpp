@@ -61,6 +61,22 @@ TEST_F(ScenePlayOffTest, BuildsTheBoardAndOnlyTheSeatsThatTakePart) {
     EXPECT_EQ(play->getCountLabel()->getString(), "0 / 10");
 }
 
+TEST_F(ScenePlayOffTest, TheHudKeepsToTheEdgesAndTheBoardToTheMiddleOnWideAndSquareScreens) {
+    for (engine::Size frame : {engine::Size(1366, 768), engine::Size(1024, 768)}) {
+        SCOPED_TRACE(frame.width);
+        useScreen(frame);
+        const float rx = GlobalVar::relativeSize.x;
+        ScenePlayOff* play = startGame({HUMAN, NONE, NONE, COMP, NONE, NONE});
+        EXPECT_FLOAT_EQ(find("buttonPause")->getPositionX(), 69) << "left edge";
+        EXPECT_FLOAT_EQ(play->getSeat(0).statisticsTile->getPositionX(), 65) << "left edge";
+        EXPECT_FLOAT_EQ(play->getTurnLabel()->getPositionX(), 923 + 2 * rx) << "right edge";
+        EXPECT_FLOAT_EQ(play->getCountLabel()->getPositionX(), 973 + 2 * rx) << "right edge";
+        EXPECT_FLOAT_EQ(play->getTurnCharacter()->getPositionX(), 932 + 2 * rx);
+        EXPECT_FLOAT_EQ(play->getBackgroundPicture()->getPositionX(), 512 + rx) << "centred";
+        EXPECT_FLOAT_EQ(play->getTile(60).getBase()->getPositionX(), 683 + rx - 171);
+    }
+}
+
 // Seat 0 (a person) and seat 3 at home: the touch rules.
 TEST_F(ScenePlayOffTest, TouchesSelectReselectAndDeselectOnlyTheCurrentSeatsPawns) {
     struct Case {
