@@ -19,6 +19,7 @@ struct DigitCase {
 };
 
 TEST(SetLabelWithValue, padsToTheDigitCountAndNeverCuts) {
+    engine::HeadlessApp app;  // drains the made nodes at the end
     visualtest::ResourceRoot root;
     engine::Label* label = engine::Label::createWithTTF("before", "fonts/test.ttf", 20);
     ASSERT_NE(label, nullptr);
@@ -40,6 +41,7 @@ TEST(SetLabelWithValue, padsToTheDigitCountAndNeverCuts) {
 }
 
 TEST(SetAnchor, movesThePositionSoTheNodeStaysOnScreen) {
+    engine::HeadlessApp app;
     engine::Node* node = engine::Node::create();
     node->setContentSize({200, 100});
     node->setAnchorPoint({0.5f, 0.5f});
@@ -54,6 +56,7 @@ TEST(SetAnchor, movesThePositionSoTheNodeStaysOnScreen) {
 }
 
 TEST(AddChildFromParent, positionsCountFromTheParentsCentre) {
+    engine::HeadlessApp app;
     engine::Node* parent = engine::Node::create();
     parent->setContentSize({400, 300});
     engine::Node* centred = engine::Node::create();

@@ -1,6 +1,7 @@
 // Pictures from texture packs or loose files, and the standard push button's pressed look.
 #include <gtest/gtest.h>
 
+#include "engine/AutoreleasePool.h"
 #include "engine/Color.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -23,6 +24,7 @@ class Pictures : public ::testing::Test {
                               {{"ButtonLoadGame0.png", 0, 0, 10, 10, false, {9, 9, 9, 255}}});
     }
     void TearDown() override {
+        engine::AutoreleasePool::shared().drain();  // the sprites the test made
         engine::SpriteFrameCache::shared().removeSpriteFrames();
         BreloRes::mode = BreloRes::MODE_PACKS;
     }
