@@ -22,7 +22,8 @@ bool ComputerGame::playTurn(const RandomInt& draw) {
     Seat& seat = seats_[current_];
     const AiEvaluation evaluation =
         evaluatePawns(position_.occupied(), seat.posPawn, current_, width_, search_);
-    const std::optional<AiEntry> choice = chooseMove(evaluation, draw);
+    const std::optional<AiEntry> choice =
+        computerMove(evaluation, position_.occupied(), seat.posPawn, search_, draw);
     if (choice) {
         const int from = seat.posPawn[choice->pawn];
         search_.setHelper(position_.occupied(), from);

@@ -18,8 +18,9 @@ class ComputerGame {
   public:
     explicit ComputerGame(std::span<const int> seats, float visibleWidth = DESIGN_WIDTH);
 
-    // Plays the current seat's turn (a move, or a pass when the computer keeps no candidate)
-    // and passes the turn on. Returns false once the game is over (then nothing is played).
+    // Plays the current seat's turn (the computer's move: its choice, or a random legal move
+    // when it keeps no candidate; a pass only when no pawn can move) and passes the turn on.
+    // Returns false once the game is over (then nothing is played).
     bool playTurn(const RandomInt& draw);
 
     bool over() const { return over_; }

@@ -67,12 +67,17 @@ void evaluateFromStart(int i, int r, int pawnHole, int homePoint, int targetPoin
                        const Penalties& freeOfOwn, float width, const MoveSearch& search,
                        AiEvaluation& out) {
     const auto& toTarget = distances().toPoint[targetPoint];
+    // Only in its own home point does a pawn on the first two levels simply make way (weight
+    // 0, the first destination). On the first levels of another seat's point that rule would
+    // let it shuttle between two holes there for ever, so it heads for the target like a
+    // deeper pawn does.
+    const bool backOfHome = r <= 2 && pointOf(pawnHole) == homePoint;
     float best = width;
     forEachHole(search.destinations() & higherLevelHoles(homePoint, pawnHole), [&](int hole) {
         const float d = nearestTarget(toTarget[hole], freeOfOwn);
         if (!(d < best)) return;
         out.candidateHole[i] = hole;
-        if (r <= 2) {
+        if (backOfHome) {
             out.weight[i] = 0.0f;
             best = 0.0f;
         } else {
@@ -117,6 +122,32 @@ void evaluateInMiddle(int i, int targetPoint, const Penalties& freeOfAny, float 
 }
 
 }  // namespace
+
+std::optional<AiEntry> randomLegalMove(HoleSet occupied, const Pawns& pawns, MoveSearch& search,
+                                       const RandomInt& draw) {
+    std::array<HoleSet, PAWN_COUNT> destinations;
+    int total = 0;
+    for (int pawn = 0; pawn < PAWN_COUNT; ++pawn) {
+        search.setHelper(occupied, pawns[pawn]);
+        destinations[pawn] = search.destinations();
+        total += holeCount(destinations[pawn]);
+    }
+    if (total == 0) return std::nullopt;
+    int pick = draw(0, total - 1);
+    if (pick < 0 || pick >= total) pick = 0;
+    std::optional<AiEntry> move;
+    for (int pawn = 0; pawn < PAWN_COUNT && !move; ++pawn)
+        forEachHole(destinations[pawn], [&](int hole) {
+            if (!move && pick-- == 0) move = AiEntry{pawn, hole, 0};
+        });
+    return move;
+}
+
+std::optional<AiEntry> computerMove(const AiEvaluation& evaluation, HoleSet occupied,
+                                    const Pawns& pawns, MoveSearch& search, const RandomInt& draw) {
+    if (const std::optional<AiEntry> choice = chooseMove(evaluation, draw)) return choice;
+    return randomLegalMove(occupied, pawns, search, draw);
+}
 
 float holeDistance(int a, int b) {
     return distances().between[a][b];

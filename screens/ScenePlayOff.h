@@ -151,8 +151,6 @@ class ScenePlayOff : public Screen {
     void showTurnTexts();
     // A rank number (0 first) on the target point of `seat`.
     void addRankNumber(int seat, int rank);
-    // A legal move of the current seat drawn at random, or nothing when no pawn can move.
-    std::optional<rules::AiEntry> anyMove();
     void runAfterDialogMove(std::function<void()> then);
     void openPauseDialog();
     void leave(int32_t selector);

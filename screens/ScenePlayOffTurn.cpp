@@ -299,7 +299,14 @@ void ScenePlayOff::aiTurn() {
     const std::optional<rules::AiEntry> choice = rules::chooseMove(
         evaluation, [](int lo, int hi) { return engine::Random::shared().intInRange(lo, hi); });
     std::optional<rules::AiEntry> move = choice;
-    if (!move) move = anyMove();
+    if (!move) {
+        move = rules::randomLegalMove(
+            rules::occupiedHoles(tileList_), seat.player.posPawn, search_,
+            [](int lo, int hi) { return engine::Random::shared().intInRange(lo, hi); });
+        if (move)
+            engine::log("ScenePlayOff: seat %d keeps no candidate and plays pawn %d to hole %d",
+                        currentSeat_, move->pawn, move->hole);
+    }
     if (!move) {
         // Not one pawn can move: the turn passes.
         engine::log("ScenePlayOff: seat %d cannot move and passes", currentSeat_);
@@ -313,25 +320,4 @@ void ScenePlayOff::aiTurn() {
     background_->runAction(
         engine::Sequence::create(engine::DelayTime::create(units(1.0)),
                                  engine::CallFunc::create([this, hole] { selectHelper(hole); })));
-}
-
-std::optional<rules::AiEntry> ScenePlayOff::anyMove() {
-    // The weighting keeps no pawn when the seat's only moves lead out of its target point and
-    // every target hole is taken, for instance by another seat's pawn walled in at its home.
-    // Passing would leave both seats waiting for each other for ever; a move drawn at random
-    // among all legal ones opens the wall sooner or later.
-    const SeatRecord& seat = seats_[currentSeat_];
-    const rules::HoleSet occupied = rules::occupiedHoles(tileList_);
-    std::vector<rules::AiEntry> moves;
-    for (int pawn = 0; pawn < PAWN_COUNT; ++pawn) {
-        search_.setHelper(occupied, seat.player.posPawn[pawn]);
-        rules::forEachHole(search_.destinations(), [&](int hole) {
-            moves.push_back({pawn, hole, 0});
-        });
-    }
-    if (moves.empty()) return std::nullopt;
-    const int pick = engine::Random::shared().intInRange(0, static_cast<int32_t>(moves.size()) - 1);
-    engine::log("ScenePlayOff: seat %d keeps no candidate and plays pawn %d to hole %d",
-                currentSeat_, moves[pick].pawn, moves[pick].hole);
-    return moves[pick];
 }

@@ -7,6 +7,7 @@
 #include "rules/ComputerGame.h"
 #include "rules/ComputerPlayer.h"
 #include "rules/Position.h"
+#include "rules/SamplePositions.h"
 
 namespace {
 
@@ -62,14 +63,17 @@ TEST(ComputerPlayer, WeightsByZone) {
     // Level 1 of the home point: the first destination that goes deeper, weight 0.
     EXPECT_EQ(e.candidateHole[0], 3);
     EXPECT_EQ(e.weight[0], 0.0f);
-    // The tip of another seat's point is a start too: any hole outside the home point will do.
-    EXPECT_EQ(e.candidateHole[6], 21);
-    EXPECT_EQ(e.weight[6], 0.0f);
+    rules::HoleSet own;
+    for (int h : f.pawns) own |= rules::holeBit(h);
+    // The tip of another seat's point: any hole outside the home point will do, and the pawn
+    // heads for the target, 3 plus the distance to the nearest target hole not held by an own
+    // pawn.
+    const auto [fromTip, tipDistance] = nearestToTarget(f, 22, own, true);
+    EXPECT_EQ(e.candidateHole[6], fromTip);
+    EXPECT_FLOAT_EQ(e.weight[6], 3.0f + tipDistance);
 
     // Level 3 of the home point: 4 plus the distance to the nearest target hole not held by
     // an own pawn.
-    rules::HoleSet own;
-    for (int h : f.pawns) own |= rules::holeBit(h);
     const auto [deep, deepDistance] = nearestToTarget(f, 7, own, true);
     EXPECT_EQ(e.candidateHole[1], deep);
     EXPECT_FLOAT_EQ(e.weight[1], 4.0f + deepDistance);
@@ -129,7 +133,7 @@ TEST(ComputerPlayer, OtherSeatsInTheTargetCountForAHomePawnButNotForAMiddlePawn)
     EXPECT_FLOAT_EQ(e.weight[1], 450.0f + WIDTH);
 }
 
-TEST(ComputerPlayer, PassesWhenNoPawnKeepsACandidate) {
+TEST(ComputerPlayer, KeepsNoCandidateWhenTheLastTargetHoleIsHeld) {
     // Nine pawns fill the target but its last hole, which another seat holds; the tenth pawn in
     // the middle finds no empty target hole, and the target pawns could only move outward.
     Fixture f = seatZero({120, 118, 119, 115, 116, 117, 111, 112, 113, 60});
@@ -140,6 +144,88 @@ TEST(ComputerPlayer, PassesWhenNoPawnKeepsACandidate) {
     EXPECT_FALSE(rules::chooseMove(e, [&](int, int) { return ++draws, 0; }).has_value());
     EXPECT_EQ(draws, 0);
     EXPECT_EQ(rules::choiceOptions(e).count, 0);
+}
+
+// With no candidate kept the computer still plays: any legal move, drawn uniformly over every
+// (pawn, destination) pair, so a wall of another seat's pawns is opened sooner or later.
+TEST(ComputerPlayer, PlaysARandomLegalMoveWhenNoPawnKeepsACandidate) {
+    Fixture f = seatZero({120, 118, 119, 115, 116, 117, 111, 112, 113, 60});
+    f.position.place(3, 114);
+    const AiEvaluation e = f.evaluate();
+    ASSERT_EQ(e.keptCount, 0);
+
+    std::vector<std::pair<int, int>> legal;  // (pawn, destination) in pawn and hole order
+    for (int pawn = 0; pawn < rules::PAWN_COUNT; ++pawn) {
+        rules::MoveSearch s;
+        s.setHelper(f.position.occupied(), f.pawns[pawn]);
+        rules::forEachHole(s.destinations(), [&](int d) { legal.emplace_back(pawn, d); });
+    }
+    ASSERT_GT(legal.size(), 1u);
+    // Target pawns moving outward are among them, not only the middle pawn.
+    ASSERT_LT(legal.front().first, 9);
+
+    for (size_t pick : {size_t{0}, legal.size() / 2, legal.size() - 1}) {
+        rules::MoveSearch search;
+        int draws = 0;
+        const auto move =
+            rules::computerMove(e, f.position.occupied(), f.pawns, search, [&](int lo, int hi) {
+                EXPECT_EQ(lo, 0);
+                EXPECT_EQ(hi, static_cast<int>(legal.size()) - 1);
+                ++draws;
+                return static_cast<int>(pick);
+            });
+        ASSERT_TRUE(move.has_value()) << pick;
+        EXPECT_EQ(draws, 1);
+        EXPECT_EQ(std::make_pair(move->pawn, move->hole), legal[pick]) << pick;
+    }
+}
+
+TEST(ComputerPlayer, PassesOnlyWhenNoPawnCanMove) {
+    // The ten pawns fill the home point and the two rows below it are full: no step, and every
+    // jump lands on a pawn.
+    Fixture f = seatZero({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    for (int h = 10; h <= 34; ++h) f.position.place(3, h);
+    const AiEvaluation e = f.evaluate();
+    ASSERT_EQ(e.keptCount, 0);
+    rules::MoveSearch search;
+    int draws = 0;
+    EXPECT_FALSE(rules::computerMove(e, f.position.occupied(), f.pawns, search, [&](int, int) {
+                     return ++draws, 0;
+                 }).has_value());
+    EXPECT_EQ(draws, 0);
+}
+
+// A computer pawn left on the tip of a point that is neither its home nor its target (the top
+// point, for seat 1) used to score 0 there and step to the first hole of that point and back for
+// ever. Alone on the board with the rest of its seat home, it now walks out to the free target
+// hole and never comes back to a hole it left.
+TEST(ComputerPlayer, APawnOnTheTipOfAForeignPointHeadsForItsTarget) {
+    const int seat = 1;
+    const int target = rules::targetPointOf(seat);
+    rules::Position position;
+    rules::Pawns pawns{};
+    pawns[0] = NuviTile::idPosStart[0][0];
+    for (int i = 1; i < rules::PAWN_COUNT; ++i) pawns[i] = NuviTile::idPosStart[target][i - 1];
+    for (int h : pawns) position.place(seat, h);
+
+    std::mt19937 generator(7);
+    const rules::RandomInt draw = rules::drawFrom(generator);
+    rules::MoveSearch search;
+    rules::HoleSet visited = rules::holeBit(pawns[0]);
+    int moves = 0;
+    while (rules::pointOf(pawns[0]) != target && moves < 30) {
+        const AiEvaluation e =
+            rules::evaluatePawns(position.occupied(), pawns, seat, WIDTH, search);
+        const auto move = rules::computerMove(e, position.occupied(), pawns, search, draw);
+        ASSERT_TRUE(move.has_value());
+        ASSERT_EQ(move->pawn, 0) << "the nine home pawns have nowhere nearer the tip to go";
+        ASSERT_FALSE(rules::contains(visited, move->hole)) << "back to hole " << move->hole;
+        visited |= rules::holeBit(move->hole);
+        position.move(pawns[0], move->hole);
+        pawns[0] = move->hole;
+        ++moves;
+    }
+    EXPECT_EQ(pawns[0], NuviTile::idPosStart[target][9]);
 }
 
 AiEvaluation keptOnly(std::initializer_list<int> weights) {
@@ -225,6 +311,23 @@ TEST(ComputerPlayer, SeededGamesAreRepeatableAndEndWithEverySeatRanked) {
     EXPECT_EQ(a.position().text(), b.position().text());
     EXPECT_EQ(std::min(a.rank(0), a.rank(3)), 0);
     EXPECT_EQ(std::max(a.rank(0), a.rank(3)), 1);
+}
+
+// Computer games of 2, 3, 4 and 6 seats all end with every seat home: no pawn wanders between
+// two holes of a foreign point, and no seat waits for ever on a target hole another holds.
+TEST(ComputerGame, SeededGamesOfEveryLineUpFinish) {
+    const std::vector<int> lineUps[] = {{0, 3},       {0, 1},       {0, 2, 4},         {0, 1, 3},
+                                        {0, 1, 3, 4}, {0, 1, 2, 3}, {0, 1, 2, 3, 4, 5}};
+    for (const std::vector<int>& seats : lineUps) {
+        std::mt19937 generator(1);
+        const rules::RandomInt draw = rules::drawFrom(generator);
+        for (int g = 0; g < 40; ++g) {
+            rules::ComputerGame game(seats);
+            while (!game.over() && game.turns() < 3000) game.playTurn(draw);
+            ASSERT_TRUE(game.over()) << seats.size() << " seats, game " << g;
+            for (int s : seats) EXPECT_GE(game.rank(s), 0);
+        }
+    }
 }
 
 // Ranks follow the order of finishing, finished seats take no more turns, and the last seat

@@ -71,7 +71,7 @@ ReferenceEvaluation referenceEvaluate(const rules::Position& position, const rul
                     const float d = distance(h, t);
                     if (d < best) {
                         out.candidateHole[i] = h;
-                        if (r <= 2) {
+                        if (r <= 2 && indexIn(seat, hole) >= 0) {
                             out.weight[i] = 0;
                             best = 0;
                         } else {
