@@ -17,6 +17,9 @@ namespace engine {
 namespace {
 constexpr Size DEFAULT_SIZE{1366.0f, 768.0f};
 constexpr double DEFAULT_INTERVAL = 1.0 / 60.0;
+// After a failed write of the stored settings (a full disk, a folder that went away) the next
+// try waits this long instead of coming on every frame with its log line.
+constexpr double SETTINGS_RETRY_TIME = 5.0;
 
 void retire(Scene* scene) {
     if (scene->isRunning()) scene->onExit();
@@ -167,8 +170,10 @@ void Director::mainLoop(double dt) {
         drawFrame();
     }
     AutoreleasePool::shared().drain();
+    if (settingsRetryIn_ > 0.0) settingsRetryIn_ -= dt;
     Settings& settings = Settings::shared();
-    if (settings.dirty()) settings.flush();
+    if (settings.dirty() && settingsRetryIn_ <= 0.0 && !settings.flush())
+        settingsRetryIn_ = SETTINGS_RETRY_TIME;
 }
 
 void Director::drawFrame() {
@@ -182,6 +187,7 @@ void Director::drawFrame() {
 
 void Director::reset() {
     frameHooks_.clear();
+    settingsRetryIn_ = 0.0;
     overlay_ = nullptr;
     dispatcher_.setTouchFilter(nullptr);
     if (nextScene_) std::exchange(nextScene_, nullptr)->release();

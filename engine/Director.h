@@ -20,7 +20,8 @@
 // released); timers and actions of the running scene tick (Scheduler.h); a transition that has
 // run its length finishes and tells the new scene's nodes (onEnterTransitionDidFinish); the scene
 // is drawn through the renderer if one is set, the overlay over it. Then always: the autorelease
-// pool is drained and the stored settings are written if they changed.
+// pool is drained and the stored settings are written if they changed (after a failed write, not
+// again for 5 s).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -135,6 +136,8 @@ class Director {
     bool ended_ = false;
     double totalTime_ = 0.0;
     uint64_t totalFrames_ = 0;
+    // Seconds until the stored settings may be written again after a failed write.
+    double settingsRetryIn_ = 0.0;
 };
 
 }  // namespace engine

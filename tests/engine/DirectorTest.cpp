@@ -2,11 +2,14 @@
 // old screen, the screen metrics, and the frame loop's controls.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "ServiceTestSupport.h"
 #include "engine/ActionComposite.h"
 #include "engine/ActionInterval.h"
 #include "engine/AutoreleasePool.h"
@@ -249,6 +252,37 @@ TEST_F(DirectorTest, DirtySettingsAreWrittenAtTheEndOfTheFrame) {
     settings.setInt("saved_turn", 3);
     EXPECT_TRUE(settings.dirty());
     app->step();
+    EXPECT_FALSE(settings.dirty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.ini"));
+    settings.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DirectorTest, AFailedSettingsWriteIsTriedAgainAfterAWhileNotEveryFrame) {
+    // The profile folder is a plain file at first, so nothing can be written under it.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("engine-core-unwritable-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::ofstream(dir) << "not a folder";
+    Settings& settings = Settings::shared();
+    enginetest::LogCapture log;
+    settings.open(dir);
+    settings.setInt("saved_turn", 3);
+    const auto failures = [&] {
+        return std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+            return line.find("could not write") != std::string::npos;
+        });
+    };
+    app->advance(1.0);
+    EXPECT_EQ(failures(), 1);
+    EXPECT_TRUE(settings.dirty());
+
+    std::filesystem::remove(dir);
+    std::filesystem::create_directories(dir);
+    app->advance(3.5);
+    EXPECT_TRUE(settings.dirty());
+    app->advance(1.0);
+    EXPECT_EQ(failures(), 1);
     EXPECT_FALSE(settings.dirty());
     EXPECT_TRUE(std::filesystem::exists(dir / "settings.ini"));
     settings.reset();
