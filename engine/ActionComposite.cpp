@@ -9,12 +9,6 @@
 namespace engine {
 
 namespace {
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 std::vector<RefPtr<Action>> held(const std::vector<Action*>& actions) {
     std::vector<RefPtr<Action>> result;
     for (Action* action : actions) {

@@ -79,12 +79,6 @@ void ActionEase::update(double progress) {
 }
 
 namespace {
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 bool given(ActionInterval* action) {
     if (!action) log("Ease: no action given");
     return action != nullptr;

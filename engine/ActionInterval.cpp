@@ -8,12 +8,6 @@
 namespace engine {
 
 namespace {
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 float lerp(float from, float to, double progress) {
     return static_cast<float>(from + (static_cast<double>(to) - from) * progress);
 }

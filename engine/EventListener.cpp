@@ -2,14 +2,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-T* autoreleased(T* listener) {
-    listener->autorelease();
-    return listener;
-}
-}  // namespace
-
 TouchListener* TouchListener::create() {
     return autoreleased(new TouchListener());
 }

@@ -34,11 +34,10 @@ class Ref {
     uint32_t references_ = 1;
 };
 
-// `new T(args...)`, handed to the autorelease pool. For create functions of classes with a
-// plain constructor.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
-    T* object = new T(static_cast<Args&&>(args)...);
+// Hands a newly made object's reference to the autorelease pool and returns it: the last step
+// of a `create` function (`return autoreleased(new Sprite());`).
+template <class T>
+T* autoreleased(T* object) {
     object->autorelease();
     return object;
 }

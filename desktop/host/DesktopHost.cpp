@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "desktop/host/DesktopHostSettings.h"
 #include "desktop/host/RoundedBox.h"
@@ -112,17 +113,14 @@ void DesktopHost::registerGeneral(engine::StaticCallRegistry& registry) {
 void DesktopHost::registerAds(engine::StaticCallRegistry& registry) {
     // No ad networks on the desktop: the game asks, nothing shows, every query says no.
     using namespace HostClasses;
-    const HostMethod ads[] = {
-        {CROSS_PROMOTION, "showCrossInterstitial", "()V"},
-        {INTERSTITIAL_VIDEO, "showInterstitialVideo", "()V"},
-        {INTERSTITIAL_VIDEO, "isInterstitialVideoAvailable", "()Z"},
-        {INTERSTITIAL_ON_LEAVE, "showInterstitialMust", "()V"},
-        {BANNER, "showBanner", "()V"},
-        {BANNER, "hideBanner", "()V"},
-        {TRIGGERED_ADS, "isTriggeredAdsReady", "()Z"},
-        {TRIGGERED_ADS, "showTriggeredAds", "()V"},
+    const auto isAd = [](const char* classPath) {
+        for (const char* adClass :
+             {CROSS_PROMOTION, INTERSTITIAL_VIDEO, INTERSTITIAL_ON_LEAVE, BANNER, TRIGGERED_ADS})
+            if (std::string_view(classPath) == adClass) return true;
+        return false;
     };
-    for (const HostMethod& ad : ads) {
+    for (const HostMethod& ad : METHODS) {
+        if (!isAd(ad.classPath)) continue;
         const bool query = std::string(ad.signature) == "()Z";
         const std::string method = ad.method;
         registry.add(ad.classPath, ad.method, ad.signature, [query, method](const Args&) -> JValue {
