@@ -113,6 +113,11 @@ void BreloGUI::closeDialogCallback(engine::Ref* item) {
     engine::Node* layer = parentOf(item, 2);
     if (layer == nullptr) return;
     BreloAudio::playEffect(BreloAudio::TOUCH);
+    closeHelp(layer);
+}
+
+void BreloGUI::closeHelp(engine::Node* layer) {
+    if (layer == nullptr) return;
     HELP_SHOWN = false;
     shrinkAndRemove(layer->getChildByName(HELP_PANEL));
     shrinkAndRemove(layer->getChildByName(HELP_CLOSE_MENU));

@@ -110,6 +110,9 @@ class BreloGUI {
                            bool online);
     // The help panel, straight on the layer.
     static void showHelp(engine::Node* layer);
+    // Takes the help panel's parts off the layer (they shrink or fade away, 0.25 s): HELP_SHOWN
+    // clears at once, HELP_READY_CLOSE 0.5 s later.
+    static void closeHelp(engine::Node* layer);
     // Takes the named dialog down: its parts shrink away and the overlay fades out (0.25 s) and
     // is removed. A name no child bears is logged and ignored.
     static void closeDialog(engine::Node* layer, const std::string& name);

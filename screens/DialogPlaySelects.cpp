@@ -215,18 +215,7 @@ void DialogPlaySelects::callClose(engine::Ref*) {
         engine::log("PanelHelp: %d    | PanelHelpButtonClose: %d", panel != nullptr ? 1 : 0,
                     closeMenu != nullptr ? 1 : 0);
         if (panel != nullptr && closeMenu != nullptr) {
-            BreloGUI::HELP_SHOWN = false;
-            if (engine::Node* shade = getChildByName(BreloGUI::HELP_SHADE)) {
-                shade->runAction(engine::Sequence::create(engine::FadeOut::create(0.25),
-                                                          engine::RemoveSelf::create()));
-            }
-            for (engine::Node* part : {panel, closeMenu}) {
-                part->runAction(engine::Sequence::create(engine::ScaleTo::create(0.25, 0.0f),
-                                                         engine::RemoveSelf::create()));
-            }
-            runAction(engine::Sequence::create(
-                engine::DelayTime::create(0.5),
-                engine::CallFunc::create([] { BreloGUI::HELP_READY_CLOSE = false; })));
+            BreloGUI::closeHelp(this);
         } else {
             BreloGUI::HELP_SHOWN = false;
             BreloGUI::HELP_READY_CLOSE = false;
