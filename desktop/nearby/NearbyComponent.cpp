@@ -51,13 +51,7 @@ class NearbyComponent::Impl {
     // A new room session: events of the one before it are no longer delivered.
     uint64_t newSession() { return ++session; }
 
-    void log(const std::string& text, uint64_t forSession = 0) {
-        NearbyEvent event;
-        event.kind = NearbyEvent::Kind::NATIVE_LOG;
-        event.text = text;
-        event.session = forSession;
-        events.push(std::move(event));
-    }
+    void log(const std::string& text, uint64_t forSession = 0) { events.pushLog(text, forSession); }
 
     void result(NearbyEvent::Kind kind, bool ok, uint64_t forSession) {
         NearbyEvent event;

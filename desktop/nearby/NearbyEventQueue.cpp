@@ -21,6 +21,14 @@ bool NearbyEventQueue::push(NearbyEvent event) {
     return true;
 }
 
+bool NearbyEventQueue::pushLog(std::string text, uint64_t session) {
+    NearbyEvent event;
+    event.kind = NearbyEvent::Kind::NATIVE_LOG;
+    event.text = std::move(text);
+    event.session = session;
+    return push(std::move(event));
+}
+
 std::deque<NearbyEvent> NearbyEventQueue::takeAll() {
     std::lock_guard<std::mutex> lock(mutex_);
     std::deque<NearbyEvent> taken;

@@ -43,6 +43,8 @@ class NearbyEventQueue {
   public:
     // False when the event was not queued for a limit.
     bool push(NearbyEvent event);
+    // A NATIVE_LOG event with `text`, of `session` (0: outside any room).
+    bool pushLog(std::string text, uint64_t session = 0);
     std::deque<NearbyEvent> takeAll();
 
   private:

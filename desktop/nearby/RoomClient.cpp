@@ -98,10 +98,7 @@ void RoomClient::onLost(uint64_t generation, const std::string& why) {
         return;
     }
     leave();
-    NearbyEvent log;
-    log.kind = NearbyEvent::Kind::NATIVE_LOG;
-    log.text = "lost the room: " + why;
-    push(std::move(log));
+    events_.pushLog("lost the room: " + why, session_);
     NearbyEvent event;
     event.kind = NearbyEvent::Kind::DISCONNECTED;
     event.number = 0;
@@ -110,12 +107,7 @@ void RoomClient::onLost(uint64_t generation, const std::string& why) {
 
 void RoomClient::finishJoin(bool ok, const std::string& why) {
     leave();
-    if (!why.empty()) {
-        NearbyEvent log;
-        log.kind = NearbyEvent::Kind::NATIVE_LOG;
-        log.text = "join: " + why;
-        push(std::move(log));
-    }
+    if (!why.empty()) events_.pushLog("join: " + why, session_);
     NearbyEvent event;
     event.kind = NearbyEvent::Kind::CONNECTING_RESULT;
     event.ok = ok;

@@ -19,10 +19,7 @@ bool RoomFinder::start(const std::string& serviceId) {
     if (!error) socket_.bind(asio::ip::udp::endpoint(asio::ip::address_v4::any(), 0), error);
     if (!error) socket_.non_blocking(true, error);
     if (error) {
-        NearbyEvent event;
-        event.kind = NearbyEvent::Kind::NATIVE_LOG;
-        event.text = "discovery: cannot open a socket: " + error.message();
-        events_.push(std::move(event));
+        events_.pushLog("discovery: cannot open a socket: " + error.message());
         stop();
         return false;
     }
@@ -96,10 +93,7 @@ void RoomFinder::resolveTargets() {
                                                    asio::ip::udp::resolver::results_type found) {
                 if (generation != generation_) return;
                 if (failure) {
-                    NearbyEvent event;
-                    event.kind = NearbyEvent::Kind::NATIVE_LOG;
-                    event.text = "discovery: cannot find host " + host;
-                    events_.push(std::move(event));
+                    events_.pushLog("discovery: cannot find host " + host);
                     return;
                 }
                 for (const auto& entry : found) targets_.push_back(entry.endpoint());

@@ -259,11 +259,7 @@ size_t RoomHost::welcomedCount() const {
 }
 
 void RoomHost::log(const std::string& text) {
-    NearbyEvent event;
-    event.kind = NearbyEvent::Kind::NATIVE_LOG;
-    event.text = "room: " + text;
-    event.session = session_;
-    events_.push(std::move(event));
+    events_.pushLog("room: " + text, session_);
 }
 
 }  // namespace desktop

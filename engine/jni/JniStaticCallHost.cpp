@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -10,41 +11,11 @@ namespace {
 
 JavaVM* gVm = nullptr;
 
+// Malformed bytes become U+FFFD the way the engine's own text does (engine/Utf8.h).
 std::u16string utf8ToUtf16(const std::string& in) {
     std::u16string out;
     out.reserve(in.size());
-    size_t i = 0;
-    const size_t n = in.size();
-    auto byteAt = [&](size_t k) { return static_cast<unsigned char>(in[k]); };
-    while (i < n) {
-        unsigned char c = byteAt(i);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xF4) {
-            size_t need = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-            char32_t value = c & (0x3F >> need);
-            size_t k = 1;
-            for (; k <= need && i + k < n; ++k) {
-                unsigned char cc = byteAt(i + k);
-                if ((cc & 0xC0) != 0x80) break;
-                value = (value << 6) | (cc & 0x3F);
-            }
-            if (k == need + 1) {
-                bool overlong = (need == 2 && value < 0x800) || (need == 3 && value < 0x10000);
-                bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-                if (!overlong && !surrogate && value <= 0x10FFFF) {
-                    cp = value;
-                    len = need + 1;
-                } else {
-                    len = need + 1;
-                }
-            } else {
-                len = k;  // a broken sequence is replaced up to the byte that broke it
-            }
-        }
-        i += len;
+    for (char32_t cp : utf8::decode(in)) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -54,24 +25,6 @@ std::u16string utf8ToUtf16(const std::string& in) {
         }
     }
     return out;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string utf16ToUtf8(const jchar* in, jsize n) {
@@ -85,7 +38,7 @@ std::string utf16ToUtf8(const jchar* in, jsize n) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;  // a lone surrogate
         }
-        appendUtf8(out, c);
+        utf8::append(out, c);
     }
     return out;
 }
