@@ -1,7 +1,6 @@
 #include "screens/SceneSplash.h"
 
 #include <cstdio>
-#include <new>
 
 #include "app/GlobalVar.h"
 #include "dialogs/LayoutFrame.h"
@@ -17,6 +16,7 @@
 #include "engine/TextureCache.h"
 #include "frame/BreloAudio.h"
 #include "frame/BreloRes.h"
+#include "frame/Screen.h"
 #include "frame/ScreenTransitions.h"
 
 namespace {
@@ -44,23 +44,13 @@ engine::Action* popIn(double duration) {
 
 }  // namespace
 
+// Made the way every screen is made, though the splash follows none of their lifecycle.
 SceneSplash* SceneSplash::create() {
-    auto* layer = new (std::nothrow) SceneSplash();
-    if (layer == nullptr) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return Screen::create<SceneSplash>();
 }
 
 engine::Scene* SceneSplash::scene() {
-    SceneSplash* layer = create();
-    if (layer == nullptr) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer, 0, 1);
-    return scene;
+    return Screen::scene<SceneSplash>();
 }
 
 bool SceneSplash::init() {

@@ -39,6 +39,7 @@ class SceneSplash : public engine::Layer {
     engine::ProgressTimer* getLoadingBar() const { return loadingBar_; }
 
   private:
+    friend class Screen;  // its factory builds the splash
     SceneSplash() = default;
     bool init();
 
