@@ -1,7 +1,7 @@
 #pragma once
-// A headless game for the dialog and menu tests: the built content as resources with the two
-// game packs loaded, the screen metrics of a 16:9 screen, a recording audio player, a private
-// settings store, a recording host, a seeded random stream, and the kit's state reset.
+// A headless game for the dialog, menu and play-screen tests: the built content as resources with
+// the two game packs loaded, the screen metrics of a 16:9 screen, a recording audio player, a
+// private settings store, a recording host, a seeded random stream, and the kit's state reset.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -118,7 +118,7 @@ class GameFixture : public ::testing::Test {
     WithRecordingHost host;
     enginetest::LogCapture log;
 
-  private:
+  protected:
     std::unique_ptr<engine::HeadlessApp> app_;
 };
 

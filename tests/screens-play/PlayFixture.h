@@ -1,8 +1,6 @@
 #pragma once
-// A headless game for the offline screens' tests: the built content with both game packs, the
-// metrics of a 16:9 screen, a recording audio player and host, a private settings store, a
-// seeded random stream, every screen registered, and the dialog state and roster reset. Time
-// only moves when a test advances the virtual clock.
+// The headless game of the dialog tests with every screen registered, for the offline screens'
+// tests. Time only moves when a test advances the virtual clock.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -28,49 +26,30 @@
 #include "screens/ScenePlayOff.h"
 #include "screens/ScreenFactories.h"
 #include "state/CustomVar.h"
+#include "tests/dialogs/GameFixture.h"
 #include "tests/engine/ServiceTestSupport.h"
 #include "tests/host/RecordingHost.h"
 
 namespace playtest {
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public menutest::GameFixture {
   protected:
     void SetUp() override {
-        engine::FileUtils::setResourceRoot(HALMA_RESOURCE_DIR);
-        app_ = std::make_unique<engine::HeadlessApp>();
-        GlobalVar::setMetrics(engine::Director::shared().getVisibleSize());
-        engine::Audio::setPlayer(audio);
-        engine::Settings::shared().open(profile.path());
-        engine::Random::shared().seed(20261223);
-        BreloRes::loadTexturePack("HalmaNuvi-0");
-        BreloRes::loadTexturePack("HalmaNuvi-1");
+        GameFixture::SetUp();
         registerGameScreens();
-        resetState();
+        CustomVar::aniSpeed = 1.0f;
     }
     void TearDown() override {
-        app_.reset();
-        ScreenRegistry::clear();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        engine::Audio::setPlayer(nullptr);
-        engine::Settings::shared().reset();
-        resetState();
-    }
-    static void resetState() {
-        BreloGUI::STATE = BreloGUI::STATE_NONE;
-        BreloGUI::HELP_SHOWN = false;
-        BreloGUI::HELP_READY_CLOSE = false;
-        CustomVar::resetGame();
+        GameFixture::TearDown();
         CustomVar::aniSpeed = 1.0f;
     }
 
-    engine::HeadlessApp& app() { return *app_; }
     // A fresh game on a screen of another shape (frame pixels), with its metrics.
     void useScreen(const engine::Size& frame) {
         app_.reset();
         app_ = std::make_unique<engine::HeadlessApp>(frame);
         GlobalVar::setMetrics(engine::Director::shared().getVisibleSize());
     }
-    void advance(double seconds) { app_->advance(seconds); }
     template <class Predicate>
     bool advanceUntil(Predicate done, double maxSeconds) {
         return app_->advanceUntil(done, maxSeconds);
@@ -123,14 +102,7 @@ class PlayFixture : public ::testing::Test {
     // Taps the named button of the running screen (or of a dialog on it).
     void tapButton(const std::string& name) { tapNode(find(name)); }
 
-    // Host calls, effects and toasts recorded so far.
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> texts;
-        for (const RecordedCall& call : host.host->calls) {
-            if (call.method == "showToast") texts.push_back(std::get<std::string>(call.args[0]));
-        }
-        return texts;
-    }
+    // Effects of this name played so far.
     int effectCount(const std::string& name) const {
         int count = 0;
         for (const auto& call : audio->callsOf("playEffect")) {
@@ -138,14 +110,6 @@ class PlayFixture : public ::testing::Test {
         }
         return count;
     }
-
-    enginetest::TempDir profile;
-    std::shared_ptr<engine::HeadlessAudio> audio = std::make_shared<engine::HeadlessAudio>();
-    WithRecordingHost host;
-    enginetest::LogCapture log;
-
-  private:
-    std::unique_ptr<engine::HeadlessApp> app_;
 };
 
 // Places a seat's ten pawns on the given holes (a roster for a crafted position).
