@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "RunProgram.h"
 #include "ServiceTestSupport.h"
 #include "desktop/HalmaApp.h"
 #include "engine/Director.h"
@@ -91,36 +92,6 @@ class HalmaRunTest : public ::testing::Test {
     enginetest::TempDir dir;
 };
 
-// Runs a program without a shell; answers its exit status and fills `errors` with its stderr.
-int runProgram(const std::vector<std::string>& args, std::string& errors,
-               const std::filesystem::path& errorFile,
-               const std::vector<std::string>& extraEnvironment = {}) {
-    std::vector<std::string> environment(extraEnvironment);
-    for (char** e = environ; *e; ++e) environment.push_back(*e);
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(errorFile);
-    std::ostringstream text;
-    text << in.rdbuf();
-    errors = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The pixel at (x, y) of a PNG, as 0xRRGGBB.
 uint32_t pixelOf(SDL_Surface* image, int x, int y) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
@@ -202,11 +173,12 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     std::string errors;
 
     const std::string good = writeScript("wait 0.2\nscreenshot " + shot + "\nquit\n");
-    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--headless", "--size", "400x300", "--seed", "7",
-                          "--profile", profile, "--script", good, "--nearby-targets",
-                          "127.0.0.1:41999", "--nearby-port", "41999"},
-                         errors, errorFile),
-              0)
+    EXPECT_EQ(
+        enginetest::runProgram({HALMA_EXECUTABLE, "--headless", "--size", "400x300", "--seed", "7",
+                                "--profile", profile, "--script", good, "--nearby-targets",
+                                "127.0.0.1:41999", "--nearby-port", "41999"},
+                               errors, errorFile),
+        0)
         << errors;
     SDL_Surface* image = IMG_Load(shot.c_str());
     ASSERT_TRUE(image) << IMG_GetError();
@@ -215,17 +187,19 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     SDL_FreeSurface(image);
 
     const std::string bad = writeScript("wait 0.1\nexpect-screen NoSuchScreen\n");
-    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--headless", "--profile", profile, "--script", bad},
-                         errors, errorFile),
+    EXPECT_EQ(enginetest::runProgram(
+                  {HALMA_EXECUTABLE, "--headless", "--profile", profile, "--script", bad}, errors,
+                  errorFile),
               1);
     EXPECT_NE(errors.find("line 2: expect-screen NoSuchScreen"), std::string::npos) << errors;
 
     // In a window (SDL's dummy video driver stands in for a display), on real time.
     const std::string windowed = (dir.path() / "windowed.png").string();
     const std::string inWindow = writeScript("wait 0.1\nscreenshot " + windowed + "\nquit\n");
-    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--windowed", "--size", "640x480", "--profile", profile,
-                          "--script", inWindow},
-                         errors, errorFile, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}),
+    EXPECT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--windowed", "--size", "640x480",
+                                      "--profile", profile, "--script", inWindow},
+                                     errors, errorFile,
+                                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}),
               0)
         << errors;
     image = IMG_Load(windowed.c_str());
@@ -233,9 +207,10 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     EXPECT_EQ(image->w, 640);
     SDL_FreeSurface(image);
 
-    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--size", "big"}, errors, errorFile), 2);
+    EXPECT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--size", "big"}, errors, errorFile), 2);
     EXPECT_NE(errors.find("--size wants"), std::string::npos) << errors;
-    EXPECT_EQ(runProgram({HALMA_EXECUTABLE, "--nearby-targets", "box:99999"}, errors, errorFile),
+    EXPECT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--nearby-targets", "box:99999"}, errors,
+                                     errorFile),
               2);
     EXPECT_NE(errors.find("--nearby-targets: 'box:99999' wants a port"), std::string::npos)
         << errors;

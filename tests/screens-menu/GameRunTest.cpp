@@ -14,6 +14,7 @@
 #include "frame/BreloAudio.h"
 #include "screens/SceneMenu.h"
 #include "screens/SceneSplash.h"
+#include "tests/engine/RunProgram.h"
 #include "tests/screens-menu/MenuTestSupport.h"
 
 extern char** environ;
@@ -97,30 +98,6 @@ TEST_F(GameRun, opensOnTheSplashReachesTheMenuAndKeepsTheSwitchesAcrossARestart)
 }
 
 #ifdef HALMA_EXECUTABLE
-// Runs the executable; answers its exit status, with what it wrote to its error stream.
-int runHalma(const std::vector<std::string>& args, std::string& errors,
-             const std::string& errorFile) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(errorFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    errors = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(HalmaExecutable, scriptOpensBothDialogsStoresTheSwitchesAndExitsOnTheSecondBack) {
     enginetest::TempDir dir;
     const std::string profile = (dir.path() / "profile").string();
@@ -158,9 +135,9 @@ TEST(HalmaExecutable, scriptOpensBothDialogsStoresTheSwitchesAndExitsOnTheSecond
                                      "wait 1\n"
                                      "expect-screen StillRunningAfterTheSecondBack\n");
     std::string errors;
-    ASSERT_EQ(runHalma({HALMA_EXECUTABLE, "--headless", "--seed", "3", "--profile", profile,
-                        "--script", first},
-                       errors, errorFile),
+    ASSERT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--headless", "--seed", "3", "--profile",
+                                      profile, "--script", first},
+                                     errors, errorFile),
               0)
         << errors;
 
@@ -169,8 +146,9 @@ TEST(HalmaExecutable, scriptOpensBothDialogsStoresTheSwitchesAndExitsOnTheSecond
                                       "wait 5.8\n"
                                       "expect-screen SceneMenu\n"
                                       "quit\n");
-    ASSERT_EQ(runHalma({HALMA_EXECUTABLE, "--headless", "--profile", profile, "--script", second},
-                       errors, errorFile),
+    ASSERT_EQ(enginetest::runProgram(
+                  {HALMA_EXECUTABLE, "--headless", "--profile", profile, "--script", second},
+                  errors, errorFile),
               0)
         << errors;
     engine::Settings::shared().open(profile);
