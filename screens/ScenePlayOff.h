@@ -58,6 +58,7 @@ class ScenePlayOff : public Screen {
     static constexpr int SEAT_COUNT = CustomVar::SEAT_COUNT;
     static constexpr int PAWN_COUNT = CustomVar::PAWN_COUNT;
     static constexpr const char* TOAST_SAVED = "Game has been saved";
+    static constexpr const char* TOAST_NOT_SAVED = "Could not save the game";
 
     // One seat of the running game: the roster's fields (idx holds the seat's statistics slot,
     // -1 for a seat that does not take part) and what shows it.
