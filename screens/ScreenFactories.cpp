@@ -1,41 +1,14 @@
 #include "screens/ScreenFactories.h"
 
-#include <string>
-
 #include "dialogs/BreloGUI.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
 #include "frame/ScreenRegistry.h"
 #include "screens/DialogPlaySelects.h"
 #include "screens/SceneMenu.h"
 #include "screens/ScenePlayOff.h"
 #include "screens/ScenePlayerSelects.h"
 #include "screens/SceneSplash.h"
+#include "screens/SceneWaitingRoom.h"
 
-namespace {
-
-// Until the waiting room is built, a room reached from the play-mode screen shows its name and
-// its players on a plain screen named after it.
-engine::Scene* waitingRoomStandIn() {
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* layer = engine::LayerColor::create({55, 42, 33, 255});
-    layer->setName("SceneWaitingRoom");
-    std::string text = "Room: " + CustomVar::w_roomName;
-    for (int32_t k = 0; k < CustomVar::w_jmlBermain && k < CustomVar::SEAT_COUNT; ++k) {
-        text += "\n" + CustomVar::w_Players[k].name;
-    }
-    if (engine::Label* label = engine::Label::createWithTTF(text, "fonts/comicbd.ttf", 30)) {
-        label->setPosition(engine::Director::shared().getVisibleSize().width / 2, 384);
-        label->setName("roomText");
-        layer->addChild(label);
-    }
-    scene->addChild(layer, 0, 1);
-    return scene;
-}
-
-}  // namespace
 
 void registerGameScreens() {
     // Splash and menus.
@@ -52,5 +25,5 @@ void registerGameScreens() {
     ScreenRegistry::add(ScenePlayOff::NAME, ScenePlayOff::scene);
 
     // Nearby play.
-    ScreenRegistry::add("SceneWaitingRoom", waitingRoomStandIn);
+    ScreenRegistry::add(SceneWaitingRoom::NAME, SceneWaitingRoom::scene);
 }
