@@ -211,8 +211,8 @@ void DialogPlaySelects::listenJoinRoom(float) {
     if (NearbyVar::state == NearbyVar::STATE_JOINED_ROOM) {
         if (!stopPoll(POLL_JOIN_ROOM)) return;
         // The room master answers with its roster, this device's index and the end of data.
-        NearbyVar::jniSendMessage(CustomVar::getIntStringMessage(CustomVar::CODE_NEW_PLAYER, 1,
-                                                                 CustomVar::playerName));
+        NearbyVar::jniSendMessage(
+            CustomVar::getIntStringMessage(CustomVar::CODE_NEW_PLAYER, 1, CustomVar::playerName));
         CustomVar::w_selfDoneListen = false;
         GlobalVar::jniDisplayToast("Joined room, retrieving room data", 0);
         startPoll(POLL_GET_DATA, &DialogPlaySelects::listenGetData, JOIN_TIMEOUT);

@@ -66,9 +66,9 @@ void bringIn(engine::Node* node, double delay, float scaleX, float scaleY, bool 
     node->stopAllActions();
     node->setScale(0.0f);
     engine::ActionInterval* grow = engine::ScaleTo::create(VIEW_TIME, scaleX, scaleY);
-    engine::ActionInterval* eased = panel ? static_cast<engine::ActionInterval*>(
-                                                engine::EaseSineOut::create(grow))
-                                          : engine::EaseBackOut::create(grow);
+    engine::ActionInterval* eased =
+        panel ? static_cast<engine::ActionInterval*>(engine::EaseSineOut::create(grow))
+              : engine::EaseBackOut::create(grow);
     node->runAction(engine::Sequence::create(engine::DelayTime::create(delay), eased));
 }
 
@@ -139,15 +139,15 @@ void DialogPlaySelects::buildCreateView() {
         namePrompt_->setName("namePrompt");
         addChild(namePrompt_);
     }
-    roomNameField_ = viewField(this, this, "room name here..", 35, namePanel_->getPosition(),
-                               "roomNameField");
+    roomNameField_ =
+        viewField(this, this, "room name here..", 35, namePanel_->getPosition(), "roomNameField");
     if (roomNameField_ != nullptr) {
         roomNameField_->setTextColor({255, 255, 255, 255});
         roomNameField_->setPlaceholderColor({255, 255, 255, 90});
     }
     createButton_ = BreloRes::createButton(
-        "DialogCreateRoom/ButtonCreate1.png",
-        [this](engine::Ref* item) { callCreateRoom(item); }, 0);
+        "DialogCreateRoom/ButtonCreate1.png", [this](engine::Ref* item) { callCreateRoom(item); },
+        0);
     if (createButton_ != nullptr) {
         createButton_->setPosition(LayoutFrame::centred(512, 293));
         createButton_->setScale(0.0f);
@@ -213,17 +213,16 @@ void DialogPlaySelects::closeRoomView() {
     if (BreloGUI::STATE == STATE_JOIN_VIEW) {
         rooms_.clear();
         takeKeyboard(searchField_);
-        for (engine::Node* node :
-             std::initializer_list<engine::Node*>{searchField_, joinPanel_, listPanel_, searchBox_,
-                                                  joinTitle_, refreshButton_, joinButton_,
-                                                  searchButton_}) {
+        for (engine::Node* node : std::initializer_list<engine::Node*>{
+                 searchField_, joinPanel_, listPanel_, searchBox_, joinTitle_, refreshButton_,
+                 joinButton_, searchButton_}) {
             takeAway(node);
         }
     } else {
         takeKeyboard(roomNameField_);
-        for (engine::Node* node : std::initializer_list<engine::Node*>{
-                 roomNameField_, createPanel_, namePanel_, namePrompt_, createTitle_,
-                 createButton_}) {
+        for (engine::Node* node :
+             std::initializer_list<engine::Node*>{roomNameField_, createPanel_, namePanel_,
+                                                  namePrompt_, createTitle_, createButton_}) {
             takeAway(node);
         }
     }

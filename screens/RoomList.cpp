@@ -90,9 +90,9 @@ void RoomList::add(const std::string& roomId, const std::string& roomName) {
     row->setColor(ROW_TINT);
     const std::string text = rowText(roomName, row->getContentSize().width - 2 * ROW_TEXT_MARGIN);
     row->setName(ROW_NAME_PREFIX + text);
-    if (engine::Label* label = engine::Label::createWithTTF(
-            text, ROW_FONT, ROW_FONT_SIZE, {}, engine::TextHAlignment::CENTER,
-            engine::TextVAlignment::CENTER)) {
+    if (engine::Label* label = engine::Label::createWithTTF(text, ROW_FONT, ROW_FONT_SIZE, {},
+                                                            engine::TextHAlignment::CENTER,
+                                                            engine::TextVAlignment::CENTER)) {
         label->setTextColor({255, 255, 255, 255});
         label->setName(ROW_LABEL);
         GlobalVar::addChildFromParent(label, row);

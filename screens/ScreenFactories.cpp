@@ -9,7 +9,6 @@
 #include "screens/SceneSplash.h"
 #include "screens/SceneWaitingRoom.h"
 
-
 void registerGameScreens() {
     // Splash and menus.
     ScreenRegistry::add(SceneSplash::NAME, SceneSplash::scene);

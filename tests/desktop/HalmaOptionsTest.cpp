@@ -22,9 +22,9 @@ TEST(HalmaOptions, defaultsToA1366x768WindowWithNothingElseSet) {
 }
 
 TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
-    const auto parsed = parseHalmaOptions({"--profile", "/tmp/p", "--fullscreen", "--size=800x600",
-                                           "--seed", "42", "--headless", "--real-time", "--script=s.txt",
-                                           "--resources", "res", "--help", "--version"});
+    const auto parsed = parseHalmaOptions(
+        {"--profile", "/tmp/p", "--fullscreen", "--size=800x600", "--seed", "42", "--headless",
+         "--real-time", "--script=s.txt", "--resources", "res", "--help", "--version"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ(o.profileDir, "/tmp/p");

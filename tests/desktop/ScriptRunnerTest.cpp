@@ -113,7 +113,8 @@ TEST(ScriptRunner, expectationsPassOrFailWithTheirLine) {
         {"expect-no-node gone\nquit\n", Status::QUIT, 0, ""},
         {"expect-no-node result\n", Status::FAILED, 1, "has one"},
         {"wait-screen SceneMenu 0.5\nquit\n", Status::QUIT, 0, ""},
-        {"wait-screen ScenePlayOff 0.5\n", Status::FAILED, 1, "the screen is SceneMenu after 0.5 s"},
+        {"wait-screen ScenePlayOff 0.5\n", Status::FAILED, 1,
+         "the screen is SceneMenu after 0.5 s"},
     };
     for (const Case& c : cases) {
         FakeGame game;

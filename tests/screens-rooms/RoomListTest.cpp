@@ -86,7 +86,10 @@ TEST_F(RoomListView, namesFromOtherDevicesAreCutToFitAndMadeReadable) {
         EXPECT_EQ(texts[i].find('\n'), std::string::npos);
     }
     EXPECT_EQ(texts[0].substr(texts[0].size() - 2), "..");
-    EXPECT_EQ(texts[1], "a??" "(b??") << "one mark per bad byte";
+    EXPECT_EQ(texts[1],
+              "a??"
+              "(b??")
+        << "one mark per bad byte";
     // The join still reaches the room by its own id and full name.
     selectRow(0);
     screen->callJoinRoom(nullptr);

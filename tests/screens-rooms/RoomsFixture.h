@@ -28,15 +28,14 @@ struct Room {
 class RoomsHost : public RecordingHost {
   public:
     engine::JValue call(const std::string& classPath, const std::string& method,
-                        const std::vector<engine::JValue>& args,
-                        engine::JType result) override {
+                        const std::vector<engine::JValue>& args, engine::JType result) override {
         engine::JValue answer = RecordingHost::call(classPath, method, args, result);
         auto at = [&]() -> const Room* {
             const int32_t i = std::get<int32_t>(args.at(0));
             return i >= 0 && static_cast<size_t>(i) < rooms.size() ? &rooms[i] : nullptr;
         };
-        if (method == "getRoomCount") return countOverride >= 0 ? countOverride
-                                                                 : static_cast<int32_t>(rooms.size());
+        if (method == "getRoomCount")
+            return countOverride >= 0 ? countOverride : static_cast<int32_t>(rooms.size());
         if (method == "getRoomIdByIndex") return at() ? at()->id : std::string();
         if (method == "getRoomNameByIndex") return at() ? at()->name : std::string();
         return answer;
@@ -114,8 +113,8 @@ class RoomsFixture : public menutest::MenuFixture {
         std::vector<Toast> seen;
         for (const RecordedCall& call : rooms->calls) {
             if (call.method == "showToast") {
-                seen.push_back({std::get<std::string>(call.args[0]),
-                                std::get<int32_t>(call.args[1])});
+                seen.push_back(
+                    {std::get<std::string>(call.args[0]), std::get<int32_t>(call.args[1])});
             }
         }
         return seen;
