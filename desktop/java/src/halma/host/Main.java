@@ -57,6 +57,7 @@ public final class Main {
 
     private static int runHeadless(GameSession session, Arguments parsed) {
         int frames = parsed.frames > 0 ? parsed.frames : 600;
+        System.err.println("halma-java: no display: " + frames + " frames on a virtual clock");
         for (int i = 0; i < frames; i++) {
             int result = session.frame(FRAME);
             if (result != halma.embed.HalmaNuvi.OK) break;
