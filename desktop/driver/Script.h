@@ -10,6 +10,8 @@
 //   expect-screen NAME           the running screen (the scene's layer with tag 1) is a NAME
 //   expect-node NAME             that screen has a descendant named NAME
 //   wait-node NAME SECONDS       wait until it has one, failing after SECONDS
+//   close                        press the window's close button: the game takes it (an offline
+//                                game pauses) or ends
 //   quit                         end the game
 //
 // Blank lines and lines starting with '#' are skipped.
@@ -29,6 +31,7 @@ struct ScriptCommand {
         EXPECT_SCREEN,
         EXPECT_NODE,
         WAIT_NODE,
+        CLOSE,
         QUIT
     };
     Kind kind = Kind::QUIT;
