@@ -149,6 +149,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     int status = 0;
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
+    loop.setPaced(options.realTime);
     loop.run([&](double dt) {
         if (quitSignals.requested()) {
             engine::log("halma: ending on signal %d", quitSignals.signal());
