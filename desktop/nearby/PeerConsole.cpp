@@ -33,9 +33,12 @@ class PrintingEvents : public desktop::NearbyEvents {
     void onAcceptingClient(const std::string& player) override { say("ACCEPTING " + player); }
     void onMessageReceived(const std::string& senderId, const std::string& message) override {
         say("MESSAGE " + senderId + " " + message);
+        if (relayEverything) component_.relayMessage(message, senderId);
     }
     void onDisconnected(int index) override { say("DISCONNECTED " + std::to_string(index)); }
     void nativeLog(const std::string& text) override { say("LOG " + text); }
+
+    bool relayEverything = false;
 
   private:
     desktop::NearbyTransport& component_;
@@ -53,7 +56,7 @@ std::string firstWord(const std::string& line, std::string& rest) {
 }
 
 // Answers false on quit.
-bool run(desktop::NearbyTransport& nearby, const std::string& line) {
+bool run(desktop::NearbyTransport& nearby, PrintingEvents& events, const std::string& line) {
     std::string rest;
     std::string command = firstWord(line, rest);
     std::string second;
@@ -86,10 +89,13 @@ bool run(desktop::NearbyTransport& nearby, const std::string& line) {
         int count = std::atoi(first.c_str());
         for (int i = 0; i < count; ++i) nearby.sendMessage(second + std::to_string(i) + ";");
     } else if (command == "big") {
-        size_t bytes = static_cast<size_t>(std::atol(rest.c_str()));
+        size_t bytes = static_cast<size_t>(std::atol(first.c_str()));
+        int count = second.empty() ? 1 : std::atoi(second.c_str());
         std::string message;
         for (size_t i = 0; i < bytes; ++i) message.push_back(static_cast<char>('a' + i % 26));
-        nearby.sendMessage(message);
+        for (int i = 0; i < count; ++i) nearby.sendMessage(message);
+    } else if (command == "relay-everything") {
+        events.relayEverything = rest == "1";
     } else if (command == "started") {
         nearby.setRoomStarted(rest == "1");
     } else if (command == "ended") {
@@ -158,7 +164,7 @@ int runPeerConsole(NearbyTransport& nearby, const std::string& appId) {
             while (running && (end = pending.find('\n')) != std::string::npos) {
                 std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
-                running = run(nearby, line);
+                running = run(nearby, events, line);
                 nearby.poll();
             }
         }

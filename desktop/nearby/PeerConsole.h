@@ -5,9 +5,12 @@
 // master and its clients.
 //
 // Commands: create NAME | discover | stop-discovery | rooms | join ROOM_ID | join-index I |
-// send TEXT | send-to ENDPOINT TEXT | relay FROM TEXT | burst COUNT PREFIX | big BYTES |
-// started 0|1 | ended 0|1 | close | accept-complete | remove ENDPOINT | leave | reset |
-// maxclient N | connect | disconnect | reconnect | available | quit
+// send TEXT | send-to ENDPOINT TEXT | relay FROM TEXT | burst COUNT PREFIX | big BYTES [COUNT] |
+// relay-everything 0|1 | started 0|1 | ended 0|1 | close | accept-complete | remove ENDPOINT |
+// leave | reset | maxclient N | connect | disconnect | reconnect | available | quit
+//
+// relay-everything 1 makes a room master pass every message it receives on to its other clients,
+// as the game does with pause, resume and moves.
 //
 // Events: READY, SERVICE_STARTED, SERVICE_FAILED code, START_ROOM ok ADDRESS (the host's
 // roomAddress()), DISCOVERY ok, CONNECTING ok, ACCEPTING endpoint, MESSAGE sender text,
