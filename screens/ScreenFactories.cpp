@@ -5,6 +5,7 @@
 #include "screens/DialogPlaySelects.h"
 #include "screens/SceneMenu.h"
 #include "screens/ScenePlayOff.h"
+#include "screens/ScenePlayOn.h"
 #include "screens/ScenePlayerSelects.h"
 #include "screens/SceneSplash.h"
 
@@ -21,4 +22,7 @@ void registerGameScreens() {
     // Offline play.
     ScreenRegistry::add(ScenePlayerSelects::NAME, ScenePlayerSelects::scene);
     ScreenRegistry::add(ScenePlayOff::NAME, ScenePlayOff::scene);
+
+    // Online play.
+    ScreenRegistry::add(ScenePlayOn::NAME, ScenePlayOn::scene);
 }
