@@ -137,8 +137,12 @@ void ScenePlayOff::callSave(engine::Ref*) {
 void ScenePlayOff::saveGame() {
     CustomVar::currentPlayer = currentSeat_;
     for (int seat = 0; seat < SEAT_COUNT; ++seat) CustomVar::Players[seat] = seats_[seat].player;
-    CustomVar::saveGame();
-    GlobalVar::jniDisplayToast(TOAST_SAVED, 0);
+    // The player may quit next: say so when the save did not reach the disk.
+    if (CustomVar::saveGame()) {
+        GlobalVar::jniDisplayToast(TOAST_SAVED, 0);
+    } else {
+        GlobalVar::jniDisplayToast(TOAST_NOT_SAVED, 1);
+    }
 }
 
 void ScenePlayOff::callHome(engine::Ref*) {

@@ -24,6 +24,7 @@ class ScenePlayOff : public PlayScene {
     static constexpr int32_t STATE_REPLAY = 2;
 
     static constexpr const char* TOAST_SAVED = "Game has been saved";
+    static constexpr const char* TOAST_NOT_SAVED = "Could not save the game";
 
     ScenePlayOff();
     static engine::Scene* scene();
