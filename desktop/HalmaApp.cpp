@@ -144,6 +144,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     int status = 0;
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
+    loop.setPaced(options.realTime);
     loop.run([&](double dt) {
         if (!scripted) return !options.headless;  // headless without a script: nothing to play
         if (runner.status() == ScriptRunner::Status::FINISHED) return !options.headless;

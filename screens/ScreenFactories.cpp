@@ -8,6 +8,7 @@
 #include "screens/ScenePlayOn.h"
 #include "screens/ScenePlayerSelects.h"
 #include "screens/SceneSplash.h"
+#include "screens/SceneWaitingRoom.h"
 
 void registerGameScreens() {
     // Splash and menus.
@@ -23,6 +24,7 @@ void registerGameScreens() {
     ScreenRegistry::add(ScenePlayerSelects::NAME, ScenePlayerSelects::scene);
     ScreenRegistry::add(ScenePlayOff::NAME, ScenePlayOff::scene);
 
-    // Online play.
+    // Nearby play.
+    ScreenRegistry::add(SceneWaitingRoom::NAME, SceneWaitingRoom::scene);
     ScreenRegistry::add(ScenePlayOn::NAME, ScenePlayOn::scene);
 }
