@@ -66,6 +66,7 @@ desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions&
     };
     hooks.didEnterBackground = [] { application.applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { application.applicationWillEnterForeground(); };
+    hooks.closeRequested = [] { return application.applicationCloseRequested(); };
 #else
     hooks.start = desktop::runTestScene;
 #endif
