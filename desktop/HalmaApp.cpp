@@ -139,12 +139,14 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
                 engine::log("halma: no text field has the keyboard for \"%s\"", text.c_str());
             }
         });
+    if (hooks.boardText) target.setBoardFunction(hooks.boardText);
     ScriptRunner runner(script.commands, target);
     const bool scripted = !options.scriptPath.empty();
     int status = 0;
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
     loop.run([&](double dt) {
+        if (hooks.everyFrame) hooks.everyFrame(dt, target);
         if (!scripted) return !options.headless;  // headless without a script: nothing to play
         if (runner.status() == ScriptRunner::Status::FINISHED) return !options.headless;
         switch (runner.frame(dt)) {

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <typeinfo>
 
@@ -50,6 +51,27 @@ bool DirectorTarget::screenshot(const std::string& path, std::string& error) {
         return false;
     }
     return screenshot_(path, error);
+}
+
+bool DirectorTarget::saveBoard(const std::string& path, std::string& error) {
+    const std::string text = board_ ? board_(screen()) : std::string();
+    if (text.empty()) {
+        error = "the screen shows no board";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        error = "cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+void DirectorTarget::tap(float x, float y) {
+    touchBegan(x, y);
+    touchEnded(x, y);
 }
 
 engine::Node* DirectorTarget::screen() const {
