@@ -145,6 +145,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     int status = 0;
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
+    loop.setPaced(options.realTime);
     loop.run([&](double dt) {
         if (hooks.everyFrame) hooks.everyFrame(dt, target);
         if (!scripted) return !options.headless;  // headless without a script: nothing to play

@@ -7,6 +7,7 @@
 #include "screens/ScenePlayOff.h"
 #include "screens/ScenePlayerSelects.h"
 #include "screens/SceneSplash.h"
+#include "screens/SceneWaitingRoom.h"
 
 void registerGameScreens() {
     // Splash and menus.
@@ -21,4 +22,7 @@ void registerGameScreens() {
     // Offline play.
     ScreenRegistry::add(ScenePlayerSelects::NAME, ScenePlayerSelects::scene);
     ScreenRegistry::add(ScenePlayOff::NAME, ScenePlayOff::scene);
+
+    // Nearby play.
+    ScreenRegistry::add(SceneWaitingRoom::NAME, SceneWaitingRoom::scene);
 }

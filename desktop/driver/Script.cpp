@@ -50,6 +50,8 @@ constexpr Shape SHAPES[] = {
     {"expect-screen", Kind::EXPECT_SCREEN, 0, true, false, false},
     {"expect-node", Kind::EXPECT_NODE, 0, true, false, false},
     {"wait-node", Kind::WAIT_NODE, 1, true, false, true},
+    {"expect-no-node", Kind::EXPECT_NO_NODE, 0, true, false, false},
+    {"wait-screen", Kind::WAIT_SCREEN, 1, true, false, true},
     {"quit", Kind::QUIT, 0, false, false, false},
 };
 

@@ -12,6 +12,8 @@
 //   expect-screen NAME           the running screen (the scene's layer with tag 1) is a NAME
 //   expect-node NAME             that screen has a descendant named NAME
 //   wait-node NAME SECONDS       wait until it has one, failing after SECONDS
+//   expect-no-node NAME          that screen has no descendant named NAME
+//   wait-screen NAME SECONDS     wait until the running screen is a NAME, failing after SECONDS
 //   quit                         end the game
 //
 // Blank lines and lines starting with '#' are skipped.
@@ -32,6 +34,8 @@ struct ScriptCommand {
         EXPECT_SCREEN,
         EXPECT_NODE,
         WAIT_NODE,
+        EXPECT_NO_NODE,
+        WAIT_SCREEN,
         QUIT
     };
     Kind kind = Kind::QUIT;

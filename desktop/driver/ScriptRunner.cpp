@@ -129,6 +129,23 @@ bool ScriptRunner::runCurrent(double dt) {
             }
             elapsed_ += dt;
             return false;
+        case Kind::EXPECT_NO_NODE:
+            if (target_.screenHasNode(c.text)) {
+                fail(c, "expect-no-node " + c.text + ": the screen " + target_.screenClassName() +
+                            " has one");
+            }
+            return true;
+        case Kind::WAIT_SCREEN:
+            if (target_.screenClassName() == c.text && target_.inputReady()) return true;
+            if (elapsed_ + TIME_EPSILON >= c.numbers[0]) {
+                const std::string actual = target_.screenClassName();
+                fail(c, "wait-screen " + c.text + ": the screen is " +
+                            (actual.empty() ? std::string("none") : actual) + " after " +
+                            seconds(c.numbers[0]));
+                return true;
+            }
+            elapsed_ += dt;
+            return false;
         case Kind::QUIT:
             status_ = Status::QUIT;
             return true;

@@ -110,6 +110,11 @@ TEST(ScriptRunner, expectationsPassOrFailWithTheirLine) {
         {"wait-node late 2\nquit\n", Status::QUIT, 0, ""},
         {"wait-node late 0.5\nquit\n", Status::FAILED, 1, "within 0.5 s"},
         {"screenshot a.png\n", Status::FINISHED, 0, ""},
+        {"expect-no-node gone\nquit\n", Status::QUIT, 0, ""},
+        {"expect-no-node result\n", Status::FAILED, 1, "has one"},
+        {"wait-screen SceneMenu 0.5\nquit\n", Status::QUIT, 0, ""},
+        {"wait-screen ScenePlayOff 0.5\n", Status::FAILED, 1,
+         "the screen is SceneMenu after 0.5 s"},
     };
     for (const Case& c : cases) {
         FakeGame game;
