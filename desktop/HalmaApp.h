@@ -28,11 +28,15 @@ struct AppHooks {
     std::function<void(double dt, DirectorTarget& game)> everyFrame;
     // The running screen as text for a script's save-board; empty when it shows no board.
     std::function<std::string(engine::Node* screen)> boardText;
+    // The window's close button (or a script's `close`): true when the game takes it and goes
+    // on; false, or unset, ends the run.
+    std::function<bool()> closeRequested;
 };
 
-// Runs the game; answers the process's exit status: 0 when the game or the script ended it or
-// the window was closed, 1 when the script failed or the game could not start. --help and
-// --version are answered here too.
+// Runs the game; answers the process's exit status: 0 when the game or the script ended it, the
+// window was closed or SIGINT or SIGTERM came (each ends the run as a close the game does not
+// take: the settings are written and everything shut down), 1 when the script failed or the game
+// could not start. --help and --version are answered here too.
 int runHalma(const HalmaOptions& options, const AppHooks& hooks);
 
 }  // namespace desktop

@@ -89,6 +89,7 @@ desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions&
 #endif
     hooks.didEnterBackground = [] { application.applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { application.applicationWillEnterForeground(); };
+    hooks.closeRequested = [] { return application.applicationCloseRequested(); };
 #else
     hooks.start = desktop::runTestScene;
 #endif

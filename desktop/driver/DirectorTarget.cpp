@@ -16,8 +16,15 @@ constexpr int SCREEN_TAG = 1;
 }  // namespace
 
 DirectorTarget::DirectorTarget(engine::Director& director, ScreenshotFunction screenshot,
-                               TextFunction text)
-    : director_(director), screenshot_(std::move(screenshot)), text_(std::move(text)) {}
+                               TextFunction text, CloseFunction close)
+    : director_(director),
+      screenshot_(std::move(screenshot)),
+      text_(std::move(text)),
+      close_(std::move(close)) {}
+
+bool DirectorTarget::closeWindow() {
+    return close_ && close_();
+}
 
 void DirectorTarget::touchBegan(float x, float y) {
     director_.getEventDispatcher().touchBegan({x, y});

@@ -22,16 +22,21 @@ class DirectorTarget : public DriverTarget {
     using TextFunction = std::function<void(const std::string& utf8)>;
     // The running screen as text for save-board; empty when it shows no board.
     using BoardFunction = std::function<std::string(engine::Node* screen)>;
+    // The window's close button: true when the game took it.
+    using CloseFunction = std::function<bool()>;
 
-    // `screenshot` draws and saves the screen; `text` types into the focused text field. Either
-    // may be empty (screenshots then fail, text is dropped).
-    DirectorTarget(engine::Director& director, ScreenshotFunction screenshot, TextFunction text);
+    // `screenshot` draws and saves the screen; `text` types into the focused text field; `close`
+    // presses the window's close button. Any may be empty (screenshots then fail, text is
+    // dropped, a close ends the game).
+    DirectorTarget(engine::Director& director, ScreenshotFunction screenshot, TextFunction text,
+                   CloseFunction close = nullptr);
 
     void touchBegan(float x, float y) override;
     void touchMoved(float x, float y) override;
     void touchEnded(float x, float y) override;
     void keyBack() override;
     void insertText(const std::string& text) override;
+    bool closeWindow() override;
     bool screenshot(const std::string& path, std::string& error) override;
     bool saveBoard(const std::string& path, std::string& error) override;
     void setBoardFunction(BoardFunction board) { board_ = std::move(board); }
@@ -52,6 +57,7 @@ class DirectorTarget : public DriverTarget {
     ScreenshotFunction screenshot_;
     TextFunction text_;
     BoardFunction board_;
+    CloseFunction close_;
 };
 
 }  // namespace desktop

@@ -14,6 +14,8 @@
 //   wait-node NAME SECONDS       wait until it has one, failing after SECONDS
 //   expect-no-node NAME          that screen has no descendant named NAME
 //   wait-screen NAME SECONDS     wait until the running screen is a NAME, failing after SECONDS
+//   close                        press the window's close button: the game takes it (an offline
+//                                game pauses) or ends
 //   quit                         end the game
 //
 // Blank lines and lines starting with '#' are skipped.
@@ -36,6 +38,7 @@ struct ScriptCommand {
         WAIT_NODE,
         EXPECT_NO_NODE,
         WAIT_SCREEN,
+        CLOSE,
         QUIT
     };
     Kind kind = Kind::QUIT;

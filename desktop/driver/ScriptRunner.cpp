@@ -146,6 +146,9 @@ bool ScriptRunner::runCurrent(double dt) {
             }
             elapsed_ += dt;
             return false;
+        case Kind::CLOSE:
+            if (!target_.closeWindow()) status_ = Status::QUIT;
+            return true;
         case Kind::QUIT:
             status_ = Status::QUIT;
             return true;

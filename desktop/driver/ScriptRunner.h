@@ -24,6 +24,8 @@ class DriverTarget {
     // A press and a release of the back key.
     virtual void keyBack() = 0;
     virtual void insertText(const std::string& text) = 0;
+    // The window's close button; true when the game took it and goes on, false when it quits.
+    virtual bool closeWindow() { return false; }
     // Saves what the screen shows as a PNG; false with a reason when it cannot.
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     // Writes the running play scene as text (its board, counters and result rows); false with
