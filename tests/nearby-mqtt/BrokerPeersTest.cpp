@@ -84,13 +84,23 @@ class BrokerPeers : public ::testing::Test {
         return peer;
     }
 
-    // The rooms the device lists once its search has settled, as "id name".
-    std::vector<std::string> rooms(PeerProcess& peer) {
+    // The rooms the device lists, as "id name": a new search, then the list once it holds at
+    // least `atLeast` rooms (or after 3 s), and a little later so that nothing more comes.
+    std::vector<std::string> rooms(PeerProcess& peer, size_t atLeast = 1) {
         size_t from = peer.mark();
         peer.command("discover");
         peer.waitForLine("DISCOVERY 1", from);
-        peer.drain(300ms);  // the broker's retained list and its end mark
-        from = peer.mark();
+        auto until = std::chrono::steady_clock::now() + 3000ms;
+        std::vector<std::string> listed = list(peer);
+        while (listed.size() < atLeast && std::chrono::steady_clock::now() < until) {
+            peer.drain(50ms);
+            listed = list(peer);
+        }
+        peer.drain(200ms);
+        return list(peer);
+    }
+    std::vector<std::string> list(PeerProcess& peer) {
+        size_t from = peer.mark();
         peer.command("rooms");
         auto header =
             peer.waitFor([](const std::string& l) { return startsWith(l, "ROOMS "); }, from);
@@ -234,7 +244,7 @@ TEST_F(BrokerPeers, TheRoomMasterLostIsReportedOnEveryClient) {
         }
         // The killed master's last will took its room off the list.
         auto other = connected("p6");
-        EXPECT_TRUE(how == SIGSTOP || rooms(*other).empty());
+        EXPECT_TRUE(how == SIGSTOP || rooms(*other, 0).empty());
     }
 }
 
@@ -245,12 +255,12 @@ TEST_F(BrokerPeers, StartedAndClosedRoomsAreNoLongerListedNewestFirst) {
     std::this_thread::sleep_for(20ms);
     auto newer = master("Newer", "p4");
     auto looking = connected("p5");
-    ASSERT_EQ(rooms(*looking).size(), 4u);
+    ASSERT_EQ(rooms(*looking, 4).size(), 4u);
     started->command("started 1");
     closed->command("close");
     started->drain(100ms);
     closed->drain(100ms);
-    auto listed = rooms(*looking);
+    auto listed = rooms(*looking, 2);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_TRUE(listed[0].ends_with(" Newer"));
     EXPECT_TRUE(listed[1].ends_with(" Older"));
