@@ -144,6 +144,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
             }
         },
         [&hooks] { return hooks.closeRequested && hooks.closeRequested(); });
+    if (hooks.boardText) target.setBoardFunction(hooks.boardText);
     ScriptRunner runner(script.commands, target);
     const bool scripted = !options.scriptPath.empty();
     int status = 0;
@@ -155,6 +156,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
             engine::log("halma: ending on signal %d", quitSignals.signal());
             return false;
         }
+        if (hooks.everyFrame) hooks.everyFrame(dt, target);
         if (!scripted) return !options.headless;  // headless without a script: nothing to play
         if (runner.status() == ScriptRunner::Status::FINISHED) return !options.headless;
         switch (runner.frame(dt)) {

@@ -5,6 +5,7 @@
 #include "screens/DialogPlaySelects.h"
 #include "screens/SceneMenu.h"
 #include "screens/ScenePlayOff.h"
+#include "screens/ScenePlayOn.h"
 #include "screens/ScenePlayerSelects.h"
 #include "screens/SceneSplash.h"
 #include "screens/SceneWaitingRoom.h"
@@ -25,4 +26,5 @@ void registerGameScreens() {
 
     // Nearby play.
     ScreenRegistry::add(SceneWaitingRoom::NAME, SceneWaitingRoom::scene);
+    ScreenRegistry::add(ScenePlayOn::NAME, ScenePlayOn::scene);
 }

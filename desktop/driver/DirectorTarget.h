@@ -20,6 +20,8 @@ class DirectorTarget : public DriverTarget {
   public:
     using ScreenshotFunction = std::function<bool(const std::string& path, std::string& error)>;
     using TextFunction = std::function<void(const std::string& utf8)>;
+    // The running screen as text for save-board; empty when it shows no board.
+    using BoardFunction = std::function<std::string(engine::Node* screen)>;
     // The window's close button: true when the game took it.
     using CloseFunction = std::function<bool()>;
 
@@ -36,6 +38,10 @@ class DirectorTarget : public DriverTarget {
     void insertText(const std::string& text) override;
     bool closeWindow() override;
     bool screenshot(const std::string& path, std::string& error) override;
+    bool saveBoard(const std::string& path, std::string& error) override;
+    void setBoardFunction(BoardFunction board) { board_ = std::move(board); }
+    // A touch down and up at once at design coordinates: what a stand-in player taps with.
+    void tap(float x, float y);
     std::string screenClassName() const override;
     bool screenHasNode(const std::string& name) const override;
     bool inputReady() const override;
@@ -50,6 +56,7 @@ class DirectorTarget : public DriverTarget {
     engine::Director& director_;
     ScreenshotFunction screenshot_;
     TextFunction text_;
+    BoardFunction board_;
     CloseFunction close_;
 };
 

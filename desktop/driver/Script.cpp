@@ -46,6 +46,7 @@ constexpr Shape SHAPES[] = {
     {"drag", Kind::DRAG, 5, false, false, true},
     {"text", Kind::TEXT, 0, false, true, false},
     {"screenshot", Kind::SCREENSHOT, 0, false, true, false},
+    {"save-board", Kind::SAVE_BOARD, 0, false, true, false},
     {"expect-screen", Kind::EXPECT_SCREEN, 0, true, false, false},
     {"expect-node", Kind::EXPECT_NODE, 0, true, false, false},
     {"wait-node", Kind::WAIT_NODE, 1, true, false, true},

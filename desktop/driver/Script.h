@@ -7,6 +7,8 @@
 //   key back                     press and release the back key
 //   text STRING                  type the rest of the line into the focused text field
 //   screenshot FILE.png          save what the screen shows
+//   save-board FILE              write the play scene's board, counters and result rows as text
+//                                (fails when no board is shown)
 //   expect-screen NAME           the running screen (the scene's layer with tag 1) is a NAME
 //   expect-node NAME             that screen has a descendant named NAME
 //   wait-node NAME SECONDS       wait until it has one, failing after SECONDS
@@ -30,6 +32,7 @@ struct ScriptCommand {
         KEY_BACK,
         TEXT,
         SCREENSHOT,
+        SAVE_BOARD,
         EXPECT_SCREEN,
         EXPECT_NODE,
         WAIT_NODE,
