@@ -3,6 +3,7 @@
 #include "dialogs/BreloGUI.h"
 #include "frame/ScreenRegistry.h"
 #include "screens/DialogPlaySelects.h"
+#include "screens/OnlinePlayStandIn.h"
 #include "screens/SceneMenu.h"
 #include "screens/ScenePlayOff.h"
 #include "screens/ScenePlayerSelects.h"
@@ -25,4 +26,8 @@ void registerGameScreens() {
 
     // Nearby play.
     ScreenRegistry::add(SceneWaitingRoom::NAME, SceneWaitingRoom::scene);
+    // A started room needs somewhere to go while the online play scene is not registered.
+    if (!ScreenRegistry::has(OnlinePlayStandIn::NAME)) {
+        ScreenRegistry::add(OnlinePlayStandIn::NAME, OnlinePlayStandIn::scene);
+    }
 }
