@@ -82,9 +82,9 @@ void SceneWaitingRoom::buildScenery() {
     if (engine::Sprite* hills = BreloRes::createSprite("FGMenu.png")) {
         hills->setAnchorPoint({0.5f, 0.0f});
         hills->setPosition(LayoutFrame::centred(512, 733));
-        hills->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.25), engine::MoveBy::create(0.5, {0, 35}),
-            engine::RemoveSelf::create()));
+        hills->runAction(engine::Sequence::create(engine::DelayTime::create(0.25),
+                                                  engine::MoveBy::create(0.5, {0, 35}),
+                                                  engine::RemoveSelf::create()));
         addChild(hills);
     }
     engine::Sprite* board = BreloRes::createSprite("HalmaBG.png");
@@ -161,7 +161,8 @@ void SceneWaitingRoom::buildSeats() {
         }
     }
     const std::string ready = "spine/TeksReady";
-    readyText_ = engine::SkeletonAnimation::createWithJsonFile(ready + ".json", ready + ".atlas", 1);
+    readyText_ =
+        engine::SkeletonAnimation::createWithJsonFile(ready + ".json", ready + ".atlas", 1);
     if (readyText_ != nullptr) {
         readyText_->setAnimation(0, "TeksReady", true);
         readyText_->setPosition(LayoutFrame::centred(512, 384));
@@ -194,11 +195,9 @@ void SceneWaitingRoom::buildSeats() {
 
 void SceneWaitingRoom::buildButtons() {
     leaveButton_ = BreloRes::createButton(
-        "SceneWaitingRoom/ButtonLeave1.png", [this](engine::Ref* b) { ButtonLeaveCallback(b); },
-        0);
+        "SceneWaitingRoom/ButtonLeave1.png", [this](engine::Ref* b) { ButtonLeaveCallback(b); }, 0);
     startButton_ = BreloRes::createButton(
-        "SceneWaitingRoom/ButtonStart1.png", [this](engine::Ref* b) { ButtonStartCallback(b); },
-        0);
+        "SceneWaitingRoom/ButtonStart1.png", [this](engine::Ref* b) { ButtonStartCallback(b); }, 0);
     engine::Menu* menu = engine::Menu::create();
     if (leaveButton_ != nullptr) {
         leaveButton_->setPosition(LayoutFrame::rightEdge(892, 58));
@@ -300,10 +299,10 @@ void SceneWaitingRoom::peopleJoined(int32_t index, const std::string& name) {
     setShown(seat.spinner, false);
     engine::log("seat %d: %s", index, index == CustomVar::w_idxPlayer ? YOU : name.c_str());
     if (seat.label != nullptr) {
-        seat.label->setString(index == CustomVar::w_idxPlayer
-                                  ? std::string(YOU)
-                                  : fitText(name, LABEL_FONT, SEAT_LABEL_SIZE,
-                                            SEAT_LABEL_BOX.width));
+        seat.label->setString(
+            index == CustomVar::w_idxPlayer
+                ? std::string(YOU)
+                : fitText(name, LABEL_FONT, SEAT_LABEL_SIZE, SEAT_LABEL_BOX.width));
         seat.label->stopAllActions();
         seat.label->setScale(1.0f);
         seat.label->runAction(engine::Sequence::create(

@@ -148,8 +148,9 @@ TEST_F(WaitingRoom, anUnansweredIndexRequestGivesUpAfterNinetySecondsInAll) {
     EXPECT_TRUE(toastsSeen().empty()) << "the budget is 90 s in all, 30 s of it spent";
     EXPECT_EQ(runningScreen(), room);
     advance(1.5);
-    EXPECT_EQ(toastsSeen(), (std::vector<Toast>{
-                                {"Join room failed: timeout. Make sure you are in wifi range", 0}}));
+    EXPECT_EQ(
+        toastsSeen(),
+        (std::vector<Toast>{{"Join room failed: timeout. Make sure you are in wifi range", 0}}));
     advance(0.6);
     EXPECT_NE(runningAs<DialogPlaySelects>(), nullptr);
     EXPECT_EQ(hostCalls("leaveRoom"), 1);
@@ -175,10 +176,10 @@ struct LostCase {
 
 TEST_F(WaitingRoom, aLostRoomSaysSoByRoleAndGoesBackToTheDialog) {
     const LostCase cases[] = {
-        {true, "Disconnected, re-enable your bluetooth and try again",
+        {true,
+         "Disconnected, re-enable your bluetooth and try again",
          {"reconnectGoogleApiClient"}},
-        {false, "Disconnected from room",
-         {"disconnectGoogleApiClient", "connectGoogleApiClient"}},
+        {false, "Disconnected from room", {"disconnectGoogleApiClient", "connectGoogleApiClient"}},
     };
     for (const LostCase& c : cases) {
         SCOPED_TRACE(c.master ? "room master" : "client");
