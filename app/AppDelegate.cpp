@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frame/BreloAudio.h"
+#include "frame/Screen.h"
 #include "frame/ScreenRegistry.h"
 #include "nearby/NearbyVar.h"
 #include "state/CustomVar.h"
@@ -27,6 +28,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director.runWithScene(first);
     return true;
+}
+
+bool AppDelegate::applicationCloseRequested() {
+    engine::Scene* running = engine::Director::shared().getRunningScene();
+    // During a transition the running scene is the transition, whose screens take no input.
+    auto* screen =
+        running ? dynamic_cast<Screen*>(running->getChildByTag(Screen::SCREEN_TAG)) : nullptr;
+    return screen != nullptr && screen->onCloseRequest();
 }
 
 void AppDelegate::applicationDidEnterBackground() {

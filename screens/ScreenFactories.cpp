@@ -3,9 +3,9 @@
 #include "dialogs/BreloGUI.h"
 #include "frame/ScreenRegistry.h"
 #include "screens/DialogPlaySelects.h"
-#include "screens/OnlinePlayStandIn.h"
 #include "screens/SceneMenu.h"
 #include "screens/ScenePlayOff.h"
+#include "screens/ScenePlayOn.h"
 #include "screens/ScenePlayerSelects.h"
 #include "screens/SceneSplash.h"
 #include "screens/SceneWaitingRoom.h"
@@ -26,8 +26,5 @@ void registerGameScreens() {
 
     // Nearby play.
     ScreenRegistry::add(SceneWaitingRoom::NAME, SceneWaitingRoom::scene);
-    // A started room needs somewhere to go while the online play scene is not registered.
-    if (!ScreenRegistry::has(OnlinePlayStandIn::NAME)) {
-        ScreenRegistry::add(OnlinePlayStandIn::NAME, OnlinePlayStandIn::scene);
-    }
+    ScreenRegistry::add(ScenePlayOn::NAME, ScenePlayOn::scene);
 }

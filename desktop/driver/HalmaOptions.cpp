@@ -96,6 +96,9 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
         } else if (flag == "--fullscreen") {
             if (!noValue()) return parsed;
             o.fullscreen = true;
+        } else if (flag == "--autoplay") {
+            if (!noValue()) return parsed;
+            o.autoplay = true;
         } else if (flag == "--headless") {
             if (!noValue()) return parsed;
             o.headless = true;
@@ -128,8 +131,10 @@ std::string halmaUsage() {
                "  --real-time       headless frames keep to the wall clock (rooms with other\n"
                "                    processes)\n"
                "  --script FILE     play the commands of FILE (wait, tap, drag, key back, text,\n"
-               "                    screenshot, expect-screen, expect-node, wait-node,\n"
-               "                    expect-no-node, wait-screen, quit)\n"
+               "                    screenshot, save-board, expect-screen, expect-node,\n"
+               "                    wait-node, expect-no-node, wait-screen, quit)\n"
+               "  --autoplay        the computer plays this device's turns by taps: online\n"
+               "                    its own seat, offline every seat of a person\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
            nearbyUsage() +
            "  --help            show this text\n"

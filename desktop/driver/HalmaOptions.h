@@ -3,7 +3,7 @@
 //
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
 //         [--real-time] [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
-//         [--nearby-port PORT] [--help] [--version]
+//         [--nearby-port PORT] [--autoplay] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
@@ -22,6 +22,8 @@ struct HalmaOptions {
     int height = 768;
     std::optional<uint32_t> seed;
     bool headless = false;
+    // The computer player plays the turns a person would play on this device, by taps.
+    bool autoplay = false;
     // Headless frames wait for the wall clock (rooms with other processes).
     bool realTime = false;
     std::string scriptPath;

@@ -99,6 +99,11 @@ bool ScriptRunner::runCurrent(double dt) {
             if (!target_.screenshot(c.text, error)) fail(c, "screenshot " + c.text + ": " + error);
             return true;
         }
+        case Kind::SAVE_BOARD: {
+            std::string error;
+            if (!target_.saveBoard(c.text, error)) fail(c, "save-board " + c.text + ": " + error);
+            return true;
+        }
         case Kind::EXPECT_SCREEN: {
             const std::string actual = target_.screenClassName();
             if (actual != c.text) {
@@ -141,6 +146,9 @@ bool ScriptRunner::runCurrent(double dt) {
             }
             elapsed_ += dt;
             return false;
+        case Kind::CLOSE:
+            if (!target_.closeWindow()) status_ = Status::QUIT;
+            return true;
         case Kind::QUIT:
             status_ = Status::QUIT;
             return true;

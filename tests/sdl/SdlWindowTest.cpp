@@ -162,6 +162,12 @@ TEST_F(SdlWindowTest, textBackspaceMinimiseAndCloseReachTheApplication) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(input->handle(quit));
+    // The application may take the close button and go on (an offline game pauses).
+    bool takes = true;
+    input->onCloseRequest = [&] { return takes; };
+    EXPECT_TRUE(input->handle(quit));
+    takes = false;
+    EXPECT_FALSE(input->handle(quit));
 }
 
 }  // namespace
