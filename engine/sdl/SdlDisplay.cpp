@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -59,6 +61,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         log("SdlDisplay: no window: %s", SDL_GetError());
         return nullptr;
     }
+    // Below this the game's buttons and text get too small to use; a smaller size asked for at
+    // start is the user's choice and stays possible.
+    SDL_SetWindowMinimumSize(display->window_, std::min(config.width, MINIMUM_WIDTH),
+                             std::min(config.height, MINIMUM_HEIGHT));
     display->renderer_ = SDL_CreateRenderer(
         display->window_, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
