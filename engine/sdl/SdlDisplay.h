@@ -43,6 +43,12 @@ class SdlDisplay {
     Vec2 windowToPixels(float x, float y) const;
     void present();
 
+    // The window's icon from a picture file; false (and a log line) when it cannot be read.
+    bool setIcon(const std::string& imageFile);
+    // Between the desktop's full screen and the window it came from.
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
   private:
     SdlDisplay() = default;
 
