@@ -7,11 +7,12 @@
 //
 // Commands: create NAME | discover | stop-discovery | rooms | join ROOM_ID | join-index I |
 // send TEXT | send-to ENDPOINT TEXT | relay FROM TEXT | burst COUNT PREFIX | big BYTES [COUNT] |
-// relay-everything 0|1 | started 0|1 | ended 0|1 | close | accept-complete | remove ENDPOINT |
-// leave | reset | maxclient N | connect | disconnect | reconnect | available | quit
+// relay-everything 0|1 | hold MS | started 0|1 | ended 0|1 | close | accept-complete | remove
+// ENDPOINT | leave | reset | maxclient N | connect | disconnect | reconnect | available | quit
 //
 // relay-everything 1 makes a room master pass every message it receives on to its other clients,
-// as the game does with pause, resume and moves.
+// as the game does with pause, resume and moves. hold MS stops polling for that long, as a game
+// busy with a long frame does, while the network goes on.
 //
 // Events: READY, SERVICE_STARTED, SERVICE_FAILED code, START_ROOM ok tcpPort discoveryPort,
 // DISCOVERY ok, CONNECTING ok, ACCEPTING endpoint, MESSAGE sender text, DISCONNECTED index,
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/nearby/NearbyComponent.h"
@@ -125,6 +127,8 @@ bool run(NearbyComponent& nearby, PrintingEvents& events, const std::string& lin
         std::string message;
         for (size_t i = 0; i < bytes; ++i) message.push_back(static_cast<char>('a' + i % 26));
         for (int i = 0; i < count; ++i) nearby.sendMessage(message);
+    } else if (command == "hold") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest.c_str())));
     } else if (command == "relay-everything") {
         events.relayEverything = rest == "1";
     } else if (command == "started") {

@@ -67,3 +67,48 @@ TEST(HostileLan, AGuestThatNeverReadsIsDroppedAloneWhileMessagesGoToEveryone) {
         EXPECT_TRUE(stuck.closedByPeer(3000ms));
     }
 }
+
+// A guest that floods the room master while its game is busy with a long frame, with tiny frames
+// or with 8 MiB of the largest ones, reaches its own allowance and is dropped; the quiet player's
+// messages of the same frame still reach the game.
+TEST(HostileLan, AFlooderIsDroppedAloneAndTheQuietPlayersMessagesArrive) {
+    Master master("Flood");
+    auto quiet = newClient(targetOf(master));
+    std::string quietId;
+    ASSERT_TRUE(joinAndAnnounce(master, *quiet, "quiet", &quietId));
+
+    struct Flood {
+        const char* what;
+        std::string frame;
+        int count;
+    };
+    for (const Flood& flood :
+         {Flood{"tiny frames", desktop::encodeFrame(FrameType::MESSAGE, "502:1;"), 20000},
+          Flood{"4 KiB frames", desktop::encodeFrame(FrameType::MESSAGE, std::string(4096, 'x')),
+                2048}}) {
+        SCOPED_TRACE(flood.what);
+        LoopbackSocket flooder(SOCK_STREAM);
+        size_t masterFrom = master.peer.mark();
+        ASSERT_TRUE(joinByHand(flooder, master.tcpPort, PEER_SERVICE, "flood"));
+        ASSERT_TRUE(master.peer.waitFor(
+            [](const std::string& l) { return l.ends_with(" 10:1:flood;"); }, masterFrom));
+
+        masterFrom = master.peer.mark();
+        master.peer.command("hold 3000");
+        std::string all;
+        for (int i = 0; i < flood.count; ++i) all += flood.frame;
+        flooder.sendAll(all);  // fails part way once the master has dropped it
+        // The quiet player speaks once the flood has been taken in, in the same long frame.
+        EXPECT_TRUE(flooder.closedByPeer(2500ms));
+        quiet->command("burst 20 511:");
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(master.peer.waitForLine(
+                "MESSAGE " + quietId + " 511:" + std::to_string(i) + ";", masterFrom, 5000ms))
+                << i;
+        }
+        ASSERT_TRUE(master.peer.waitForLine("DISCONNECTED 2", masterFrom));
+        master.peer.drain(100ms);
+        EXPECT_EQ(master.peer.linesStartingWith("DISCONNECTED", masterFrom).size(), 1u);
+        expectStillPlaying(master, *quiet, quietId);
+    }
+}
