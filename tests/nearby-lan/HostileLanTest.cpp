@@ -1,8 +1,17 @@
 // Hostile devices against a room master of real processes on loopback: each test puts a
 // misbehaving connection beside well-behaved players and checks that the room master survives,
 // that only the misbehaving connection pays and that the others keep playing.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "tests/nearby-lan/LanRoom.h"
 #include "tests/nearby-lan/LoopbackSocket.h"
@@ -26,6 +35,50 @@ void expectStillPlaying(Master& master, PeerProcess& player, const std::string& 
     EXPECT_TRUE(master.peer.waitForLine("MESSAGE " + playerId + " 501:3:60;", masterFrom));
     EXPECT_TRUE(player.linesStartingWith("DISCONNECTED", playerFrom).empty());
 }
+
+// Idle connections to a room from one loopback address, opened as fast as the room takes them
+// and reopened as soon as the room closes them, up to `most` at once; none ever says hello.
+class IdleConnectionStream {
+  public:
+    IdleConnectionStream(uint16_t tcpPort, const char* fromAddress, size_t most)
+        : thread_([this, tcpPort, fromAddress, most] { run(tcpPort, fromAddress, most); }) {}
+    ~IdleConnectionStream() {
+        stop_ = true;
+        thread_.join();
+    }
+    size_t opened() const { return opened_; }
+
+  private:
+    void run(uint16_t tcpPort, const char* fromAddress, size_t most) {
+        std::vector<pollfd> open;
+        while (!stop_) {
+            while (open.size() < most) {
+                int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                ::inet_pton(AF_INET, fromAddress, &address.sin_addr);
+                ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                address.sin_port = htons(tcpPort);
+                ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+                ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                open.push_back({fd, POLLIN, 0});
+                ++opened_;
+            }
+            if (::poll(open.data(), open.size(), 1) <= 0) continue;
+            std::erase_if(open, [](const pollfd& p) {
+                char byte;
+                if (p.revents == 0 || ::recv(p.fd, &byte, 1, 0) > 0) return false;
+                ::close(p.fd);  // closed by the room: open another
+                return true;
+            });
+        }
+        for (const pollfd& p : open) ::close(p.fd);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<size_t> opened_{0};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -111,4 +164,34 @@ TEST(HostileLan, AFlooderIsDroppedAloneAndTheQuietPlayersMessagesArrive) {
         EXPECT_EQ(master.peer.linesStartingWith("DISCONNECTED", masterFrom).size(), 1u);
         expectStillPlaying(master, *quiet, quietId);
     }
+}
+
+// Idle connections that never say hello, reopened as fast as the room closes them, from another
+// address or from the joining device's own: every real join beside them still gets in.
+TEST(HostileLan, AStreamOfIdleConnectionsDoesNotKeepRealJoinsOut) {
+    Master master("Busy");
+    auto player = newClient(targetOf(master));
+    player->command("discover");
+    ASSERT_TRUE(waitForRooms(*player, 1));
+    for (const char* attacker : {"127.0.0.2", "127.0.0.1"}) {
+        SCOPED_TRACE(attacker);
+        IdleConnectionStream stream(master.tcpPort, attacker, 32);
+        while (stream.opened() < 64) std::this_thread::sleep_for(1ms);
+        int joined = 0;
+        const int JOINS = 60;
+        for (int i = 0; i < JOINS; ++i) {
+            size_t from = player->mark();
+            player->command("join-index 0");
+            auto result = player->waitFor(
+                [](const std::string& l) { return l.rfind("CONNECTING ", 0) == 0; }, from);
+            if (result == "CONNECTING 1") ++joined;
+            player->command("leave");
+        }
+        EXPECT_EQ(joined, JOINS) << stream.opened() << " idle connections opened";
+        std::printf("%s: %d of %d joins beside %zu idle connections\n", attacker, joined, JOINS,
+                    stream.opened());
+    }
+    std::string playerId;
+    ASSERT_TRUE(joinAndAnnounce(master, *player, "late", &playerId));
+    expectStillPlaying(master, *player, playerId);
 }
