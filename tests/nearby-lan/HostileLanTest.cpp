@@ -195,3 +195,98 @@ TEST(HostileLan, AStreamOfIdleConnectionsDoesNotKeepRealJoinsOut) {
     ASSERT_TRUE(joinAndAnnounce(master, *player, "late", &playerId));
     expectStillPlaying(master, *player, playerId);
 }
+
+#ifdef NEARBY_GAME_MASTER_PATH
+namespace {
+
+// The game's own room master: the game's message handling on the LAN component.
+struct GameMaster {
+    GameMaster() : peer({"--nearby-port", "0", "Seats"}, NEARBY_GAME_MASTER_PATH) {
+        auto room = peer.waitFor([](const std::string& l) { return l.rfind("ROOM ", 0) == 0; });
+        if (room) std::sscanf(room->c_str(), "ROOM %hu %hu", &tcpPort, &discoveryPort);
+    }
+    // The roster as "name id" per entry.
+    std::vector<std::string> roster() {
+        size_t from = peer.mark();
+        peer.command("roster");
+        auto header =
+            peer.waitFor([](const std::string& l) { return l.rfind("ROSTER ", 0) == 0; }, from);
+        std::vector<std::string> entries;
+        if (!header) return entries;
+        int count = std::stoi(header->substr(7));
+        for (int k = 0; k < count; ++k) {
+            std::string prefix = "PLAYER " + std::to_string(k) + " ";
+            auto row =
+                peer.waitFor([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, from);
+            if (row) entries.push_back(row->substr(prefix.size()));
+        }
+        return entries;
+    }
+    PeerProcess peer;
+    uint16_t tcpPort = 0;
+    uint16_t discoveryPort = 0;
+};
+
+std::unique_ptr<PeerProcess> joinGame(GameMaster& master, const std::string& name) {
+    auto client = newClient("127.0.0.1:" + std::to_string(master.discoveryPort));
+    client->command("discover");
+    if (!waitForRooms(*client, 1)) return nullptr;
+    size_t from = client->mark();
+    client->command("join-index 0");
+    if (!client->waitForLine("CONNECTING 1", from)) return nullptr;
+    client->command("send 10:1:" + name + ";");
+    if (!client->waitForLine("MESSAGE SERVER 60:1;", from)) return nullptr;
+    return client;
+}
+
+}  // namespace
+
+// One device announcing itself again and again, before and after the start, keeps one seat; a
+// device that joined before the start but announces itself only after it gets none. The other
+// player keeps playing, and the would-be extra seats cannot move.
+TEST(HostileLan, OneDeviceHoldsOneSeatAndNobodyJoinsAfterTheStart) {
+    GameMaster master;
+    ASSERT_NE(master.tcpPort, 0);
+    auto good = joinGame(master, "good");
+    ASSERT_TRUE(good);
+    size_t goodFrom = good->mark();
+    auto greedy = joinGame(master, "greedy");
+    ASSERT_TRUE(greedy);
+    for (int i = 2; i <= 5; ++i) greedy->command("send 10:1:greedy" + std::to_string(i) + ";");
+    LoopbackSocket late(SOCK_STREAM);
+    ASSERT_TRUE(joinByHand(late, master.tcpPort, PEER_SERVICE));  // welcomed, not announced
+    ASSERT_TRUE(master.peer.waitFor(
+        [](const std::string& l) { return l.find("that device has a seat already") != l.npos; }));
+    master.peer.drain(200ms);
+    EXPECT_EQ(master.roster().size(), 3u);
+
+    size_t masterFrom = master.peer.mark();
+    master.peer.command("start");
+    ASSERT_TRUE(good->waitForLine("MESSAGE SERVER 30:1;", goodFrom));
+    greedy->command("send 10:1:again;");
+    late.sendFrame(FrameType::MESSAGE, "10:1:late;");
+    EXPECT_TRUE(late.closedByPeer(3000ms));
+    ASSERT_TRUE(master.peer.waitFor(
+        [](const std::string& l) { return l.find("the game has started") != l.npos; }, masterFrom));
+    EXPECT_EQ(master.roster(),
+              (std::vector<std::string>{"Master SERVER", "good client-1", "greedy client-2"}));
+    // Relayed to the good player: the greedy device's one announcement, nothing more.
+    EXPECT_EQ(good->linesStartingWith("MESSAGE SERVER 10:", goodFrom),
+              std::vector<std::string>{"MESSAGE SERVER 10:1:greedy;"});
+
+    // The greedy device cannot speak for seats 3 to 5; both players still speak for their own.
+    masterFrom = master.peer.mark();
+    greedy->command("send 514:1;");
+    greedy->command("send 513:1;");
+    good->command("send 512:1;");
+    EXPECT_TRUE(master.peer.waitForLine("LOG player-2 done listen", masterFrom));
+    EXPECT_TRUE(master.peer.waitForLine("LOG player-1 done listen", masterFrom));
+    EXPECT_TRUE(master.peer.linesStartingWith("LOG player-3", masterFrom).empty());
+    EXPECT_TRUE(master.peer.waitFor(
+        [](const std::string& l) { return l.find("is not player 3") != l.npos; }, masterFrom));
+    goodFrom = good->mark();
+    master.peer.command("send 510:1;");
+    EXPECT_TRUE(good->waitForLine("MESSAGE SERVER 510:1;", goodFrom));
+    EXPECT_FALSE(master.peer.exited());
+}
+#endif
