@@ -72,8 +72,9 @@ void BreloGUI::showSelects(engine::Node* layer, int z, Callback newGame, Callbac
                                        LayoutFrame::rightEdge(944, 688), BUTTON_HOME),
                          0.55);
 
-    // Without a saved game the load button shows its disabled look and takes no taps.
-    if (load != nullptr) load->setEnabled(CustomVar::isSavedGameExist());
+    // Without a saved game that loading would accept, the load button shows its disabled look
+    // and takes no taps.
+    if (load != nullptr) load->setEnabled(CustomVar::isSavedGamePlayable());
     // Online play needs a Facebook login: until then the login and help buttons stand where
     // the room buttons go; logged in, the help button moves below the room buttons.
     if (BreloFacebook::FBgetLoginStatus()) {

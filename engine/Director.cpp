@@ -177,12 +177,15 @@ void Director::mainLoop(double dt) {
 }
 
 void Director::drawFrame() {
-    if (!renderer_) return;
-    renderer_->beginFrame(visibleSize_);
+    if (renderer_) draw(*renderer_);
+}
+
+void Director::draw(Renderer& renderer) {
+    renderer.beginFrame(visibleSize_);
     if (runningScene_)
-        runningScene_->visit(*renderer_, Transform::identity(), 255, Color3B::white());
-    if (overlay_) overlay_->draw(*renderer_, visibleSize_);
-    renderer_->endFrame();
+        runningScene_->visit(renderer, Transform::identity(), 255, Color3B::white());
+    if (overlay_) overlay_->draw(renderer, visibleSize_);
+    renderer.endFrame();
 }
 
 void Director::reset() {

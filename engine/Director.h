@@ -98,6 +98,9 @@ class Director {
     // The renderer frames are drawn through (not owned); nullptr draws nothing.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    // Draws what the screen shows now (the scene, the overlay over it) through `renderer`,
+    // without ticking: hosts that draw on their own schedule, and screenshots.
+    void draw(Renderer& renderer);
 
     EventDispatcher& getEventDispatcher() { return dispatcher_; }
 

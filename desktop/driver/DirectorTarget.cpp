@@ -1,15 +1,9 @@
 #include "desktop/driver/DirectorTarget.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
-
 #include "engine/Director.h"
 #include "engine/EventListener.h"
+#include "engine/NodeInfo.h"
 #include "engine/Scene.h"
-#include "engine/Transition.h"
 
 namespace desktop {
 
@@ -53,22 +47,12 @@ bool DirectorTarget::screenshot(const std::string& path, std::string& error) {
 }
 
 engine::Node* DirectorTarget::screen() const {
-    engine::Scene* scene = director_.getRunningScene();
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
-        scene = transition->getInScene();
-    }
+    engine::Scene* scene = engine::shownScene(director_);
     return scene ? scene->getChildByTag(SCREEN_TAG) : nullptr;
 }
 
 std::string DirectorTarget::className(const engine::Node& node) {
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    const std::size_t colons = name.rfind("::");
-    if (colons != std::string::npos) name.erase(0, colons + 2);
-    return name;
+    return engine::className(node);
 }
 
 std::string DirectorTarget::screenClassName() const {

@@ -1,8 +1,28 @@
 #include "engine/sdl/SdlDisplay.h"
 
+#include <cstring>
+
 #include "engine/Log.h"
 
 namespace engine {
+
+namespace {
+
+// With no display at all (an SSH session, a server) SDL falls back to a video driver that draws
+// nowhere, and a game would run where nobody can see it. Such a driver is fine only when the user
+// chose it (SDL_VIDEODRIVER). Answers the driver's name when it draws nowhere unasked.
+const char* drawsNowhere() {
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (chosen != nullptr && *chosen != '\0') return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return nullptr;
+    for (const char* invisible : {"offscreen", "dummy"}) {
+        if (std::strcmp(driver, invisible) == 0) return driver;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
@@ -27,6 +47,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         return nullptr;
     }
     display->videoInitialised_ = true;
+    if (const char* driver = drawsNowhere()) {
+        log("SdlDisplay: no display to open a window on (SDL fell back to its %s driver)", driver);
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     display->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,

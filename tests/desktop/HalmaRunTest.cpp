@@ -207,6 +207,16 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     EXPECT_EQ(image->w, 640);
     SDL_FreeSurface(image);
 
+    // No display at all and no driver chosen: SDL would fall back to a driver that draws
+    // nowhere, and the game says so instead of playing where nobody sees it.
+    EXPECT_EQ(enginetest::runProgram({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                      "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+                                      HALMA_EXECUTABLE, "--windowed", "--profile", profile},
+                                     errors, errorFile),
+              1);
+    EXPECT_NE(errors.find("halma: cannot open a window (try --headless)"), std::string::npos)
+        << errors;
+
     EXPECT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--size", "big"}, errors, errorFile), 2);
     EXPECT_NE(errors.find("--size wants"), std::string::npos) << errors;
     EXPECT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--nearby-targets", "box:99999"}, errors,

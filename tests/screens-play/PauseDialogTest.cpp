@@ -104,6 +104,30 @@ TEST_F(PauseDialogTest, SavingTwiceInOnePauseOverwritesAndKeepsTheDialog) {
     EXPECT_EQ(store.getInt("save_Player_jml_turn_0", -9), 1);
 }
 
+TEST_F(PauseDialogTest, ASaveThatDoesNotReachTheDiskSaysSo) {
+    ScenePlayOff* play = startGame({HUMAN, NONE, NONE, HUMAN, NONE, NONE});
+    play->ButtonPauseCallback(nullptr);
+    advance(0.55);
+    engine::Settings& store = engine::Settings::shared();
+    int storeNotices = 0;
+    store.setWriteFailedListener([&] { ++storeNotices; });
+    // A folder where the store's temporary file goes makes every write fail, even for root.
+    const std::filesystem::path blocker = store.dir() / "settings.ini.tmp" / "blocker";
+    std::filesystem::create_directories(blocker);
+    tapButton("columnSave");
+    advance(0.1);  // the frame's own flush fails again
+    std::filesystem::remove_all(store.dir() / "settings.ini.tmp");
+    tapButton("columnSave");
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{"Could not save the game", "Game has been saved"}));
+    EXPECT_EQ(storeNotices, 0) << "the failed save was told once, by its own toast";
+    EXPECT_FALSE(store.dirty());
+    engine::Settings reread;
+    reread.open(store.dir());
+    EXPECT_TRUE(reread.getBool(CustomVar::VAR_SAVE_EXIST, false));
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_PAUSE);
+}
+
 TEST_F(PauseDialogTest, AConfirmedReplayStartsAFreshBoardWithoutTheFinishedSeats) {
     placeSeat(0, HUMAN, {120, 118, 119, 115, 116, 117, 111, 112, 113, 105});
     CustomVar::Players[0].jmlFinish = 9;
