@@ -29,7 +29,7 @@ constexpr int MAX_CLIENTS_LIMIT = 32;
 // pending connection of the address that holds the most of them: a stream of idle connections
 // cannot keep a joining device out, whose hello follows its connection within milliseconds, and
 // one device cannot push out the others.
-constexpr size_t MAX_PENDING_CLIENTS = 8;
+constexpr size_t MAX_PENDING_CLIENTS = 32;
 // What the game's new-player message begins with: a joining device's first message.
 constexpr std::string_view NEW_PLAYER_MESSAGE = "10:";
 
