@@ -91,6 +91,28 @@ void ScenePlayOff::ButtonPauseCallback(engine::Ref*) {
     background_->pause();
 }
 
+bool ScenePlayOff::onCloseRequest() {
+    static const std::string PAUSE_ON_CLOSE = "pauseOnClose";
+    if (BreloGUI::STATE != STATE_PLAYING || isScheduled(PAUSE_ON_CLOSE)) return false;
+    if (!isFrozen()) {
+        ButtonPauseCallback(nullptr);
+        return true;
+    }
+    // A move or a turn change is running: the pause opens as soon as the pause button would.
+    // On the scene itself, which the pause does not stop.
+    schedule(
+        [this](float) {
+            if (BreloGUI::STATE != STATE_PLAYING) {
+                unschedule(PAUSE_ON_CLOSE);  // the game ended meanwhile: the result is shown
+            } else if (!isFrozen()) {
+                unschedule(PAUSE_ON_CLOSE);
+                ButtonPauseCallback(nullptr);
+            }
+        },
+        0.0, PAUSE_ON_CLOSE);
+    return true;
+}
+
 void ScenePlayOff::callResume(engine::Ref*) {
     if (isFrozen() || BreloGUI::STATE != STATE_PAUSE) return;
     closePauseDialog([this] { background_->resume(); });

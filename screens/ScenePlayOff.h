@@ -54,6 +54,11 @@ class ScenePlayOff : public PlayScene {
     // Copies the running game into the roster and stores it.
     void saveGame();
 
+    // The window's close button while the game is played opens the pause dialog (at once, or
+    // when the running move has ended); with a dialog up, or a pause already waiting, the game
+    // quits.
+    bool onCloseRequest() override;
+
   protected:
     bool build() override;
     void takeLeave() override;

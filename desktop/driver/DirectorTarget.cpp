@@ -1,5 +1,7 @@
 #include "desktop/driver/DirectorTarget.h"
 
+#include <fstream>
+
 #include "engine/Director.h"
 #include "engine/EventListener.h"
 #include "engine/NodeInfo.h"
@@ -14,8 +16,15 @@ constexpr int SCREEN_TAG = 1;
 }  // namespace
 
 DirectorTarget::DirectorTarget(engine::Director& director, ScreenshotFunction screenshot,
-                               TextFunction text)
-    : director_(director), screenshot_(std::move(screenshot)), text_(std::move(text)) {}
+                               TextFunction text, CloseFunction close)
+    : director_(director),
+      screenshot_(std::move(screenshot)),
+      text_(std::move(text)),
+      close_(std::move(close)) {}
+
+bool DirectorTarget::closeWindow() {
+    return close_ && close_();
+}
 
 void DirectorTarget::touchBegan(float x, float y) {
     director_.getEventDispatcher().touchBegan({x, y});
@@ -44,6 +53,27 @@ bool DirectorTarget::screenshot(const std::string& path, std::string& error) {
         return false;
     }
     return screenshot_(path, error);
+}
+
+bool DirectorTarget::saveBoard(const std::string& path, std::string& error) {
+    const std::string text = board_ ? board_(screen()) : std::string();
+    if (text.empty()) {
+        error = "the screen shows no board";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        error = "cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+void DirectorTarget::tap(float x, float y) {
+    touchBegan(x, y);
+    touchEnded(x, y);
 }
 
 engine::Node* DirectorTarget::screen() const {

@@ -132,8 +132,7 @@ int main(int argc, char** argv) {
         say("NO_ROOM");
         return 1;
     }
-    say("ROOM " + std::to_string(glue->component().roomTcpPort()) + " " +
-        std::to_string(glue->component().roomDiscoveryPort()));
+    say("ROOM " + glue->component().roomAddress());
 
     // The frame loop: commands from stdin between frames, a frame every few milliseconds.
     std::string pending;

@@ -136,8 +136,7 @@ void RoomHost::evictOnePending() {
 }
 
 bool RoomHost::isPlayer(const std::string& endpointId) const {
-    return std::any_of(players_.begin(), players_.end(),
-                       [&](const PlayerSlot& p) { return p.endpointId == endpointId; });
+    return players_.contains(endpointId);
 }
 
 std::vector<std::shared_ptr<FramedConnection>> RoomHost::welcomedLinks(
@@ -214,18 +213,14 @@ void RoomHost::onFrame(std::string endpointId, Frame&& frame) {
         case FrameType::PING:
             return;
         case FrameType::MESSAGE: {
-            if (!isPlayer(endpointId)) {
-                if (started_) {
-                    // Joined before the start but never announced a player: it has no seat.
-                    log("closed " + endpointId + ": not a player of the started game");
-                    guest->link->close();
-                    dropGuest(endpointId);
-                    return;
-                }
-                if (frame.payload.starts_with(NEW_PLAYER_MESSAGE)) {
-                    players_.push_back({endpointId, true});
-                }
+            if (started_ && !isPlayer(endpointId)) {
+                // Joined before the start but never announced a player: it has no seat.
+                log("closed " + endpointId + ": not a player of the started game");
+                guest->link->close();
+                dropGuest(endpointId);
+                return;
             }
+            players_.noteMessage(endpointId, frame.payload);
             NearbyEvent event;
             event.kind = NearbyEvent::Kind::MESSAGE_RECEIVED;
             event.text = endpointId;
@@ -294,17 +289,7 @@ void RoomHost::onLost(std::string endpointId, const std::string& why) {
 
 int RoomHost::dropGuest(const std::string& endpointId) {
     std::erase_if(guests_, [&](const Guest& guest) { return guest.endpointId == endpointId; });
-    for (size_t i = 0; i < players_.size(); ++i) {
-        if (players_[i].endpointId != endpointId || !players_[i].present) continue;
-        int index = static_cast<int>(i) + 1;
-        if (started_) {
-            players_[i].present = false;  // a started game keeps every seat's index
-        } else {
-            players_.erase(players_.begin() + static_cast<long>(i));
-        }
-        return index;
-    }
-    return -1;
+    return players_.remove(endpointId, started_);
 }
 
 RoomHost::Guest* RoomHost::findGuest(const std::string& endpointId) {

@@ -20,6 +20,7 @@
 #include "desktop/nearby/FramedConnection.h"
 #include "desktop/nearby/NearbyEventQueue.h"
 #include "desktop/nearby/NearbySettings.h"
+#include "desktop/nearby/RoomPlayerList.h"
 
 namespace desktop {
 
@@ -30,8 +31,6 @@ constexpr int MAX_CLIENTS_LIMIT = 32;
 // cannot keep a joining device out, whose hello follows its connection within milliseconds, and
 // one device cannot push out the others.
 constexpr size_t MAX_PENDING_CLIENTS = 32;
-// What the game's new-player message begins with: a joining device's first message.
-constexpr std::string_view NEW_PLAYER_MESSAGE = "10:";
 
 class RoomHost {
   public:
@@ -70,10 +69,6 @@ class RoomHost {
         bool welcomed = false;
         // Connected, then welcomed: the start of the handshake and of the announce deadline.
         FramedConnection::Clock::time_point since;
-    };
-    struct PlayerSlot {
-        std::string endpointId;
-        bool present = true;
     };
 
     void acceptNext();
@@ -115,7 +110,7 @@ class RoomHost {
     std::string serviceId_;
     std::string advert_;
     std::vector<Guest> guests_;
-    std::vector<PlayerSlot> players_;  // clients only: slot i is player index i + 1
+    RoomPlayerList players_;
     std::atomic<uint16_t> tcpPort_{0};
     std::atomic<uint16_t> discoveryPort_{0};
 };

@@ -263,7 +263,17 @@ TEST_F(DialogKit, roomButtonsShowOnlyToAPlayerLoggedInWithFacebook) {
         EXPECT_EQ(find(dim, BreloGUI::BUTTON_JOIN_ROOM)->isVisible(), loggedIn);
         EXPECT_EQ(find(dim, BreloGUI::BUTTON_CREATE_ROOM)->isVisible(), loggedIn);
         EXPECT_EQ(find(dim, BreloGUI::BUTTON_LOGIN_FB)->isVisible(), !loggedIn);
-        EXPECT_FLOAT_EQ(find(dim, BreloGUI::BUTTON_HELP)->getPositionY(), loggedIn ? 199 : 303);
+        // Logged in, join, create and help share the online panel (centre 350, 352 high at its
+        // scale): each 90-high button lies wholly inside it.
+        EXPECT_FLOAT_EQ(find(dim, BreloGUI::BUTTON_HELP)->getPositionY(), loggedIn ? 250 : 303);
+        if (loggedIn) {
+            for (const char* button : {BreloGUI::BUTTON_JOIN_ROOM, BreloGUI::BUTTON_CREATE_ROOM,
+                                       BreloGUI::BUTTON_HELP}) {
+                const float y = find(dim, button)->getPositionY();
+                EXPECT_GE(y - 45, 350 - 176) << button;
+                EXPECT_LE(y + 45, 350 + 176) << button;
+            }
+        }
         EXPECT_FLOAT_EQ(find(dim, BreloGUI::BUTTON_HOME)->getPositionX(),
                         944 + 2 * GlobalVar::relativeSize.x);
         screen->removeChild(dim);
