@@ -2,6 +2,9 @@
 // and logout, and the answers to the location requests.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "RecordingHost.h"
 #include "app/GlobalVar.h"
 #include "engine/Director.h"
@@ -185,6 +188,10 @@ TEST_F(HostCallbacks, loginButtonPositionBecomesUnsignedPixels) {
         {{1366, 768}, 0, -250, 0, 250},       // 16:9 at design size
         {{2048, 1536}, 0, -250, 0, 500},      // 4:3: 1024 units across 2048 pixels
         {{2049, 1152}, -10.9f, 3.3f, 16, 4},  // 1.5: truncated towards zero after the scale
+        // Not a number, or beyond the int range once scaled: no undefined conversion.
+        {{2732, 1536}, std::nanf(""), -std::numeric_limits<float>::infinity(), 0, INT32_MAX},
+        {{2732, 1536}, 2e9f, -1.5e9f, INT32_MAX, INT32_MAX},
+        {{2732, 1536}, std::numeric_limits<float>::max(), 1e9f, INT32_MAX, 2000000000},
     };
     for (const auto& c : cases) {
         app.reset();
