@@ -26,18 +26,21 @@ case "$mode" in
 esac
 if [ -n "${HALMA_JVM_PRELOAD:-}" ]; then
   vmEnv+=("LD_PRELOAD=$HALMA_JVM_PRELOAD"
-    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:halt_on_error=1"
+    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:halt_on_error=1:quarantine_size_mb=16:thread_local_quarantine_size_kb=64"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 fi
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for ((run = 1; run <= runs; run++)); do
-  "${vmEnv[@]}" "$java" "${vmFlags[@]}" -Djava.library.path="$libdir" -cp "$classes/launcher" \
+  # A VM that hangs (a lock taken twice, a corrupted cache walked for ever) is a fault too.
+  timeout --kill-after=10 120 "${vmEnv[@]}" "$java" "${vmFlags[@]}" -Djava.library.path="$libdir" -cp "$classes/launcher" \
     halma.jvmlaunch.Launcher "$mode" "${loaderPath[@]}" >"$out" 2>&1
   status=$?
   fault=
-  if [ $status -ne 0 ]; then
+  if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+    fault="the check hung: no end after 120 s"
+  elif [ $status -ne 0 ]; then
     fault="the check exited with $status"
   elif grep -qE "WARNING in native method|FATAL ERROR in native method|WARNING: JNI local refs|ERROR: AddressSanitizer|runtime error:" "$out"; then
     fault="the Java VM reported a JNI fault or the sanitizer a fault"

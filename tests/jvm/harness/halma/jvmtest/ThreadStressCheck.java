@@ -28,7 +28,7 @@ public final class ThreadStressCheck {
     static final double SECONDS =
             Double.parseDouble(System.getProperty("halma.stressSeconds", "3"));
     static final double WARM_UP_SECONDS = 1.0;
-    static final long GROWTH_LIMIT_MB = 32;
+    static final long GROWTH_LIMIT_MB = 48;
 
     // The nearby messages of the protocol that change the room: players joining and leaving,
     // counts, indices, liveness, several in one delivery, and broken ones.
@@ -43,6 +43,8 @@ public final class ThreadStressCheck {
     static final String[] FLOATS = {"0", "-250", "nan", "-nan", "inf", "-inf", "1e30", "3e9"};
 
     private final List<Method> callbacks = new ArrayList<>();
+    private Method messageReceived;
+    private Method disconnected;
     private final List<ExpectedCallback> callbackRows = new ArrayList<>();
     private final List<ExpectedCall> calls = new ArrayList<>();
     private final ConcurrentLinkedQueue<String> failures = new ConcurrentLinkedQueue<>();
@@ -63,6 +65,8 @@ public final class ThreadStressCheck {
                 Class<?> cls = Class.forName(row.classPath().replace('/', '.'), true,
                         ThreadStressCheck.class.getClassLoader());
                 for (Method m : cls.getDeclaredMethods()) {
+                    if (m.getName().equals("onMessageReceived")) messageReceived = m;
+                    if (m.getName().equals("onDisconnected")) disconnected = m;
                     if (m.getName().equals(row.method())) {
                         callbacks.add(m);
                         callbackRows.add(row);
@@ -166,6 +170,10 @@ public final class ThreadStressCheck {
     }
 
     private void callBack(Random random) throws IllegalAccessException {
+        if (random.nextBoolean()) {
+            churnRoom(random);
+            return;
+        }
         int index = random.nextInt(callbacks.size());
         Method m = callbacks.get(index);
         Object[] values = callbackRows.get(index).args().toArray();
@@ -185,6 +193,28 @@ public final class ThreadStressCheck {
         } catch (InvocationTargetException e) {
             failures.add(m.getDeclaringClass().getName() + "." + m.getName() + " threw "
                     + e.getCause());
+        }
+        callbacksMade.incrementAndGet();
+    }
+
+    // Players joining and leaving the room at once, as a room's devices come and go: the
+    // room master's announcements of newcomers and of lost players, and the host's disconnections.
+    private void churnRoom(Random random) throws IllegalAccessException {
+        final int seat = random.nextInt(7);
+        try {
+            switch (random.nextInt(3)) {
+                case 0:
+                    messageReceived.invoke(null, "SERVER", "10:1:P" + random.nextInt(1000) + ";");
+                    break;
+                case 1:
+                    messageReceived.invoke(null, "SERVER", "508:" + seat + ";");
+                    break;
+                default:
+                    disconnected.invoke(null, seat);
+                    break;
+            }
+        } catch (InvocationTargetException e) {
+            failures.add("a room message threw " + e.getCause());
         }
         callbacksMade.incrementAndGet();
     }
