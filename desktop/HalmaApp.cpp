@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "desktop/QuitSignals.h"
 #include "desktop/driver/DirectorTarget.h"
 #include "desktop/driver/Script.h"
 #include "desktop/driver/ScriptRunner.h"
@@ -37,13 +38,32 @@ namespace {
 constexpr float DESIGN_WIDTH = 1366.0f;
 constexpr float DESIGN_HEIGHT = 768.0f;
 
+// The game's window icon, a picture of the content.
+constexpr const char* ICON = "halma-nuvi.png";
+
+// Installed (cmake --install), PREFIX/bin/halma loads PREFIX/share/halma-nuvi; run from the
+// build, the build's content folder.
+std::filesystem::path defaultResourceDir() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            exe.parent_path().parent_path() / "share" / "halma-nuvi";
+        if (std::filesystem::is_directory(installed / "tpack", error)) return installed;
+    }
+    return HALMA_RESOURCE_DIR;
+}
+
 void setUpServices(const HalmaOptions& options) {
     engine::Settings::shared().open(options.profileDir.empty()
                                         ? engine::Settings::dirFromArgs({})
                                         : std::filesystem::path(options.profileDir));
     if (options.seed) engine::Random::shared().seed(*options.seed);
-    engine::FileUtils::setResourceRoot(options.resourceDir.empty() ? HALMA_RESOURCE_DIR
-                                                                   : options.resourceDir);
+    const std::filesystem::path resources = options.resourceDir.empty()
+                                                ? defaultResourceDir()
+                                                : std::filesystem::path(options.resourceDir);
+    engine::FileUtils::setResourceRoot(resources);
+    engine::log("halma: content from %s", resources.c_str());
 }
 
 // Everything that must go when the run ends, in this order.
@@ -77,6 +97,8 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     }
 
     setUpServices(options);
+    // Before SDL starts, so that its own handlers stay out.
+    QuitSignals quitSignals;
     engine::DisplayConfig config;
     config.width = options.width;
     config.height = options.height;
@@ -90,6 +112,9 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         return 1;
     }
 
+    if (!display->headless() && engine::FileUtils::isFileExist(ICON)) {
+        display->setIcon(engine::FileUtils::fullPath(ICON).string());
+    }
     engine::Director& director = engine::Director::shared();
     engine::SdlRenderer renderer(display->renderer());
     // A window shows every frame. A headless run draws only for its screenshots: software
@@ -120,6 +145,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         });
         input->onBackground = hooks.didEnterBackground;
         input->onForeground = hooks.willEnterForeground;
+        input->onCloseRequest = hooks.closeRequested;
         input->updateFrameSize();
     }
 
@@ -138,13 +164,21 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
             if (!engine::TextInput::shared().insertText(text)) {
                 engine::log("halma: no text field has the keyboard for \"%s\"", text.c_str());
             }
-        });
+        },
+        [&hooks] { return hooks.closeRequested && hooks.closeRequested(); });
+    if (hooks.boardText) target.setBoardFunction(hooks.boardText);
     ScriptRunner runner(script.commands, target);
     const bool scripted = !options.scriptPath.empty();
     int status = 0;
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
+    loop.setPaced(options.realTime);
     loop.run([&](double dt) {
+        if (quitSignals.requested()) {
+            engine::log("halma: ending on signal %d", quitSignals.signal());
+            return false;
+        }
+        if (hooks.everyFrame) hooks.everyFrame(dt, target);
         if (!scripted) return !options.headless;  // headless without a script: nothing to play
         if (runner.status() == ScriptRunner::Status::FINISHED) return !options.headless;
         switch (runner.frame(dt)) {

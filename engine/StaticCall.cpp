@@ -158,17 +158,19 @@ JValue StaticCallRegistry::call(const std::string& classPath, const std::string&
     return handler(args);
 }
 
-void StaticCall::setHost(std::shared_ptr<StaticCallHost> host) {
-    std::shared_ptr<StaticCallHost> previous;
-    {
-        std::lock_guard<std::mutex> lock(hostMutex());
-        previous = std::exchange(installedHost(), std::move(host));
-    }
-    // `previous` goes here, outside the lock, or with the last call still running through it.
+std::shared_ptr<StaticCallHost> StaticCall::setHost(std::shared_ptr<StaticCallHost> host) {
+    std::lock_guard<std::mutex> lock(hostMutex());
+    // The previous host goes with the caller's copy, or with the last call still running
+    // through it.
+    return std::exchange(installedHost(), std::move(host));
 }
 
 StaticCallHost* StaticCall::host() {
     return currentHost().get();
+}
+
+std::shared_ptr<StaticCallHost> StaticCall::sharedHost() {
+    return currentHost();
 }
 
 void StaticCall::callVoid(const std::string& classPath, const std::string& method,

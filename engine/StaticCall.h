@@ -57,9 +57,10 @@ class StaticCallRegistry : public StaticCallHost {
 // value. StaticCallRegistry itself is the game thread's: the desktop host and tests use it there.
 class StaticCall {
   public:
-    // Installs the host (the previous one is released); nullptr removes it.
-    static void setHost(std::shared_ptr<StaticCallHost> host);
+    // Installs the host; nullptr removes it. Answers the host it replaces.
+    static std::shared_ptr<StaticCallHost> setHost(std::shared_ptr<StaticCallHost> host);
     static StaticCallHost* host();
+    static std::shared_ptr<StaticCallHost> sharedHost();
 
     static void callVoid(const std::string& classPath, const std::string& method,
                          const std::vector<JValue>& args = {});

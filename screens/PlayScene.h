@@ -28,11 +28,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/NuviTile.h"
 #include "frame/Screen.h"
+#include "rules/ComputerPlayer.h"
 #include "rules/MoveSearch.h"
 #include "rules/SeatTable.h"
 #include "state/CustomVar.h"
@@ -106,6 +108,15 @@ class PlayScene : public Screen {
     engine::Label* getTurnLabel() const { return turnLabel_; }
     engine::Label* getCountLabel() const { return countLabel_; }
     float getAnimationUnit() const { return aniSpeed_; }
+
+    // ---- For a stand-in player on this device (the host's autoplay) ----
+    // True when a touch may start a move now: the screen is live, no move or dialog is under
+    // way, and the current seat is one this device plays by touch.
+    bool awaitsTouchMove() const { return !isFrozen() && acceptsTouches(); }
+    // The move the computer player picks for the current seat, playing from its start point:
+    // its choice among the kept entries, else a random legal move; nothing when no pawn can
+    // move. draw supplies every random number.
+    std::optional<rules::AiEntry> computerChoice(const rules::RandomInt& draw);
 
   protected:
     // `online` chooses the online forms of the shared dialogs (pause without save and replay,

@@ -242,3 +242,14 @@ void PlayScene::runTurnChange(std::function<void()> atEnd) {
             engine::FadeIn::create(units(0.3))),
         engine::CallFunc::create(std::move(atEnd))));
 }
+
+// ---- The computer's pick ----
+
+std::optional<rules::AiEntry> PlayScene::computerChoice(const rules::RandomInt& draw) {
+    const SeatRecord& seat = seats_[currentSeat_];
+    const rules::HoleSet occupied = rules::occupiedHoles(tileList_);
+    const rules::AiEvaluation evaluation =
+        rules::evaluatePawns(occupied, seat.player.posPawn, startPointOf(currentSeat_),
+                             GlobalVar::winSize.width, search_);
+    return rules::computerMove(evaluation, occupied, seat.player.posPawn, search_, draw);
+}

@@ -91,6 +91,28 @@ void ScenePlayOff::ButtonPauseCallback(engine::Ref*) {
     background_->pause();
 }
 
+bool ScenePlayOff::onCloseRequest() {
+    static const std::string PAUSE_ON_CLOSE = "pauseOnClose";
+    if (BreloGUI::STATE != STATE_PLAYING || isScheduled(PAUSE_ON_CLOSE)) return false;
+    if (!isFrozen()) {
+        ButtonPauseCallback(nullptr);
+        return true;
+    }
+    // A move or a turn change is running: the pause opens as soon as the pause button would.
+    // On the scene itself, which the pause does not stop.
+    schedule(
+        [this](float) {
+            if (BreloGUI::STATE != STATE_PLAYING) {
+                unschedule(PAUSE_ON_CLOSE);  // the game ended meanwhile: the result is shown
+            } else if (!isFrozen()) {
+                unschedule(PAUSE_ON_CLOSE);
+                ButtonPauseCallback(nullptr);
+            }
+        },
+        0.0, PAUSE_ON_CLOSE);
+    return true;
+}
+
 void ScenePlayOff::callResume(engine::Ref*) {
     if (isFrozen() || BreloGUI::STATE != STATE_PAUSE) return;
     closePauseDialog([this] { background_->resume(); });
@@ -137,8 +159,12 @@ void ScenePlayOff::callSave(engine::Ref*) {
 void ScenePlayOff::saveGame() {
     CustomVar::currentPlayer = currentSeat_;
     for (int seat = 0; seat < SEAT_COUNT; ++seat) CustomVar::Players[seat] = seats_[seat].player;
-    CustomVar::saveGame();
-    GlobalVar::jniDisplayToast(TOAST_SAVED, 0);
+    // The player may quit next: say so when the save did not reach the disk.
+    if (CustomVar::saveGame()) {
+        GlobalVar::jniDisplayToast(TOAST_SAVED, 0);
+    } else {
+        GlobalVar::jniDisplayToast(TOAST_NOT_SAVED, 1);
+    }
 }
 
 void ScenePlayOff::callHome(engine::Ref*) {

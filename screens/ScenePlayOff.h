@@ -24,6 +24,7 @@ class ScenePlayOff : public PlayScene {
     static constexpr int32_t STATE_REPLAY = 2;
 
     static constexpr const char* TOAST_SAVED = "Game has been saved";
+    static constexpr const char* TOAST_NOT_SAVED = "Could not save the game";
 
     ScenePlayOff();
     static engine::Scene* scene();
@@ -52,6 +53,11 @@ class ScenePlayOff : public PlayScene {
     void callSfx(engine::Ref* item);
     // Copies the running game into the roster and stores it.
     void saveGame();
+
+    // The window's close button while the game is played opens the pause dialog (at once, or
+    // when the running move has ended); with a dialog up, or a pause already waiting, the game
+    // quits.
+    bool onCloseRequest() override;
 
   protected:
     bool build() override;

@@ -3,7 +3,8 @@
 // director's frame interval (vsync paces them; without vsync the loop sleeps out the rest of the
 // interval), and while the director's animation is stopped the loop only waits for events.
 // Headless: no events, and every frame advances a virtual clock by exactly the frame interval,
-// as fast as the machine allows.
+// as fast as the machine allows, or paced to the wall clock (setPaced) when the game talks to
+// other processes whose time runs for real.
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +27,8 @@ class SdlFrameLoop {
     bool run(const FrameCallback& beforeFrame);
 
     uint64_t framesRun() const { return frames_; }
+    // Headless frames keep their exact interval but wait until it has passed on the wall clock.
+    void setPaced(bool paced) { paced_ = paced; }
 
     // The longest step a slow frame may take, so a stall does not jump the game far ahead.
     static constexpr double MAX_STEP = 0.25;
@@ -38,6 +41,7 @@ class SdlFrameLoop {
     SdlInput* input_;
     Director& director_;
     uint64_t frames_ = 0;
+    bool paced_ = false;
 };
 
 }  // namespace engine

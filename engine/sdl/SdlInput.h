@@ -1,7 +1,8 @@
 #pragma once
 // Desktop input for the game: the left mouse button is the single touch (window points become
 // design coordinates, origin bottom-left), Escape and the Android back key are the engine's back
-// key (code 6), typed text goes to the focused text field, and window changes reach the director
+// key (code 6), F11 and Alt+Enter toggle full screen, typed text goes to the focused text field,
+// and window changes reach the director
 // (a resize recomputes the visible design area) and the application (minimise and restore are
 // going to the background and coming back).
 #include <SDL.h>
@@ -18,9 +19,9 @@ class SdlDisplay;
 
 class SdlInput {
   public:
-    SdlInput(const SdlDisplay& display, Director& director);
+    SdlInput(SdlDisplay& display, Director& director);
 
-    // Handles one event; answers false when the user asked to close the game.
+    // Handles one event; answers false when the user closed the game.
     bool handle(const SDL_Event& event);
     // Tells the director the drawable's current size (at start and after a resize).
     void updateFrameSize();
@@ -32,12 +33,15 @@ class SdlInput {
     // The window was minimised / shown again.
     std::function<void()> onBackground;
     std::function<void()> onForeground;
+    // The window's close button. Answering true keeps the game running (it took the close, to
+    // pause a game say); false, or no answer set, ends it.
+    std::function<bool()> onCloseRequest;
 
     // Window points to design coordinates.
     Vec2 toDesign(float windowX, float windowY) const;
 
   private:
-    const SdlDisplay& display_;
+    SdlDisplay& display_;
     Director& director_;
     bool mouseDown_ = false;
     bool inBackground_ = false;

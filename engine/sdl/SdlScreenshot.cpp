@@ -27,15 +27,8 @@ bool savePng(const uint8_t* rgba, int width, int height, const std::string& path
 
 bool saveScreenshot(SdlRenderer& renderer, Director& director, const std::string& path,
                     std::string& error) {
-    renderer.beginFrame(director.getVisibleSize());
-    if (Scene* scene = director.getRunningScene()) {
-        scene->visit(renderer, Transform::identity(), 255, Color3B::white());
-    }
     // What the screen shows includes the host's toasts and buttons over the scene.
-    if (Director::Overlay* overlay = director.getOverlay()) {
-        overlay->draw(renderer, director.getVisibleSize());
-    }
-    renderer.endFrame();
+    director.draw(renderer);
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
