@@ -1,6 +1,7 @@
 #include "engine/Rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -8,38 +9,54 @@ namespace engine {
 
 namespace {
 
-// Source-over of one non-premultiplied pixel onto the frame.
+// Source-over of one non-premultiplied pixel onto the frame, which is always opaque (every pixel
+// starts opaque black, and neither blending nor adding changes that): per channel
+// (s * a + d * (255 - a)) / 255, rounded, in integers; alpha 0 gives d and alpha 255 gives s
+// exactly. Two channels at a time in the 16-bit halves of a word (each sum stays below 65536).
+// Pixels are RGBA in memory, read as little-endian words.
+static_assert(std::endian::native == std::endian::little);
+[[gnu::always_inline]] inline uint32_t over(uint32_t dst, uint32_t src) {
+    constexpr uint32_t LOW = 0x00FF00FFu, HALF = 0x00800080u;
+    const uint32_t a = src >> 24, na = 255 - a;
+    uint32_t rb = (src & LOW) * a + (dst & LOW) * na + HALF;
+    uint32_t ga = ((src >> 8) & LOW) * a + ((dst >> 8) & LOW) * na + HALF;
+    rb = ((rb + ((rb >> 8) & LOW)) >> 8) & LOW;
+    ga = ((ga + ((ga >> 8) & LOW)) >> 8) & LOW;
+    return rb | (ga << 8) | 0xFF000000u;
+}
+
+// The same blend for two pixels at once, in the eight 16-bit lanes of a vector (SSE2 on x86,
+// NEON on ARM): the hot loop of pictures over the frame.
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline uint64_t over2(uint64_t dst, uint64_t src) {
+    const U16x8 s = __builtin_convertvector(std::bit_cast<U8x8>(src), U16x8);
+    const U16x8 d = __builtin_convertvector(std::bit_cast<U8x8>(dst), U16x8);
+    const U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    U16x8 v = s * a + d * (255 - a) + 128;
+    v = (v + (v >> 8)) >> 8;
+    v |= U16x8{0, 0, 0, 255, 0, 0, 0, 255};
+    return std::bit_cast<uint64_t>(__builtin_convertvector(v, U8x8));
+}
+
+[[gnu::always_inline]] inline uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+[[gnu::always_inline]] inline void store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+[[gnu::always_inline]] inline uint32_t pack(Rgba c) {
+    return c.r | (c.g << 8) | (c.b << 16) | (static_cast<uint32_t>(c.a) << 24);
+}
+
+// Opaque and clear texels are the common ones inside and around a picture: they skip the sums.
 [[gnu::always_inline]] inline void blendInto(uint8_t* d, Rgba src) {
-    if (src.a == 0) return;
-    if (src.a == 255) {
-        d[0] = src.r;
-        d[1] = src.g;
-        d[2] = src.b;
-        d[3] = 255;
-        return;
-    }
-    if (d[3] == 255) {
-        // The usual case: an opaque frame. Integer arithmetic, rounded.
-        const unsigned a = src.a, na = 255 - a;
-        const auto mix = [&](unsigned s, unsigned dst) {
-            const unsigned v = s * a + dst * na + 128;
-            return static_cast<uint8_t>((v + (v >> 8)) >> 8);
-        };
-        d[0] = mix(src.r, d[0]);
-        d[1] = mix(src.g, d[1]);
-        d[2] = mix(src.b, d[2]);
-        return;
-    }
-    const float a = src.a / 255.0f;
-    const float da = d[3] / 255.0f;
-    const float outA = a + da * (1 - a);
-    const auto mix = [&](uint8_t s, uint8_t dst) {
-        return static_cast<uint8_t>(std::lround((s * a + dst * da * (1 - a)) / outA));
-    };
-    d[0] = mix(src.r, d[0]);
-    d[1] = mix(src.g, d[1]);
-    d[2] = mix(src.b, d[2]);
-    d[3] = static_cast<uint8_t>(std::lround(outA * 255));
+    if (src.a == 255)
+        store32(d, pack(src));
+    else if (src.a != 0)
+        store32(d, over(load32(d), pack(src)));
 }
 
 // Additive: the colour, weighted by its alpha, is added to the frame.
@@ -269,15 +286,22 @@ void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& s
             int from = x0, to = x1;
             narrow(s0, dsdx, 0, 1, x0, from, to);
             narrow(t0, dtdx, 0, 1, x0, from, to);
+            // Pixel centres inside the parallelogram are painted. s and t are monotonic along
+            // the row, so those pixels are one run: find its ends, then paint it without tests.
+            const auto inside = [&](int x) {
+                const float s = s0 + dsdx * static_cast<float>(x - x0);
+                const float t = t0 + dtdx * static_cast<float>(x - x0);
+                return !(s < 0 || s >= 1 || t < 0 || t >= 1);
+            };
+            while (from < to && !inside(from)) ++from;
+            while (to > from && !inside(to - 1)) --to;
             from = std::max(from, pass.area.x0);
             to = std::min(to, pass.area.x1);
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
             for (int x = from; x < to; ++x) {
-                // Pixel centres inside the parallelogram are painted.
                 const float s = s0 + dsdx * static_cast<float>(x - x0);
                 const float t = t0 + dtdx * static_cast<float>(x - x0);
-                if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
                 put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, sampler(s, t));
             }
         }
@@ -304,20 +328,21 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     from = std::max(from, pass.area.x0);
     to = std::min(to, pass.area.x1);
     if (from >= to) return;
+    // s is monotonic along the row, so the columns inside are one run.
+    const auto sAt = [&](int x) { return s0 + dsdx * static_cast<float>(x - x0); };
+    while (from < to && (sAt(from) < 0 || sAt(from) >= 1)) ++from;
+    while (to > from && (sAt(to - 1) < 0 || sAt(to - 1) >= 1)) --to;
+    if (from >= to) return;
     columns_.resize(static_cast<std::size_t>(to - from));
     for (int x = from; x < to; ++x) {
-        const float s = s0 + dsdx * static_cast<float>(x - x0);
-        std::ptrdiff_t offset = -1;
-        if (!(s < 0 || s >= 1)) {
-            if (!c.sourceRotated) {
-                const int ix =
-                    std::min(static_cast<int>(texels.tx0 + texels.txs * s), texels.lastX);
-                offset = static_cast<std::ptrdiff_t>(ix) * 4;
-            } else {
-                const int iy =
-                    std::min(static_cast<int>(texels.ty0 + texels.tys * s), texels.lastY);
-                offset = static_cast<std::ptrdiff_t>(iy * texRow);
-            }
+        const float s = sAt(x);
+        std::ptrdiff_t offset;
+        if (!c.sourceRotated) {
+            const int ix = std::min(static_cast<int>(texels.tx0 + texels.txs * s), texels.lastX);
+            offset = static_cast<std::ptrdiff_t>(ix) * 4;
+        } else {
+            const int iy = std::min(static_cast<int>(texels.ty0 + texels.tys * s), texels.lastY);
+            offset = static_cast<std::ptrdiff_t>(iy * texRow);
         }
         columns_[x - from] = offset;
     }
@@ -344,17 +369,35 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             }
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
-            for (int x = rowFrom; x < rowTo; ++x) {
-                const std::ptrdiff_t offset = columns[x];
-                if (offset < 0) continue;
-                const uint8_t* p = texels0 + offset;
-                if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
-                    // The common case in full: opaque texels are copied.
-                    if (texels.plain && p[3] == 255) {
-                        std::memcpy(row + static_cast<std::size_t>(x) * 4, p, 4);
-                        continue;
+            if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
+                // The common case, in full: plain texels over the frame.
+                if (texels.plain) {
+                    int x = rowFrom;
+                    for (; x + 2 <= rowTo; x += 2) {
+                        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+                        const uint32_t first = load32(texels0 + columns[x]);
+                        const uint32_t second = load32(texels0 + columns[x + 1]);
+                        const uint64_t src = first | static_cast<uint64_t>(second) << 32;
+                        // Two opaque texels are copied, two clear ones leave the frame as it is.
+                        if ((first & second) >> 24 == 255) {
+                            std::memcpy(d, &src, 8);
+                            continue;
+                        }
+                        if ((first | second) >> 24 == 0) continue;
+                        uint64_t dst;
+                        std::memcpy(&dst, d, 8);
+                        dst = over2(dst, src);
+                        std::memcpy(d, &dst, 8);
                     }
+                    if (x < rowTo) {
+                        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+                        store32(d, over(load32(d), load32(texels0 + columns[x])));
+                    }
+                    continue;
                 }
+            }
+            for (int x = rowFrom; x < rowTo; ++x) {
+                const uint8_t* p = texels0 + columns[x];
                 put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, texels.tinted(p));
             }
         }
