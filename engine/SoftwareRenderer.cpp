@@ -37,7 +37,7 @@ TextureId SoftwareRenderer::createTexture(int width, int height, const uint8_t* 
 }
 
 void SoftwareRenderer::releaseTexture(TextureId texture) {
-    if (recording_) {
+    if (recording_ || resumable_) {
         if (textures_.count(texture)) releases_.push_back(texture);
         return;
     }
@@ -57,10 +57,12 @@ void SoftwareRenderer::beginFrame(const Size& visibleSize) {
     if (visible_.height <= 0) visible_.height = 1;
     current_.clear(frameBox());
     recording_ = true;
+    resumable_ = false;
 }
 
 void SoftwareRenderer::endFrame() {
     if (recording_) finishFrame();
+    resumable_ = false;
 }
 
 void SoftwareRenderer::finishFrame() {
@@ -82,6 +84,7 @@ void SoftwareRenderer::finishFrame() {
     std::swap(previous_, current_);
     previousVisible_ = visible_;
     haveFrame_ = true;
+    ++frames_;
     // The old frame's commands are only compared from now on: their pictures may go.
     for (TextureId id : releases_) textures_.erase(id);
     releases_.clear();
@@ -116,14 +119,31 @@ void SoftwareRenderer::updateBase(std::size_t sharedStart) {
     framesSinceBase_ = 0;
 }
 
+void SoftwareRenderer::finishForLook() {
+    if (!recording_) return;
+    finishFrame();
+    resumable_ = true;
+}
+
+bool SoftwareRenderer::recording() {
+    if (!recording_ && resumable_) {
+        // The frame so far is the last one now; it goes on from there (with its open clips and
+        // masks), and only what is added will be painted.
+        current_ = previous_;
+        recording_ = true;
+        resumable_ = false;
+    }
+    return recording_;
+}
+
 const Image& SoftwareRenderer::image() const {
     // Painting the pending frame changes what the caller sees, not the frame's content.
-    if (recording_) const_cast<SoftwareRenderer*>(this)->finishFrame();
+    const_cast<SoftwareRenderer*>(this)->finishForLook();
     return target_;
 }
 
 const std::vector<PixelBox>& SoftwareRenderer::frameDamage() const {
-    if (recording_) const_cast<SoftwareRenderer*>(this)->finishFrame();
+    const_cast<SoftwareRenderer*>(this)->finishForLook();
     return damage_.boxes();
 }
 
@@ -134,7 +154,7 @@ Vec2 SoftwareRenderer::toPixels(const Vec2& p) const {
 }
 
 void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
-    if (!recording_) return;
+    if (!recording()) return;
     auto it = textures_.find(quad.texture);
     if (it == textures_.end()) return;
     const Image& texture = it->second;
@@ -159,7 +179,7 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
 
 void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,
                                 const Color4B& color) {
-    if (!recording_) return;
+    if (!recording()) return;
     DrawCommand command;
     command.origin = toPixels(transform.apply(rect.origin));
     command.u = toPixels(transform.apply({rect.getMaxX(), rect.getMinY()})) - command.origin;
@@ -169,7 +189,7 @@ void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,
 }
 
 void SoftwareRenderer::pushClipRect(const Rect& rect, const Transform& transform) {
-    if (!recording_) return;
+    if (!recording()) return;
     const Rect bounds = transform.applyToRect(rect);
     const Vec2 a = toPixels(bounds.origin);
     const Vec2 b = toPixels({bounds.getMaxX(), bounds.getMaxY()});
@@ -180,19 +200,19 @@ void SoftwareRenderer::pushClipRect(const Rect& rect, const Transform& transform
 }
 
 void SoftwareRenderer::popClip() {
-    if (recording_) current_.popClip();
+    if (recording()) current_.popClip();
 }
 
 void SoftwareRenderer::beginStencilMask(float alphaThreshold) {
-    if (recording_) current_.beginStencilMask(alphaThreshold);
+    if (recording()) current_.beginStencilMask(alphaThreshold);
 }
 
 void SoftwareRenderer::beginStencilContent() {
-    if (recording_) current_.beginStencilContent();
+    if (recording()) current_.beginStencilContent();
 }
 
 void SoftwareRenderer::endStencil() {
-    if (recording_) current_.endStencil();
+    if (recording()) current_.endStencil();
 }
 
 Rgba SoftwareRenderer::pixelAtDesign(float x, float y) const {

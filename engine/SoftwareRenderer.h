@@ -56,7 +56,8 @@ class SoftwareRenderer : public Renderer {
     void beginStencilContent() override;
     void endStencil() override;
 
-    // The last frame's picture (painted now if its frame has not ended yet).
+    // The last frame's picture (painted now if its frame has not ended yet; drawing after such a
+    // look goes on with the same frame, as if it had been painted at once).
     const Image& image() const;
     // Resizes the target (the next frame is painted at the new size, all of it).
     void resize(int width, int height);
@@ -68,6 +69,9 @@ class SoftwareRenderer : public Renderer {
     const std::vector<PixelBox>& frameDamage() const;
     // The next frame is painted whole (a host that lost its copy of the picture asks for this).
     void forgetFrame() { haveFrame_ = false; }
+    // Frames painted so far: a caller that copies the damage of each frame can tell whether it
+    // missed one.
+    uint64_t frameCount() const { return frames_; }
     // Recorded drawing commands of the last frame, for benchmarks.
     std::size_t frameCommandCount() const { return previous_.commands().size(); }
 
@@ -75,6 +79,10 @@ class SoftwareRenderer : public Renderer {
     Vec2 toPixels(const Vec2& designPoint) const;
     // Paints the recorded frame where it differs from the last one.
     void finishFrame();
+    // Paints the frame so far for a look at it.
+    void finishForLook();
+    // Whether drawing calls are recorded now (reopening a frame that was looked at).
+    bool recording();
     // Makes the base picture again when the unchanging start of the drawing has moved.
     void updateBase(std::size_t sharedStart);
     PixelBox frameBox() const { return {0, 0, target_.width(), target_.height()}; }
@@ -90,6 +98,8 @@ class SoftwareRenderer : public Renderer {
     Rasterizer rasterizer_;
     DamageRegion damage_{PixelBox{}};
     bool recording_ = false;
+    // A look at the picture painted the frame before it ended: more drawing goes on with it.
+    bool resumable_ = false;
     // The image holds the frame previous_ describes (false: the next frame is painted whole).
     bool haveFrame_ = false;
     Size previousVisible_;
@@ -101,6 +111,7 @@ class SoftwareRenderer : public Renderer {
     // How many commands the last frame began with alike the one before it.
     std::size_t lastSharedStart_ = 0;
     int framesSinceBase_ = 0;
+    uint64_t frames_ = 0;
 };
 
 }  // namespace engine

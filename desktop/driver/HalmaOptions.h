@@ -3,7 +3,7 @@
 //
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
 //         [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
-//         [--nearby-port PORT] [--help] [--version]
+//         [--nearby-port PORT] [--drawing auto|gpu|cpu] [--show-fps] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
@@ -27,6 +27,9 @@ struct HalmaOptions {
     // Where the nearby component looks for rooms; empty: broadcast on every network.
     std::vector<NearbyTarget> nearbyTargets;
     uint16_t nearbyPort = DEFAULT_DISCOVERY_PORT;  // UDP port on which rooms are found
+    // How a window is drawn: "auto" measures at start-up (engine/sdl/SdlDisplay.h).
+    std::string drawing = "auto";
+    bool showFps = false;  // log the frame rate and CPU use every few seconds
     bool help = false;
     bool version = false;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/SoftwareRenderer.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -25,17 +26,30 @@ bool savePng(const uint8_t* rgba, int width, int height, const std::string& path
     return saved;
 }
 
-bool saveScreenshot(SdlRenderer& renderer, Director& director, const std::string& path,
-                    std::string& error) {
+namespace {
+// The frame as the screen shows it: the scene, and the host's toasts and buttons over it.
+void drawScreen(Renderer& renderer, Director& director) {
     renderer.beginFrame(director.getVisibleSize());
     if (Scene* scene = director.getRunningScene()) {
         scene->visit(renderer, Transform::identity(), 255, Color3B::white());
     }
-    // What the screen shows includes the host's toasts and buttons over the scene.
     if (Director::Overlay* overlay = director.getOverlay()) {
         overlay->draw(renderer, director.getVisibleSize());
     }
     renderer.endFrame();
+}
+}  // namespace
+
+bool saveScreenshot(SoftwareRenderer& renderer, Director& director, const std::string& path,
+                    std::string& error) {
+    drawScreen(renderer, director);
+    const Image& image = renderer.image();
+    return savePng(image.pixels().data(), image.width(), image.height(), path, error);
+}
+
+bool saveScreenshot(SdlRenderer& renderer, Director& director, const std::string& path,
+                    std::string& error) {
+    drawScreen(renderer, director);
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;

@@ -338,11 +338,22 @@ TEST(DamageTrackingEdges, aTextureReleasedDuringAFrameStillPaintsThatFrame) {
     EXPECT_EQ(fast.pixelAtDesign(15, 15), (engine::Rgba{0, 0, 0, 255}));
 }
 
-TEST(DamageTrackingEdges, theImageShowsTheFrameBeingDrawnWithoutEndFrame) {
+TEST(DamageTrackingEdges, aLookBeforeTheFrameEndsShowsItAndDrawingGoesOn) {
     engine::SoftwareRenderer fast(20, 20);
     fast.beginFrame({20, 20});
+    fast.pushClipRect({0, 0, 10, 20}, Transform::identity());
     fast.fillRect({0, 0, 20, 20}, Transform::identity(), {10, 20, 30, 255});
     EXPECT_EQ(fast.image().pixelAt(5, 5), (engine::Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(fast.image().pixelAt(15, 5), (engine::Rgba{0, 0, 0, 255}));  // clipped
+    // More drawing after the look: still inside the open clip, on top of what was there.
+    fast.fillRect({0, 0, 20, 10}, Transform::identity(), {200, 0, 0, 255});
+    fast.popClip();
+    fast.fillRect({15, 15, 5, 5}, Transform::identity(), {0, 200, 0, 255});
+    fast.endFrame();
+    EXPECT_EQ(fast.image().pixelAt(5, 15), (engine::Rgba{200, 0, 0, 255}));
+    EXPECT_EQ(fast.image().pixelAt(15, 15), (engine::Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(fast.image().pixelAt(5, 5), (engine::Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(fast.image().pixelAt(17, 2), (engine::Rgba{0, 200, 0, 255}));
 }
 
 }  // namespace
