@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
-# One entry point for a fresh Debian 12 machine:
-#   ./run.sh play [halma flags]   set everything up, build, and start the game
-#   ./run.sh test                 set everything up, build, and run the whole test suite
+# One entry point for a fresh Debian 12 machine, run from any folder:
+#   ./run.sh play [halma flags]   set everything up, build the game and its content, start it
+#   ./run.sh test [ctest flags]   set everything up, build everything, run the whole test suite
+# The game runs in the caller's folder, so relative paths in its flags (--script, --profile, a
+# script's screenshots) are the caller's.
 set -euo pipefail
-cd "$(dirname "$0")"
+
+usage() {
+  echo "usage: ./run.sh play [halma flags]   (see ./run.sh play --help)" >&2
+  echo "       ./run.sh test [ctest flags]" >&2
+  exit 2
+}
+
+# The arguments are checked before anything is installed or built.
 what=${1:-play}
+case "$what" in
+  play | test) ;;
+  *) usage ;;
+esac
 shift || true
-./scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+"$root/scripts/setup.sh"
+(
+  cd "$root"
+  cmake --preset default >/dev/null
+  if [[ $what == play ]]; then
+    # Playing needs only the executable and the content it loads, not the tests and benchmarks.
+    cmake --build --preset default --target halma
+  else
+    cmake --build --preset default
+  fi
+)
+
 case "$what" in
   play)
-    exe=build/default/desktop/halma
+    exe=$root/build/default/desktop/halma
     [[ -x $exe ]] || { echo "the halma executable was not built" >&2; exit 1; }
     exec "$exe" "$@"
     ;;
   test)
+    cd "$root"
     exec ctest --preset default "$@"
-    ;;
-  *)
-    echo "usage: ./run.sh play|test" >&2
-    exit 2
     ;;
 esac

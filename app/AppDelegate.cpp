@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frame/BreloAudio.h"
+#include "frame/Screen.h"
 #include "frame/ScreenRegistry.h"
 #include "nearby/NearbyVar.h"
 #include "state/CustomVar.h"
@@ -14,6 +15,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     if (createView) createView(VIEW_NAME);
     director.setAnimationInterval(FRAME_INTERVAL);
+    // Every screen lays itself out in the 1024 x 768 frame: a narrower (portrait) window shows
+    // that frame whole, letterboxed, rather than cutting its sides off.
+    director.setMinimumVisibleWidth(GlobalVar::LAYOUT_WIDTH);
     director.setDesignResolutionSize(GlobalVar::DESIGN_WIDTH, GlobalVar::DESIGN_HEIGHT,
                                      engine::ResolutionPolicy::FIXED_HEIGHT);
     GlobalVar::setMetrics(director.getVisibleSize());
@@ -27,6 +31,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director.runWithScene(first);
     return true;
+}
+
+bool AppDelegate::applicationCloseRequested() {
+    engine::Scene* running = engine::Director::shared().getRunningScene();
+    // During a transition the running scene is the transition, whose screens take no input.
+    auto* screen =
+        running ? dynamic_cast<Screen*>(running->getChildByTag(Screen::SCREEN_TAG)) : nullptr;
+    return screen != nullptr && screen->onCloseRequest();
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -22,6 +22,9 @@ class AppDelegate {
     void applicationDidEnterBackground();
     // Restarts the frame loop and the sound; a room that was under way is reset.
     void applicationWillEnterForeground();
+    // The desktop window's close button: true when the running screen takes it and the game goes
+    // on (Screen::onCloseRequest); false to quit.
+    bool applicationCloseRequested();
 
     bool musicWasPlaying() const { return musicWasPlaying_; }
     bool roomResetPending() const { return roomResetPending_; }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "desktop/QuitSignals.h"
 #include "desktop/driver/DirectorTarget.h"
 #include "desktop/driver/Script.h"
 #include "desktop/driver/ScriptRunner.h"
@@ -78,6 +79,8 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     }
 
     setUpServices(options);
+    // Before SDL starts, so that its own handlers stay out.
+    QuitSignals quitSignals;
     engine::DisplayConfig config;
     config.width = options.width;
     config.height = options.height;
@@ -132,6 +135,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         });
         input->onBackground = hooks.didEnterBackground;
         input->onForeground = hooks.willEnterForeground;
+        input->onCloseRequest = hooks.closeRequested;
         input->updateFrameSize();
     }
 
@@ -152,14 +156,22 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
             if (!engine::TextInput::shared().insertText(text)) {
                 engine::log("halma: no text field has the keyboard for \"%s\"", text.c_str());
             }
-        });
+        },
+        [&hooks] { return hooks.closeRequested && hooks.closeRequested(); });
+    if (hooks.boardText) target.setBoardFunction(hooks.boardText);
     ScriptRunner runner(script.commands, target);
     const bool scripted = !options.scriptPath.empty();
     int status = 0;
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
+    loop.setPaced(options.realTime);
     if (options.showFps) loop.setRateReport(5.0);
     loop.run([&](double dt) {
+        if (quitSignals.requested()) {
+            engine::log("halma: ending on signal %d", quitSignals.signal());
+            return false;
+        }
+        if (hooks.everyFrame) hooks.everyFrame(dt, target);
         if (!scripted) return !options.headless;  // headless without a script: nothing to play
         if (runner.status() == ScriptRunner::Status::FINISHED) return !options.headless;
         switch (runner.frame(dt)) {

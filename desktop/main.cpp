@@ -17,6 +17,11 @@
 #include "desktop/host/DesktopHostRegistration.h"
 #endif
 #ifdef HALMA_WITH_SCREENS
+#include "desktop/driver/DirectorTarget.h"
+#include "engine/Random.h"
+#include "screens/PlayAutopilot.h"
+#include "screens/PlayReport.h"
+#include "screens/PlayScene.h"
 #include "screens/ScreenFactories.h"
 #endif
 #if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
@@ -64,8 +69,27 @@ desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions&
         }
         return true;
     };
+#ifdef HALMA_WITH_SCREENS
+    hooks.boardText = [](engine::Node* screen) {
+        const auto* play = dynamic_cast<const PlayScene*>(screen);
+        return play != nullptr ? playReport(*play) : std::string();
+    };
+    if (options.autoplay) {
+        // Made on the first frame: the driver's view of the game exists only once it runs.
+        hooks.everyFrame = [autopilot = std::shared_ptr<PlayAutopilot>()](
+                               double dt, desktop::DirectorTarget& game) mutable {
+            if (!autopilot) {
+                autopilot = std::make_shared<PlayAutopilot>(
+                    [&game](const engine::Vec2& point) { game.tap(point.x, point.y); },
+                    [](int lo, int hi) { return engine::Random::shared().intInRange(lo, hi); });
+            }
+            autopilot->frame(dt, game.screen());
+        };
+    }
+#endif
     hooks.didEnterBackground = [] { application.applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { application.applicationWillEnterForeground(); };
+    hooks.closeRequested = [] { return application.applicationCloseRequested(); };
 #else
     hooks.start = desktop::runTestScene;
 #endif

@@ -16,8 +16,11 @@ namespace {
 
 // The two side panels come in slightly smaller than drawn.
 constexpr float SIDE_PANEL_SCALE = 0.8f;
-// Logged in, the help button makes room for the room buttons: it moves down by this much.
-constexpr float HELP_DROP = 104.0f;
+// Logged in, the online panel holds three buttons (join, create, help) at these frame heights,
+// all inside the panel.
+constexpr float LOGGED_IN_JOIN_Y = 438.0f;
+constexpr float LOGGED_IN_CREATE_Y = 344.0f;
+constexpr float LOGGED_IN_HELP_Y = 250.0f;
 
 // A side heading hanging from its bottom edge, springing up from flat.
 void springHeading(engine::Sprite* heading, double delay) {
@@ -72,13 +75,16 @@ void BreloGUI::showSelects(engine::Node* layer, int z, Callback newGame, Callbac
                                        LayoutFrame::rightEdge(944, 688), BUTTON_HOME),
                          0.55);
 
-    // Without a saved game the load button shows its disabled look and takes no taps.
-    if (load != nullptr) load->setEnabled(CustomVar::isSavedGameExist());
+    // Without a saved game that loading would accept, the load button shows its disabled look
+    // and takes no taps.
+    if (load != nullptr) load->setEnabled(CustomVar::isSavedGamePlayable());
     // Online play needs a Facebook login: until then the login and help buttons stand where
-    // the room buttons go; logged in, the help button moves below the room buttons.
+    // the room buttons go; logged in, the three online buttons share the panel.
     if (BreloFacebook::FBgetLoginStatus()) {
         if (login != nullptr) login->setVisible(false);
-        if (help != nullptr) help->setPositionY(help->getPositionY() - HELP_DROP);
+        if (join != nullptr) join->setPositionY(LayoutFrame::centred(0, LOGGED_IN_JOIN_Y).y);
+        if (create != nullptr) create->setPositionY(LayoutFrame::centred(0, LOGGED_IN_CREATE_Y).y);
+        if (help != nullptr) help->setPositionY(LayoutFrame::centred(0, LOGGED_IN_HELP_Y).y);
     } else {
         if (join != nullptr) join->setVisible(false);
         if (create != nullptr) create->setVisible(false);

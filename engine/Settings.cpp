@@ -1,15 +1,15 @@
 #include "engine/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -178,75 +178,166 @@ std::string Settings::encode(const Settings& store) {
     return body + end;
 }
 
-bool Settings::decode(std::string_view text, std::map<std::string, Value>& values) {
-    if (text.substr(0, HEADER.size()) != HEADER) return false;
-    // The end line is the last line; anything missing from the tail (truncation) loses it.
+Settings::Decoded Settings::decode(std::string_view text, std::map<std::string, Value>& values,
+                                   std::vector<int>& dropped) {
+    if (text.substr(0, HEADER.size()) != HEADER) return Decoded::NOT_SETTINGS;
+    std::map<std::string, Value> parsed;
+    int lineNumber = 1;  // the header
+    size_t lineStart = HEADER.size();
+    while (lineStart < text.size()) {
+        ++lineNumber;
+        // Writes are atomic, so a last line without its newline comes from an editor, not from
+        // a cut: it counts like the others.
+        const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        // The check line and blank lines hold no entry.
+        if (line.empty() || line.substr(0, END_TAG.size()) == END_TAG) continue;
+        std::string key;
+        Value value;
+        if (parseEntry(line, key, value)) {
+            parsed[std::move(key)] = std::move(value);  // a later line wins
+        } else {
+            dropped.push_back(lineNumber);
+        }
+    }
+    values = std::move(parsed);
+    return dropped.empty() ? Decoded::WHOLE : Decoded::SOME_LINES_DROPPED;
+}
+
+bool Settings::checkLineMatches(std::string_view text) {
     if (text.empty() || text.back() != '\n') return false;
     size_t endStart = text.rfind('\n', text.size() - 2);
     if (endStart == std::string_view::npos) return false;
     ++endStart;
-    std::string_view body = text.substr(0, endStart);
+    const std::string_view body = text.substr(0, endStart);
     std::string_view endLine = text.substr(endStart, text.size() - endStart - 1);
     if (endLine.substr(0, END_TAG.size()) != END_TAG) return false;
     endLine.remove_prefix(END_TAG.size());
-    size_t space = endLine.find(' ');
+    const size_t space = endLine.find(' ');
     if (space == std::string_view::npos) return false;
     size_t count = 0;
     uint32_t checksum = 0;
-    std::string_view crcText = endLine.substr(space + 1);
+    const std::string_view crcText = endLine.substr(space + 1);
     if (!parseNumber(endLine.substr(0, space), count) || crcText.size() != 8) return false;
     auto [crcEnd, crcError] =
         std::from_chars(crcText.data(), crcText.data() + crcText.size(), checksum, 16);
     if (crcError != std::errc() || crcEnd != crcText.data() + crcText.size()) return false;
-    if (checksum != crc32(body)) return false;
+    return checksum == crc32(body) &&
+           count == static_cast<size_t>(std::count(body.begin(), body.end(), '\n')) - 1;
+}
 
-    std::map<std::string, Value> parsed;
-    size_t lineStart = HEADER.size();
-    while (lineStart < body.size()) {
-        size_t lineEnd = body.find('\n', lineStart);
-        std::string_view line = body.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        if (line.size() < 3 || line[1] != ' ') return false;
-        size_t pos = 2;
-        std::string key;
-        if (!readEscaped(line, pos, '=', key) || pos >= line.size()) return false;
-        ++pos;
-        std::string_view raw = line.substr(pos);
-        switch (line[0]) {
-            case 'b':
-                if (raw != "0" && raw != "1") return false;
-                parsed[key] = raw == "1";
-                break;
-            case 'i': {
-                int32_t i = 0;
-                if (!parseNumber(raw, i)) return false;
-                parsed[key] = i;
-                break;
-            }
-            case 'f': {
-                float f = 0;
-                if (!parseNumber(raw, f)) return false;
-                parsed[key] = f;
-                break;
-            }
-            case 's': {
-                std::string s;
-                if (!readEscaped(line, pos, 0, s)) return false;
-                parsed[key] = std::move(s);
-                break;
-            }
-            default:
-                return false;
+bool Settings::parseEntry(std::string_view line, std::string& key, Value& value) {
+    if (line.size() < 3 || line[1] != ' ') return false;
+    size_t pos = 2;
+    if (!readEscaped(line, pos, '=', key) || pos >= line.size()) return false;
+    ++pos;
+    const std::string_view raw = line.substr(pos);
+    switch (line[0]) {
+        case 'b':
+            if (raw != "0" && raw != "1") return false;
+            value = raw == "1";
+            return true;
+        case 'i': {
+            int32_t i = 0;
+            if (!parseNumber(raw, i)) return false;
+            value = i;
+            return true;
+        }
+        case 'f': {
+            float f = 0;
+            if (!parseNumber(raw, f)) return false;
+            value = f;
+            return true;
+        }
+        case 's': {
+            std::string text;
+            if (!readEscaped(line, pos, 0, text)) return false;
+            value = std::move(text);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+enum class ReadResult { READ, MISSING, REFUSED };
+
+// Reads a settings file without trusting what sits at its name: a FIFO or a device would block or
+// never end, so the file is opened without blocking and must be a regular file of at most
+// `limit` bytes. `why` gets the reason for a refusal.
+ReadResult readSettingsFile(const std::filesystem::path& file, std::uintmax_t limit,
+                            std::string& contents, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat entry {};
+        // Nothing at the name (a dangling link is something: it fails with ENOENT too).
+        if (::lstat(file.c_str(), &entry) != 0) return ReadResult::MISSING;
+        why = std::string("cannot be opened: ") + std::strerror(error);
+        return ReadResult::REFUSED;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = "is not a regular file";
+        return ReadResult::REFUSED;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        ::close(fd);
+        why = "is larger than " + std::to_string(limit) + " bytes";
+        return ReadResult::REFUSED;
+    }
+    contents.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("cannot be read: ") + std::strerror(errno);
+            ::close(fd);
+            return ReadResult::REFUSED;
+        }
+        if (n == 0) break;
+        contents.append(buffer, static_cast<size_t>(n));
+        if (contents.size() > limit) {  // it grew since fstat
+            ::close(fd);
+            why = "is larger than " + std::to_string(limit) + " bytes";
+            return ReadResult::REFUSED;
         }
     }
-    if (parsed.size() != count) return false;
-    values = std::move(parsed);
-    return true;
+    ::close(fd);
+    return ReadResult::READ;
+}
+
+}  // namespace
+
+void Settings::setAside(const std::filesystem::path& file, const char* why) {
+    std::filesystem::path aside = file;
+    aside += ".bad";
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        log("Settings: %s %s and cannot be kept aside (%s); starting empty, and the file is "
+            "left as it is",
+            file.c_str(), why, error.message().c_str());
+        openReport_.kind = OpenReport::Kind::LEFT_IN_PLACE;
+        keepOffDisk_ = true;
+        return;
+    }
+    log("Settings: %s %s; starting empty, kept as %s", file.c_str(), why, aside.c_str());
+    openReport_.kind = OpenReport::Kind::SET_ASIDE;
+    openReport_.aside = aside;
 }
 
 void Settings::open(const std::filesystem::path& dir) {
     values_.clear();
     dirty_ = false;
+    keepOffDisk_ = false;
+    writesFailing_ = false;
+    openReport_ = {};
     dir_ = dir;
     std::error_code error;
     std::filesystem::create_directories(dir, error);
@@ -255,29 +346,49 @@ void Settings::open(const std::filesystem::path& dir) {
             error.message().c_str());
     }
     const std::filesystem::path file = dir / FILE_NAME;
-    if (!std::filesystem::exists(file, error)) {
-        log("Settings: no %s yet, starting empty", file.c_str());
-        return;
+    std::string contents;
+    std::string why;
+    switch (readSettingsFile(file, MAX_FILE_SIZE, contents, why)) {
+        case ReadResult::MISSING:
+            log("Settings: no %s yet, starting empty", file.c_str());
+            return;
+        case ReadResult::REFUSED:
+            setAside(file, why.c_str());
+            return;
+        case ReadResult::READ:
+            break;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        log("Settings: cannot read %s, starting empty", file.c_str());
-        return;
-    }
-    if (decode(contents.str(), values_)) return;
 
-    values_.clear();
+    if (contents.empty()) return;  // made by hand with nothing in it yet
+    std::vector<int> dropped;
+    const Decoded decoded = decode(contents, values_, dropped);
+    if (decoded == Decoded::NOT_SETTINGS) {
+        setAside(file, "is damaged or not a settings file");
+        return;
+    }
+    if (!checkLineMatches(contents)) {
+        log("Settings: %s was changed outside the game; read line by line", file.c_str());
+    }
+    if (decoded == Decoded::WHOLE) return;
+
+    // Keep the player's text for them to mend, and write the lines that did parse afresh.
+    std::string lines;
+    for (int line : dropped) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+    openReport_.kind = OpenReport::Kind::LINES_DROPPED;
+    openReport_.droppedLines = static_cast<int>(dropped.size());
     std::filesystem::path aside = file;
     aside += ".bad";
     std::filesystem::rename(file, aside, error);
     if (error) {
-        log("Settings: %s is damaged, starting empty (could not keep it aside: %s)", file.c_str(),
-            error.message().c_str());
-    } else {
-        log("Settings: %s is damaged, starting empty; kept as %s", file.c_str(), aside.c_str());
+        log("Settings: %s: lines %s do not parse and are left out (the file cannot be kept aside: "
+            "%s)",
+            file.c_str(), lines.c_str(), error.message().c_str());
+        return;
     }
+    openReport_.aside = aside;
+    dirty_ = true;
+    log("Settings: %s: lines %s do not parse and are left out; the file is kept as %s",
+        file.c_str(), lines.c_str(), aside.c_str());
 }
 
 // Numbers read across bool, int and float; a string is read as a number only when it is one.
@@ -359,11 +470,26 @@ bool Settings::dirty() const {
     return dirty_;
 }
 
-bool Settings::flush() {
+void Settings::setWriteFailedListener(std::function<void()> listener) {
+    writeFailed_ = std::move(listener);
+}
+
+bool Settings::flush(FailureNotice notice) {
     if (!dirty_ || dir_.empty()) return true;
     const std::filesystem::path file = dir_ / FILE_NAME;
     std::filesystem::path temp = file;
     temp += ".tmp";
+
+    auto reportFailure = [&] {
+        const bool first = !writesFailing_;
+        writesFailing_ = true;
+        if (first && notice == FailureNotice::LISTENER && writeFailed_) writeFailed_();
+        return false;
+    };
+    if (keepOffDisk_) {
+        log("Settings: not writing %s: the damaged file there is left as it is", file.c_str());
+        return reportFailure();
+    }
     const std::string contents = encode(*this);
 
     auto fail = [&](const char* step, bool removeTemp) {
@@ -371,7 +497,7 @@ bool Settings::flush() {
         if (removeTemp) ::unlink(temp.c_str());
         log("Settings: could not write %s (%s: %s); the previous file is kept", file.c_str(), step,
             std::strerror(saved));
-        return false;
+        return reportFailure();
     };
 
     // A temporary left by an earlier crash is stale: start it afresh.
@@ -395,6 +521,7 @@ bool Settings::flush() {
         ::close(dirFd);
     }
     dirty_ = false;
+    writesFailing_ = false;
     return true;
 }
 
@@ -402,6 +529,10 @@ void Settings::reset() {
     values_.clear();
     dir_.clear();
     dirty_ = false;
+    keepOffDisk_ = false;
+    writesFailing_ = false;
+    writeFailed_ = nullptr;
+    openReport_ = {};
 }
 
 }  // namespace engine

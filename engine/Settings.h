@@ -5,8 +5,15 @@
 // file atomically (temporary file, fsync, rename), so a crash or a failed write leaves the
 // previous file complete. The frame loop flushes a dirty store once at the end of each frame and
 // at exit, so every key written during one frame (a saved game, say) reaches the disk together.
+//
+// The file is also the player's: the README invites editing its desktop keys by hand. A file
+// whose check line no longer matches is read line by line, keeping every line that parses; only a
+// file that is not this store's at all (no header, not a regular file, larger than MAX_FILE_SIZE,
+// unreadable) is renamed aside. What open() had to do is kept in openReport() so that the host can
+// tell the player once.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,10 +27,26 @@ class Settings {
     // The process-wide store. Before open() it is an empty in-memory store that never writes.
     static Settings& shared();
 
-    // Reads the store from DIR/settings.ini (DIR is created when missing). A missing file starts
-    // empty; a truncated or corrupt one starts empty, is renamed aside with a ".bad" suffix and
-    // logged. Never fails hard.
+    // What open() found in the folder.
+    struct OpenReport {
+        enum class Kind {
+            CLEAN,          // no file yet, or a file read whole (edited by hand or not)
+            LINES_DROPPED,  // some lines did not parse: the rest is kept, the file renamed aside
+            SET_ASIDE,      // not this store's file: renamed aside, the store starts empty
+            LEFT_IN_PLACE,  // could not be read nor renamed: the store starts empty and keeps
+                            // off the disk so as not to replace it
+        };
+        Kind kind = Kind::CLEAN;
+        std::filesystem::path aside;  // where the file went (SET_ASIDE, LINES_DROPPED)
+        int droppedLines = 0;
+    };
+
+    // Reads the store from DIR/settings.ini (DIR is created when missing); see the top of this
+    // file for damaged files. Never fails hard, never blocks on a special file.
     void open(const std::filesystem::path& dir);
+    const OpenReport& openReport() const { return openReport_; }
+    // A settings file is a few kilobytes; anything larger is not one.
+    static constexpr std::uintmax_t MAX_FILE_SIZE = 1024 * 1024;
     // The folder used when no --profile is given: $XDG_CONFIG_HOME/halma-nuvi or
     // ~/.config/halma-nuvi.
     static std::filesystem::path defaultDir();
@@ -41,10 +64,17 @@ class Settings {
     void remove(const std::string& key);
 
     bool dirty() const;
+    // Who tells the player about a failed write: the store's listener, or the caller of flush()
+    // itself (a saved game shows its own message).
+    enum class FailureNotice { LISTENER, CALLER };
     // Writes the store if it is dirty and has a folder; returns false (and logs, and stays dirty)
     // when the write failed. The previous file is then untouched.
-    bool flush();
-    // Drops every value and the folder (tests).
+    bool flush(FailureNotice notice = FailureNotice::LISTENER);
+    // Called when writes start failing: at the first failed write after open() or after a
+    // successful write, so that a full disk retried every few seconds is reported once. A failure
+    // whose caller reports it itself starts the run without calling the listener.
+    void setWriteFailedListener(std::function<void()> listener);
+    // Drops every value, the folder, the open report and the listener (tests).
     void reset();
 
     // The folder the store reads and writes; empty before open().
@@ -62,13 +92,26 @@ class Settings {
 
   private:
     using Value = std::variant<bool, int32_t, float, std::string>;
-    // Parses a whole file; false when it is truncated or corrupt (values then untouched).
-    static bool decode(std::string_view text, std::map<std::string, Value>& values);
+    enum class Decoded { WHOLE, SOME_LINES_DROPPED, NOT_SETTINGS };
+    // Parses a file: WHOLE when its check line matches or, failing that, every line parses;
+    // otherwise the lines that parse. `dropped` gets the numbers (from 1) of the lines left out.
+    static Decoded decode(std::string_view text, std::map<std::string, Value>& values,
+                          std::vector<int>& dropped);
+    // True when the file ends with the check line this store writes and it matches.
+    static bool checkLineMatches(std::string_view text);
+    // One "type key=value" line.
+    static bool parseEntry(std::string_view line, std::string& key, Value& value);
     void set(const std::string& key, Value value);
+    void setAside(const std::filesystem::path& file, const char* why);
 
     std::map<std::string, Value> values_;
     std::filesystem::path dir_;
     bool dirty_ = false;
+    // A damaged file that could be neither read nor moved is never written over.
+    bool keepOffDisk_ = false;
+    bool writesFailing_ = false;
+    std::function<void()> writeFailed_;
+    OpenReport openReport_;
 };
 
 }  // namespace engine

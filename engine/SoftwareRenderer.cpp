@@ -55,7 +55,18 @@ void SoftwareRenderer::beginFrame(const Size& visibleSize) {
     visible_ = visibleSize;
     if (visible_.width <= 0) visible_.width = 1;
     if (visible_.height <= 0) visible_.height = 1;
-    current_.clear(frameBox());
+    letterbox_ = Letterbox::fit(
+        {static_cast<float>(target_.width()), static_cast<float>(target_.height())}, visible_);
+    designBox_ = frameBox();
+    if (letterbox_.hasBars()) {
+        // The bars stay black: nothing is drawn outside the design area.
+        const Rect area = letterbox_.pixelRect();
+        designBox_ = {static_cast<int>(std::lround(area.getMinX())),
+                      static_cast<int>(std::lround(area.getMinY())),
+                      static_cast<int>(std::lround(area.getMaxX())),
+                      static_cast<int>(std::lround(area.getMaxY()))};
+    }
+    current_.clear(designBox_);
     recording_ = true;
     resumable_ = false;
 }
@@ -148,6 +159,8 @@ const std::vector<PixelBox>& SoftwareRenderer::frameDamage() const {
 }
 
 Vec2 SoftwareRenderer::toPixels(const Vec2& p) const {
+    if (letterbox_.hasBars()) return letterbox_.toPixels(p);
+    // Without bars the design area is stretched over the target, computed as it always was.
     return {p.x * static_cast<float>(target_.width()) / visible_.width,
             static_cast<float>(target_.height()) -
                 p.y * static_cast<float>(target_.height()) / visible_.height};

@@ -11,7 +11,9 @@
 //   renderer.image().savePng("shot.png");                   // or image().pixelAt(x, y)
 //   for (const engine::PixelBox& box : renderer.frameDamage()) { ... copy box out ... }
 //
-// Design space has its origin at the bottom-left; the image's row 0 is the top. Blending is
+// Design space has its origin at the bottom-left; the image's row 0 is the top. A design area of
+// another shape than the target is shown whole and centred, with black bars (Letterbox.h), as
+// the SDL renderer shows it. Blending is
 // ordinary source-over with non-premultiplied colours (additive quads add instead); each frame
 // starts opaque black.
 //
@@ -30,6 +32,7 @@
 #include "engine/DamageRegion.h"
 #include "engine/DrawList.h"
 #include "engine/Image.h"
+#include "engine/Letterbox.h"
 #include "engine/Rasterizer.h"
 #include "engine/Renderer.h"
 
@@ -89,6 +92,9 @@ class SoftwareRenderer : public Renderer {
 
     Image target_;
     Size visible_{1, 1};
+    Letterbox letterbox_;
+    // The pixels the design area covers: all of the target, or what lies between the bars.
+    PixelBox designBox_;
     std::map<TextureId, Image> textures_;
     TextureId nextTexture_ = 1;
     std::vector<TextureId> releases_;

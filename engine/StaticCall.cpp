@@ -1,5 +1,7 @@
 #include "engine/StaticCall.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -143,12 +145,16 @@ JValue StaticCallRegistry::call(const std::string& classPath, const std::string&
     return handler(args);
 }
 
-void StaticCall::setHost(std::shared_ptr<StaticCallHost> host) {
-    installedHost() = std::move(host);
+std::shared_ptr<StaticCallHost> StaticCall::setHost(std::shared_ptr<StaticCallHost> host) {
+    return std::exchange(installedHost(), std::move(host));
 }
 
 StaticCallHost* StaticCall::host() {
     return installedHost().get();
+}
+
+std::shared_ptr<StaticCallHost> StaticCall::sharedHost() {
+    return installedHost();
 }
 
 void StaticCall::callVoid(const std::string& classPath, const std::string& method,

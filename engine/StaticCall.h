@@ -56,9 +56,10 @@ class StaticCallRegistry : public StaticCallHost {
 // answers the empty value.
 class StaticCall {
   public:
-    // Installs the host (the previous one is released); nullptr removes it.
-    static void setHost(std::shared_ptr<StaticCallHost> host);
+    // Installs the host; nullptr removes it. Answers the host it replaces.
+    static std::shared_ptr<StaticCallHost> setHost(std::shared_ptr<StaticCallHost> host);
     static StaticCallHost* host();
+    static std::shared_ptr<StaticCallHost> sharedHost();
 
     static void callVoid(const std::string& classPath, const std::string& method,
                          const std::vector<JValue>& args = {});

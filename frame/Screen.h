@@ -112,6 +112,12 @@ class Screen : public engine::Layer {
     // then fades (0.35 s) to a new main menu. Does not go through afterClosing.
     static void goHomeFromDialog();
 
+    // The desktop window's close button (there is none on the phone). True when the screen takes
+    // the close and the game goes on: the offline game opens its pause dialog, so that the moves
+    // since the last save are not lost without a word. False lets the game quit; a screen that
+    // must leave something first (a network room) does so before answering false.
+    virtual bool onCloseRequest() { return false; }
+
     // ---- Input (run by the engine) ----
     bool onTouchBegan(const engine::Touch& touch) final;
     void onTouchMoved(const engine::Touch& touch) final;

@@ -11,6 +11,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -21,6 +22,7 @@
 #include "frame/ScreenRegistry.h"
 #include "host/BreloFacebook.h"
 #include "host/BreloGMSListener.h"
+#include "nearby/NearbyVar.h"
 #include "state/CustomVar.h"
 
 namespace {
@@ -84,6 +86,9 @@ bool DialogPlaySelects::build() {
         addChild(chara);
     }
     CustomVar::addPanelPlayerName(this);
+    buildJoinView();
+    buildCreateView();
+    buildButtons();
     return true;
 }
 
@@ -163,13 +168,16 @@ bool DialogPlaySelects::passOnlineGate(bool create) {
         BreloFacebook::FBlogin();
         return false;
     }
-    if (create) {
-        if (!CustomVar::hasSavedOfflineName()) {
-            CustomVar::saveOfflineName(makeOnlineName());
-            setNameWithFBName();
-        }
-        engine::log("playerName: %s", CustomVar::playerName.c_str());
+    // Joining needs the name as much as creating: a room would otherwise list the placeholder
+    // "your_name" for every player who logged in before a name was made.
+    (void)create;
+    if (!CustomVar::hasSavedOfflineName()) {
+        CustomVar::saveOfflineName(makeOnlineName());
+        setNameWithFBName();
     }
+    // The name goes into messages as one field: cleaned of the characters that end one.
+    CustomVar::playerName = CustomVar::cleanString(CustomVar::getSavedOfflineName());
+    engine::log("playerName: %s", CustomVar::playerName.c_str());
     return !isFrozen() && BreloGUI::STATE == BreloGUI::STATE_NONE;
 }
 
@@ -190,9 +198,21 @@ void DialogPlaySelects::callCreate(engine::Ref*) {
 }
 
 bool DialogPlaySelects::openRoomView(int view) {
-    engine::log("DialogPlaySelects: the %s view is not available in this build",
-                view == VIEW_JOIN ? "join" : "create");
-    return false;
+    if (!CustomVar::isNearbyReady()) return false;
+    CustomVar::resetWifiVariable();
+    onfreeze();
+    BreloGUI::STATE = BreloGUI::STATE_MOVING;
+    BreloGUI::closeDialog(this, BreloGUI::SELECTS);
+    updateView(view);
+    const bool create = view == VIEW_CREATE;
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(dialogMoveTime()), engine::CallFunc::create([this, create] {
+            if (getButtonContainer() != nullptr) getButtonContainer()->setEnabled(true);
+            BreloGUI::STATE = create ? STATE_CREATE_VIEW : STATE_JOIN_VIEW;
+            // The join view's first search releases the screen when it ends.
+            if (create) unfreeze();
+        })));
+    return true;
 }
 
 void DialogPlaySelects::onFBConnected() {
@@ -226,10 +246,14 @@ void DialogPlaySelects::callClose(engine::Ref*) {
     if (BreloGUI::STATE == BreloGUI::STATE_NONE) {
         setNextScreen(NEXT_MENU);
         playClosing();
+    } else if (BreloGUI::STATE == STATE_JOIN_VIEW || BreloGUI::STATE == STATE_CREATE_VIEW) {
+        // Discovery goes on and the nearby state stays: the next search starts afresh.
+        closeRoomView();
     }
     BreloAudio::playEffect(BreloAudio::TOUCH);
 }
 
 void DialogPlaySelects::takeLeave() {
     BreloGMSListener::state = BreloGMSListener::STATE_IDLE;
+    if (getNextScreen() == NEXT_WAITING_ROOM) NearbyVar::jniStopRoomDiscovery();
 }

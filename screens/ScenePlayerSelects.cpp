@@ -14,7 +14,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "frame/BreloAudio.h"
 #include "frame/BreloRes.h"
-#include "screens/ScenePlayOffBoard.h"
+#include "screens/PlayBoard.h"
 #include "state/CustomVar.h"
 
 namespace {

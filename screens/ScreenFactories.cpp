@@ -5,8 +5,10 @@
 #include "screens/DialogPlaySelects.h"
 #include "screens/SceneMenu.h"
 #include "screens/ScenePlayOff.h"
+#include "screens/ScenePlayOn.h"
 #include "screens/ScenePlayerSelects.h"
 #include "screens/SceneSplash.h"
+#include "screens/SceneWaitingRoom.h"
 
 void registerGameScreens() {
     // Splash and menus.
@@ -21,4 +23,8 @@ void registerGameScreens() {
     // Offline play.
     ScreenRegistry::add(ScenePlayerSelects::NAME, ScenePlayerSelects::scene);
     ScreenRegistry::add(ScenePlayOff::NAME, ScenePlayOff::scene);
+
+    // Nearby play.
+    ScreenRegistry::add(SceneWaitingRoom::NAME, SceneWaitingRoom::scene);
+    ScreenRegistry::add(ScenePlayOn::NAME, ScenePlayOn::scene);
 }

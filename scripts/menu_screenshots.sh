@@ -21,4 +21,6 @@ for name in menu_screenshots play_screenshots; do
         exit 1
     }
 done
+# The room views need stand-in devices on loopback.
+sh "$root/scripts/room_screenshots.sh" "$build" "$out"
 echo "screenshots written to $out"

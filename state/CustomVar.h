@@ -98,9 +98,13 @@ class CustomVar {
 
     // True once a game has been saved.
     static bool isSavedGameExist();
-    // Writes the whole roster and the seat to move into the stored settings. The store writes
-    // them to disk together at its next flush (once per frame), in one atomic file write.
-    static void saveGame();
+    // True when a save exists and loadGame() would restore it: the same reading and checks.
+    static bool isSavedGamePlayable();
+    // Writes the whole roster and the seat to move into the stored settings and at once to disk,
+    // in one atomic file write. Returns whether the save reached the disk; on false the caller
+    // tells the player (the store's own write-failure notice stays quiet), and the store tries
+    // again at its later flushes.
+    static bool saveGame();
     // Restores the roster and the seat to move from the save. A missing key leaves its field as
     // it is. Returns true when a usable save was loaded; false (roster untouched, reason logged)
     // when there is no save or the stored game cannot be played.

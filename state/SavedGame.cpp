@@ -65,7 +65,7 @@ bool CustomVar::isSavedGameExist() {
     return engine::Settings::shared().getBool(VAR_SAVE_EXIST, false);
 }
 
-void CustomVar::saveGame() {
+bool CustomVar::saveGame() {
     engine::Settings& store = engine::Settings::shared();
     for (int32_t i = 0; i < SEAT_COUNT; ++i) {
         const Player& player = Players[i];
@@ -81,29 +81,53 @@ void CustomVar::saveGame() {
     }
     store.setInt(VAR_SAVE_CURRENT_PLAYER, currentPlayer);
     store.setBool(VAR_SAVE_EXIST, true);
+    // At once rather than at the end of the frame: the player is told whether it worked.
+    return store.flush(engine::Settings::FailureNotice::CALLER);
+}
+
+namespace {
+
+// The stored game as loadGame would restore it over the present roster, and why it cannot be
+// played ("" when it can).
+std::string readSavedGame(Roster& loaded, int32_t& current) {
+    const engine::Settings& store = engine::Settings::shared();
+    for (int32_t i = 0; i < CustomVar::SEAT_COUNT; ++i) {
+        CustomVar::Player& player = loaded[i];
+        player.name =
+            store.getString(CustomVar::getSI(CustomVar::VAR_SAVE_PLAYER_NAME, i), player.name);
+        player.idx = store.getInt(CustomVar::getSI(CustomVar::VAR_SAVE_PLAYER_IDX, i), player.idx);
+        player.type =
+            store.getInt(CustomVar::getSI(CustomVar::VAR_SAVE_PLAYER_TYPE, i), player.type);
+        player.jmlFinish = store.getInt(CustomVar::getSI(CustomVar::VAR_SAVE_PLAYER_JML_FINISH, i),
+                                        player.jmlFinish);
+        player.jmlJump =
+            store.getInt(CustomVar::getSI(CustomVar::VAR_SAVE_PLAYER_JML_JUMP, i), player.jmlJump);
+        player.jmlTurn =
+            store.getInt(CustomVar::getSI(CustomVar::VAR_SAVE_PLAYER_JML_TURN, i), player.jmlTurn);
+        for (int32_t j = 0; j < CustomVar::PAWN_COUNT; ++j) {
+            player.posPawn[j] = store.getInt(
+                CustomVar::getSI(CustomVar::VAR_SAVE_PLAYER_POS_PAWN, i, j), player.posPawn[j]);
+        }
+    }
+    current = store.getInt(CustomVar::VAR_SAVE_CURRENT_PLAYER, current);
+    return whyUnplayable(loaded, current);
+}
+
+}  // namespace
+
+bool CustomVar::isSavedGamePlayable() {
+    if (!isSavedGameExist()) return false;
+    Roster loaded = Players;
+    int32_t current = currentPlayer;
+    return readSavedGame(loaded, current).empty();
 }
 
 bool CustomVar::loadGame() {
     if (!isSavedGameExist()) return false;
-    const engine::Settings& store = engine::Settings::shared();
     // Read into a copy so that a save that cannot be played leaves the roster as it was.
     Roster loaded = Players;
-    for (int32_t i = 0; i < SEAT_COUNT; ++i) {
-        Player& player = loaded[i];
-        player.name = store.getString(getSI(VAR_SAVE_PLAYER_NAME, i), player.name);
-        player.idx = store.getInt(getSI(VAR_SAVE_PLAYER_IDX, i), player.idx);
-        player.type = store.getInt(getSI(VAR_SAVE_PLAYER_TYPE, i), player.type);
-        player.jmlFinish = store.getInt(getSI(VAR_SAVE_PLAYER_JML_FINISH, i), player.jmlFinish);
-        player.jmlJump = store.getInt(getSI(VAR_SAVE_PLAYER_JML_JUMP, i), player.jmlJump);
-        player.jmlTurn = store.getInt(getSI(VAR_SAVE_PLAYER_JML_TURN, i), player.jmlTurn);
-        for (int32_t j = 0; j < PAWN_COUNT; ++j) {
-            player.posPawn[j] =
-                store.getInt(getSI(VAR_SAVE_PLAYER_POS_PAWN, i, j), player.posPawn[j]);
-        }
-    }
-    const int32_t current = store.getInt(VAR_SAVE_CURRENT_PLAYER, currentPlayer);
-
-    const std::string problem = whyUnplayable(loaded, current);
+    int32_t current = currentPlayer;
+    const std::string problem = readSavedGame(loaded, current);
     if (!problem.empty()) {
         engine::log("loadGame: the saved game cannot be played (%s); keeping the roster",
                     problem.c_str());

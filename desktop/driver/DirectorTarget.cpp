@@ -1,15 +1,11 @@
 #include "desktop/driver/DirectorTarget.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
+#include <fstream>
 
 #include "engine/Director.h"
 #include "engine/EventListener.h"
+#include "engine/NodeInfo.h"
 #include "engine/Scene.h"
-#include "engine/Transition.h"
 
 namespace desktop {
 
@@ -20,8 +16,15 @@ constexpr int SCREEN_TAG = 1;
 }  // namespace
 
 DirectorTarget::DirectorTarget(engine::Director& director, ScreenshotFunction screenshot,
-                               TextFunction text)
-    : director_(director), screenshot_(std::move(screenshot)), text_(std::move(text)) {}
+                               TextFunction text, CloseFunction close)
+    : director_(director),
+      screenshot_(std::move(screenshot)),
+      text_(std::move(text)),
+      close_(std::move(close)) {}
+
+bool DirectorTarget::closeWindow() {
+    return close_ && close_();
+}
 
 void DirectorTarget::touchBegan(float x, float y) {
     director_.getEventDispatcher().touchBegan({x, y});
@@ -52,23 +55,34 @@ bool DirectorTarget::screenshot(const std::string& path, std::string& error) {
     return screenshot_(path, error);
 }
 
-engine::Node* DirectorTarget::screen() const {
-    engine::Scene* scene = director_.getRunningScene();
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
-        scene = transition->getInScene();
+bool DirectorTarget::saveBoard(const std::string& path, std::string& error) {
+    const std::string text = board_ ? board_(screen()) : std::string();
+    if (text.empty()) {
+        error = "the screen shows no board";
+        return false;
     }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        error = "cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+void DirectorTarget::tap(float x, float y) {
+    touchBegan(x, y);
+    touchEnded(x, y);
+}
+
+engine::Node* DirectorTarget::screen() const {
+    engine::Scene* scene = engine::shownScene(director_);
     return scene ? scene->getChildByTag(SCREEN_TAG) : nullptr;
 }
 
 std::string DirectorTarget::className(const engine::Node& node) {
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    const std::size_t colons = name.rfind("::");
-    if (colons != std::string::npos) name.erase(0, colons + 2);
-    return name;
+    return engine::className(node);
 }
 
 std::string DirectorTarget::screenClassName() const {

@@ -20,17 +20,28 @@ class DirectorTarget : public DriverTarget {
   public:
     using ScreenshotFunction = std::function<bool(const std::string& path, std::string& error)>;
     using TextFunction = std::function<void(const std::string& utf8)>;
+    // The running screen as text for save-board; empty when it shows no board.
+    using BoardFunction = std::function<std::string(engine::Node* screen)>;
+    // The window's close button: true when the game took it.
+    using CloseFunction = std::function<bool()>;
 
-    // `screenshot` draws and saves the screen; `text` types into the focused text field. Either
-    // may be empty (screenshots then fail, text is dropped).
-    DirectorTarget(engine::Director& director, ScreenshotFunction screenshot, TextFunction text);
+    // `screenshot` draws and saves the screen; `text` types into the focused text field; `close`
+    // presses the window's close button. Any may be empty (screenshots then fail, text is
+    // dropped, a close ends the game).
+    DirectorTarget(engine::Director& director, ScreenshotFunction screenshot, TextFunction text,
+                   CloseFunction close = nullptr);
 
     void touchBegan(float x, float y) override;
     void touchMoved(float x, float y) override;
     void touchEnded(float x, float y) override;
     void keyBack() override;
     void insertText(const std::string& text) override;
+    bool closeWindow() override;
     bool screenshot(const std::string& path, std::string& error) override;
+    bool saveBoard(const std::string& path, std::string& error) override;
+    void setBoardFunction(BoardFunction board) { board_ = std::move(board); }
+    // A touch down and up at once at design coordinates: what a stand-in player taps with.
+    void tap(float x, float y);
     std::string screenClassName() const override;
     bool screenHasNode(const std::string& name) const override;
     bool inputReady() const override;
@@ -45,6 +56,8 @@ class DirectorTarget : public DriverTarget {
     engine::Director& director_;
     ScreenshotFunction screenshot_;
     TextFunction text_;
+    BoardFunction board_;
+    CloseFunction close_;
 };
 
 }  // namespace desktop

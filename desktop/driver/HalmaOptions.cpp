@@ -105,9 +105,15 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
         } else if (flag == "--fullscreen") {
             if (!noValue()) return parsed;
             o.fullscreen = true;
+        } else if (flag == "--autoplay") {
+            if (!noValue()) return parsed;
+            o.autoplay = true;
         } else if (flag == "--headless") {
             if (!noValue()) return parsed;
             o.headless = true;
+        } else if (flag == "--real-time") {
+            if (!noValue()) return parsed;
+            o.realTime = true;
         } else if (flag == "--help" || flag == "-h") {
             if (!noValue()) return parsed;
             o.help = true;
@@ -131,8 +137,13 @@ std::string halmaUsage() {
                "  --size WxH        window size in pixels (default 1366x768), also headless\n"
                "  --seed N          seed the game's random numbers\n"
                "  --headless        no window and no sound: draw offscreen on a virtual clock\n"
+               "  --real-time       headless frames keep to the wall clock (rooms with other\n"
+               "                    processes)\n"
                "  --script FILE     play the commands of FILE (wait, tap, drag, key back, text,\n"
-               "                    screenshot, expect-screen, expect-node, wait-node, quit)\n"
+               "                    screenshot, save-board, expect-screen, expect-node,\n"
+               "                    wait-node, expect-no-node, wait-screen, quit)\n"
+               "  --autoplay        the computer plays this device's turns by taps: online\n"
+               "                    its own seat, offline every seat of a person\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
            nearbyUsage() +
            "  --drawing MODE    how the window is drawn: auto (measured at start), gpu, cpu\n"

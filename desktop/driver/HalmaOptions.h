@@ -2,8 +2,9 @@
 // The command line of the halma executable.
 //
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
-//         [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
-//         [--nearby-port PORT] [--drawing auto|gpu|cpu] [--show-fps] [--help] [--version]
+//         [--real-time] [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
+//         [--nearby-port PORT] [--autoplay] [--drawing auto|gpu|cpu] [--show-fps] [--help]
+//         [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
@@ -22,6 +23,10 @@ struct HalmaOptions {
     int height = 768;
     std::optional<uint32_t> seed;
     bool headless = false;
+    // The computer player plays the turns a person would play on this device, by taps.
+    bool autoplay = false;
+    // Headless frames wait for the wall clock (rooms with other processes).
+    bool realTime = false;
     std::string scriptPath;
     std::string resourceDir;  // empty: the build's resource folder
     // Where the nearby component looks for rooms; empty: broadcast on every network.

@@ -46,9 +46,13 @@ constexpr Shape SHAPES[] = {
     {"drag", Kind::DRAG, 5, false, false, true},
     {"text", Kind::TEXT, 0, false, true, false},
     {"screenshot", Kind::SCREENSHOT, 0, false, true, false},
+    {"save-board", Kind::SAVE_BOARD, 0, false, true, false},
     {"expect-screen", Kind::EXPECT_SCREEN, 0, true, false, false},
     {"expect-node", Kind::EXPECT_NODE, 0, true, false, false},
     {"wait-node", Kind::WAIT_NODE, 1, true, false, true},
+    {"expect-no-node", Kind::EXPECT_NO_NODE, 0, true, false, false},
+    {"wait-screen", Kind::WAIT_SCREEN, 1, true, false, true},
+    {"close", Kind::CLOSE, 0, false, false, false},
     {"quit", Kind::QUIT, 0, false, false, false},
 };
 

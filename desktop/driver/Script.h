@@ -7,9 +7,15 @@
 //   key back                     press and release the back key
 //   text STRING                  type the rest of the line into the focused text field
 //   screenshot FILE.png          save what the screen shows
+//   save-board FILE              write the play scene's board, counters and result rows as text
+//                                (fails when no board is shown)
 //   expect-screen NAME           the running screen (the scene's layer with tag 1) is a NAME
 //   expect-node NAME             that screen has a descendant named NAME
 //   wait-node NAME SECONDS       wait until it has one, failing after SECONDS
+//   expect-no-node NAME          that screen has no descendant named NAME
+//   wait-screen NAME SECONDS     wait until the running screen is a NAME, failing after SECONDS
+//   close                        press the window's close button: the game takes it (an offline
+//                                game pauses) or ends
 //   quit                         end the game
 //
 // Blank lines and lines starting with '#' are skipped.
@@ -26,9 +32,13 @@ struct ScriptCommand {
         KEY_BACK,
         TEXT,
         SCREENSHOT,
+        SAVE_BOARD,
         EXPECT_SCREEN,
         EXPECT_NODE,
         WAIT_NODE,
+        EXPECT_NO_NODE,
+        WAIT_SCREEN,
+        CLOSE,
         QUIT
     };
     Kind kind = Kind::QUIT;

@@ -99,6 +99,11 @@ bool ScriptRunner::runCurrent(double dt) {
             if (!target_.screenshot(c.text, error)) fail(c, "screenshot " + c.text + ": " + error);
             return true;
         }
+        case Kind::SAVE_BOARD: {
+            std::string error;
+            if (!target_.saveBoard(c.text, error)) fail(c, "save-board " + c.text + ": " + error);
+            return true;
+        }
         case Kind::EXPECT_SCREEN: {
             const std::string actual = target_.screenClassName();
             if (actual != c.text) {
@@ -124,6 +129,26 @@ bool ScriptRunner::runCurrent(double dt) {
             }
             elapsed_ += dt;
             return false;
+        case Kind::EXPECT_NO_NODE:
+            if (target_.screenHasNode(c.text)) {
+                fail(c, "expect-no-node " + c.text + ": the screen " + target_.screenClassName() +
+                            " has one");
+            }
+            return true;
+        case Kind::WAIT_SCREEN:
+            if (target_.screenClassName() == c.text && target_.inputReady()) return true;
+            if (elapsed_ + TIME_EPSILON >= c.numbers[0]) {
+                const std::string actual = target_.screenClassName();
+                fail(c, "wait-screen " + c.text + ": the screen is " +
+                            (actual.empty() ? std::string("none") : actual) + " after " +
+                            seconds(c.numbers[0]));
+                return true;
+            }
+            elapsed_ += dt;
+            return false;
+        case Kind::CLOSE:
+            if (!target_.closeWindow()) status_ = Status::QUIT;
+            return true;
         case Kind::QUIT:
             status_ = Status::QUIT;
             return true;

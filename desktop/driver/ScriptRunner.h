@@ -24,8 +24,16 @@ class DriverTarget {
     // A press and a release of the back key.
     virtual void keyBack() = 0;
     virtual void insertText(const std::string& text) = 0;
+    // The window's close button; true when the game took it and goes on, false when it quits.
+    virtual bool closeWindow() { return false; }
     // Saves what the screen shows as a PNG; false with a reason when it cannot.
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
+    // Writes the running play scene as text (its board, counters and result rows); false with
+    // a reason when no board is shown or the file cannot be written.
+    virtual bool saveBoard(const std::string& /*path*/, std::string& error) {
+        error = "this run shows no board";
+        return false;
+    }
     // The class of the running screen (the running scene's layer with tag 1), empty when there
     // is none.
     virtual std::string screenClassName() const = 0;

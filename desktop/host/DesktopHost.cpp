@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 #include "desktop/host/DesktopHostSettings.h"
 #include "desktop/host/RoundedBox.h"
+#include "desktop/host/SettingsNotices.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Settings.h"
@@ -71,6 +73,11 @@ void DesktopHost::install(engine::StaticCallRegistry& registry, engine::Director
     director.setOverlay(this);
     director.getEventDispatcher().setTouchFilter(
         [this](const engine::Vec2& location) { return touchBegan(location); });
+    // The player hears of a settings file that was set aside, and of writes that fail, once.
+    engine::Settings& settings = engine::Settings::shared();
+    const std::string notice = settingsFileNotice(settings.openReport());
+    if (!notice.empty()) toasts_.show(notice, 1);
+    settings.setWriteFailedListener([this] { toasts_.show(TOAST_SETTINGS_NOT_SAVED, 1); });
 }
 
 void DesktopHost::uninstall() {
@@ -79,6 +86,7 @@ void DesktopHost::uninstall() {
         director_->setOverlay(nullptr);
         director_->getEventDispatcher().setTouchFilter(nullptr);
     }
+    engine::Settings::shared().setWriteFailedListener(nullptr);
     director_ = nullptr;
 }
 
@@ -123,11 +131,17 @@ void DesktopHost::registerAds(engine::StaticCallRegistry& registry) {
         if (!isAd(ad.classPath)) continue;
         const bool query = std::string(ad.signature) == "()Z";
         const std::string method = ad.method;
-        registry.add(ad.classPath, ad.method, ad.signature, [query, method](const Args&) -> JValue {
-            engine::log("ads: none on the desktop (%s)", method.c_str());
-            if (query) return false;
-            return {};
-        });
+        // The menu asks twice a second: the first answer of each kind is logged, not every one.
+        auto logged = std::make_shared<bool>(false);
+        registry.add(ad.classPath, ad.method, ad.signature,
+                     [query, method, logged](const Args&) -> JValue {
+                         if (!*logged) {
+                             engine::log("ads: none on the desktop (%s)", method.c_str());
+                             *logged = true;
+                         }
+                         if (query) return false;
+                         return {};
+                     });
     }
 }
 
@@ -239,8 +253,7 @@ engine::Rect DesktopHost::loginButtonRect() const {
     // The game passes pixels from the screen's centre, downwards; the button is centred there.
     const engine::Director& director = director_ ? *director_ : engine::Director::shared();
     const engine::Size& visible = director.getVisibleSize();
-    const float pixels = director.getFrameSize().width;
-    const float scale = pixels > 0 && visible.width > 0 ? pixels / visible.width : 1.0f;
+    const float scale = director.getLetterbox().scaleX;
     const float cx = visible.width * 0.5f + loginButtonX_ / scale;
     const float cy = visible.height * 0.5f - loginButtonY_ / scale;
     return {cx - LOGOUT_SIZE.width * 0.5f, cy - LOGOUT_SIZE.height * 0.5f, LOGOUT_SIZE.width,

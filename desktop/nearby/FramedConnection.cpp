@@ -21,7 +21,7 @@ void FramedConnection::send(FrameType type, std::string_view payload) {
     if (closed_) return;
     std::string frame = encodeFrame(type, payload);
     if (outgoingBytes_ + frame.size() > MAX_OUTGOING_BYTES) {
-        fail("peer does not take its messages");
+        failLater("peer does not take its messages");
         return;
     }
     outgoingBytes_ += frame.size();
@@ -51,6 +51,14 @@ void FramedConnection::fail(const std::string& why) {
     if (closed_) return;
     close();
     if (onLost_) onLost_(why);
+}
+
+void FramedConnection::failLater(const std::string& why) {
+    if (closed_) return;
+    close();
+    asio::post(socket_.get_executor(), [self = shared_from_this(), why] {
+        if (self->onLost_) self->onLost_(why);
+    });
 }
 
 void FramedConnection::readMore() {

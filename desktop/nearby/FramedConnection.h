@@ -3,7 +3,9 @@
 // time of the last frame heard so that the owner's heartbeat can give up on a silent peer.
 //
 // The owner learns of frames and of the loss of the peer through the two handlers; close() ends
-// the connection quietly (no loss is reported for what this device decided itself).
+// the connection quietly (no loss is reported for what this device decided itself). send() never
+// calls a handler: a peer found lost while sending is reported from the network thread's queue
+// afterwards, so an owner may send to all its connections in one loop while each may fail.
 #include <array>
 #include <chrono>
 #include <deque>
@@ -28,7 +30,8 @@ class FramedConnection : public std::enable_shared_from_this<FramedConnection> {
     explicit FramedConnection(asio::ip::tcp::socket socket);
 
     void start(FrameHandler onFrame, LostHandler onLost);
-    // Queues one frame; a peer that does not take its frames is lost instead.
+    // Queues one frame; a peer that does not take its frames is closed at once and reported lost
+    // once the caller has returned.
     void send(FrameType type, std::string_view payload);
     // Sends a heartbeat, or reports the peer lost when it was silent for longer than `timeout`.
     void heartbeat(Clock::time_point now, Clock::duration timeout);
@@ -39,6 +42,7 @@ class FramedConnection : public std::enable_shared_from_this<FramedConnection> {
     void readMore();
     void writeNext();
     void fail(const std::string& why);
+    void failLater(const std::string& why);
 
     asio::ip::tcp::socket socket_;
     FrameDecoder decoder_;

@@ -6,9 +6,12 @@
 //               [--timeout MS] [--probe MS] [--connect-timeout MS] [--app-id ID]
 //
 // Commands: create NAME | discover | stop-discovery | rooms | join ROOM_ID | join-index I |
-// send TEXT | send-to ENDPOINT TEXT | relay FROM TEXT | burst COUNT PREFIX | big BYTES |
-// started 0|1 | ended 0|1 | close | accept-complete | remove ENDPOINT | leave | reset |
-// maxclient N | connect | disconnect | reconnect | available | quit
+// send TEXT | send-to ENDPOINT TEXT | relay FROM TEXT | burst COUNT PREFIX | big BYTES [COUNT] |
+// relay-everything 0|1 | started 0|1 | ended 0|1 | close | accept-complete | remove ENDPOINT |
+// leave | reset | maxclient N | connect | disconnect | reconnect | available | quit
+//
+// relay-everything 1 makes a room master pass every message it receives on to its other clients,
+// as the game does with pause, resume and moves.
 //
 // Events: READY, SERVICE_STARTED, SERVICE_FAILED code, START_ROOM ok tcpPort discoveryPort,
 // DISCOVERY ok, CONNECTING ok, ACCEPTING endpoint, MESSAGE sender text, DISCONNECTED index,
@@ -53,9 +56,12 @@ class PrintingEvents : public desktop::NearbyEvents {
     void onAcceptingClient(const std::string& player) override { say("ACCEPTING " + player); }
     void onMessageReceived(const std::string& senderId, const std::string& message) override {
         say("MESSAGE " + senderId + " " + message);
+        if (relayEverything) component_.relayMessage(message, senderId);
     }
     void onDisconnected(int index) override { say("DISCONNECTED " + std::to_string(index)); }
     void nativeLog(const std::string& text) override { say("LOG " + text); }
+
+    bool relayEverything = false;
 
   private:
     NearbyComponent& component_;
@@ -81,7 +87,7 @@ std::string firstWord(const std::string& line, std::string& rest) {
 }
 
 // Answers false on quit.
-bool run(NearbyComponent& nearby, const std::string& line) {
+bool run(NearbyComponent& nearby, PrintingEvents& events, const std::string& line) {
     std::string rest;
     std::string command = firstWord(line, rest);
     std::string second;
@@ -114,10 +120,13 @@ bool run(NearbyComponent& nearby, const std::string& line) {
         int count = std::atoi(first.c_str());
         for (int i = 0; i < count; ++i) nearby.sendMessage(second + std::to_string(i) + ";");
     } else if (command == "big") {
-        size_t bytes = static_cast<size_t>(std::atol(rest.c_str()));
+        size_t bytes = static_cast<size_t>(std::atol(first.c_str()));
+        int count = second.empty() ? 1 : std::atoi(second.c_str());
         std::string message;
         for (size_t i = 0; i < bytes; ++i) message.push_back(static_cast<char>('a' + i % 26));
-        nearby.sendMessage(message);
+        for (int i = 0; i < count; ++i) nearby.sendMessage(message);
+    } else if (command == "relay-everything") {
+        events.relayEverything = rest == "1";
     } else if (command == "started") {
         nearby.setRoomStarted(rest == "1");
     } else if (command == "ended") {
@@ -214,7 +223,7 @@ int main(int argc, char** argv) {
             while (running && (end = pending.find('\n')) != std::string::npos) {
                 std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
-                running = run(nearby, line);
+                running = run(nearby, events, line);
                 nearby.poll();
             }
         }

@@ -57,9 +57,7 @@ void RoomHost::close() {
 }
 
 void RoomHost::sendToAll(std::string_view message) {
-    for (Guest& guest : guests_) {
-        if (guest.welcomed) guest.link->send(FrameType::MESSAGE, message);
-    }
+    for (auto& link : welcomedLinks()) link->send(FrameType::MESSAGE, message);
 }
 
 bool RoomHost::sendTo(const std::string& endpointId, std::string_view message) {
@@ -70,11 +68,7 @@ bool RoomHost::sendTo(const std::string& endpointId, std::string_view message) {
 }
 
 void RoomHost::relay(std::string_view message, const std::string& exceptEndpointId) {
-    for (Guest& guest : guests_) {
-        if (guest.welcomed && guest.endpointId != exceptEndpointId) {
-            guest.link->send(FrameType::MESSAGE, message);
-        }
-    }
+    for (auto& link : welcomedLinks(exceptEndpointId)) link->send(FrameType::MESSAGE, message);
 }
 
 bool RoomHost::removeClient(const std::string& endpointId) {
@@ -87,17 +81,24 @@ bool RoomHost::removeClient(const std::string& endpointId) {
 
 void RoomHost::heartbeat(FramedConnection::Clock::time_point now) {
     if (!open_) return;
-    // A copy: a heartbeat may find a peer lost, which removes it from guests_.
-    std::vector<std::pair<std::string, std::shared_ptr<FramedConnection>>> links;
-    for (const Guest& guest : guests_) {
+    for (Guest& guest : guests_) {
         if (!guest.welcomed && now - guest.since > settings_.peerTimeout) {
             guest.link->close();  // never said hello: not a player, nothing to report
-            continue;
         }
-        if (guest.welcomed) links.emplace_back(guest.endpointId, guest.link);
     }
-    std::erase_if(guests_, [](const Guest& guest) { return !guest.link->isOpen(); });
-    for (auto& [id, link] : links) link->heartbeat(now, settings_.peerTimeout);
+    // A welcomed guest whose link closed is still waiting for its loss to be reported.
+    std::erase_if(guests_,
+                  [](const Guest& guest) { return !guest.welcomed && !guest.link->isOpen(); });
+    for (auto& link : welcomedLinks()) link->heartbeat(now, settings_.peerTimeout);
+}
+
+std::vector<std::shared_ptr<FramedConnection>> RoomHost::welcomedLinks(
+    const std::string& exceptEndpointId) const {
+    std::vector<std::shared_ptr<FramedConnection>> links;
+    for (const Guest& guest : guests_) {
+        if (guest.welcomed && guest.endpointId != exceptEndpointId) links.push_back(guest.link);
+    }
+    return links;
 }
 
 void RoomHost::acceptNext() {

@@ -75,6 +75,10 @@ class RoomHost {
     // Removes the guest; answers its player index, or -1 when it never entered the list.
     int dropGuest(const std::string& endpointId);
     Guest* findGuest(const std::string& endpointId);
+    // The links of welcomed guests but one. A copy: a heartbeat or a send may find a peer lost,
+    // which removes its guest from guests_.
+    std::vector<std::shared_ptr<FramedConnection>> welcomedLinks(
+        const std::string& exceptEndpointId = {}) const;
     size_t welcomedCount() const;
     void log(const std::string& text);
 

@@ -1,10 +1,31 @@
 #include "engine/sdl/SdlDisplay.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/Log.h"
 #include "engine/sdl/SdlRendererProbe.h"
 #include "engine/sdl/SdlWindowSurface.h"
 
 namespace engine {
+
+namespace {
+
+// With no display at all (an SSH session, a server) SDL falls back to a video driver that draws
+// nowhere, and a game would run where nobody can see it. Such a driver is fine only when the user
+// chose it (SDL_VIDEODRIVER). Answers the driver's name when it draws nowhere unasked.
+const char* drawsNowhere() {
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (chosen != nullptr && *chosen != '\0') return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return nullptr;
+    for (const char* invisible : {"offscreen", "dummy"}) {
+        if (std::strcmp(driver, invisible) == 0) return driver;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
@@ -29,6 +50,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         return nullptr;
     }
     display->videoInitialised_ = true;
+    if (const char* driver = drawsNowhere()) {
+        log("SdlDisplay: no display to open a window on (SDL fell back to its %s driver)", driver);
+        return nullptr;
+    }
     const bool onCpu = drawWindowOnCpu(config);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -38,6 +63,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         log("SdlDisplay: no window: %s", SDL_GetError());
         return nullptr;
     }
+    // Below this the game's buttons and text get too small to use; a smaller size asked for at
+    // start is the user's choice and stays possible.
+    SDL_SetWindowMinimumSize(display->window_, std::min(config.width, MINIMUM_WIDTH),
+                             std::min(config.height, MINIMUM_HEIGHT));
     if (onCpu) {
         // The window's surface as the window system's own image (shared memory on X11), not a
         // texture of yet another renderer.

@@ -37,6 +37,11 @@ struct DisplayConfig {
 
 class SdlDisplay {
   public:
+    // The smallest window the user can resize to, in screen points (or the size asked for, when
+    // that is smaller).
+    static constexpr int MINIMUM_WIDTH = 480;
+    static constexpr int MINIMUM_HEIGHT = 360;
+
     // nullptr (and a log line) when neither a window nor a surface could be made.
     static std::unique_ptr<SdlDisplay> open(const DisplayConfig& config);
     ~SdlDisplay();

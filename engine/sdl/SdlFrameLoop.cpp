@@ -20,11 +20,20 @@ bool SdlFrameLoop::run(const FrameCallback& beforeFrame) {
 }
 
 bool SdlFrameLoop::runHeadless(const FrameCallback& beforeFrame) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    double gameTime = 0.0;
     while (!director_.isEnded()) {
         const double dt = director_.getAnimationInterval();
         if (beforeFrame && !beforeFrame(dt)) break;
         director_.mainLoop(dt);
         ++frames_;
+        gameTime += dt;
+        if (paced_) {
+            // Measured from the start, so that slow frames are made up and time does not drift.
+            const double ahead = gameTime - (SDL_GetPerformanceCounter() - start) / frequency;
+            if (ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
+        }
     }
     return false;
 }

@@ -4,7 +4,8 @@
 // once, the loop sleeps out the rest of the interval, never spinning), and while the director's
 // animation is stopped the loop only waits for events.
 // Headless: no events, and every frame advances a virtual clock by exactly the frame interval,
-// as fast as the machine allows.
+// as fast as the machine allows, or paced to the wall clock (setPaced) when the game talks to
+// other processes whose time runs for real.
 #include <cstdint>
 #include <functional>
 
@@ -30,6 +31,8 @@ class SdlFrameLoop {
     // Logs the frame rate and the process's CPU use (all threads, in % of one core) every
     // `seconds` of real time while a window runs; 0 turns it off.
     void setRateReport(double seconds) { reportEvery_ = seconds; }
+    // Headless frames keep their exact interval but wait until it has passed on the wall clock.
+    void setPaced(bool paced) { paced_ = paced; }
 
     // The longest step a slow frame may take, so a stall does not jump the game far ahead.
     static constexpr double MAX_STEP = 0.25;
@@ -43,6 +46,7 @@ class SdlFrameLoop {
     Director& director_;
     uint64_t frames_ = 0;
     double reportEvery_ = 0;
+    bool paced_ = false;
 };
 
 }  // namespace engine

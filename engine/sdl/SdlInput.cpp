@@ -21,7 +21,11 @@ bool SdlInput::handle(const SDL_Event& event) {
     EventDispatcher& dispatcher = director_.getEventDispatcher();
     switch (event.type) {
         case SDL_QUIT:
-            return false;
+            if (mouseDown_) {  // the close button took the mouse
+                mouseDown_ = false;
+                dispatcher.touchCancelled();
+            }
+            return onCloseRequest && onCloseRequest();
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;

@@ -20,7 +20,7 @@ class SdlInput {
   public:
     SdlInput(const SdlDisplay& display, Director& director);
 
-    // Handles one event; answers false when the user asked to close the game.
+    // Handles one event; answers false when the user closed the game.
     bool handle(const SDL_Event& event);
     // Tells the director the drawable's current size (at start and after a resize).
     void updateFrameSize();
@@ -32,6 +32,9 @@ class SdlInput {
     // The window was minimised / shown again.
     std::function<void()> onBackground;
     std::function<void()> onForeground;
+    // The window's close button. Answering true keeps the game running (it took the close, to
+    // pause a game say); false, or no answer set, ends it.
+    std::function<bool()> onCloseRequest;
 
     // Window points to design coordinates.
     Vec2 toDesign(float windowX, float windowY) const;

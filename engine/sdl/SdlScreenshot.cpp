@@ -26,30 +26,17 @@ bool savePng(const uint8_t* rgba, int width, int height, const std::string& path
     return saved;
 }
 
-namespace {
-// The frame as the screen shows it: the scene, and the host's toasts and buttons over it.
-void drawScreen(Renderer& renderer, Director& director) {
-    renderer.beginFrame(director.getVisibleSize());
-    if (Scene* scene = director.getRunningScene()) {
-        scene->visit(renderer, Transform::identity(), 255, Color3B::white());
-    }
-    if (Director::Overlay* overlay = director.getOverlay()) {
-        overlay->draw(renderer, director.getVisibleSize());
-    }
-    renderer.endFrame();
-}
-}  // namespace
-
+// What the screen shows includes the host's toasts and buttons over the scene.
 bool saveScreenshot(SoftwareRenderer& renderer, Director& director, const std::string& path,
                     std::string& error) {
-    drawScreen(renderer, director);
+    director.draw(renderer);
     const Image& image = renderer.image();
     return savePng(image.pixels().data(), image.width(), image.height(), path, error);
 }
 
 bool saveScreenshot(SdlRenderer& renderer, Director& director, const std::string& path,
                     std::string& error) {
-    drawScreen(renderer, director);
+    director.draw(renderer);
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/GlobalVar.h"
@@ -138,6 +139,54 @@ TEST_F(DesktopHostTest, noAdNetworksAnswerYesAndAnalyticsStayInTheLog) {
     EXPECT_TRUE(log.contains("analytics: Button Rate"));
     EXPECT_FALSE(log.contains("class not found"));
     EXPECT_TRUE(opener->opened.empty());
+}
+
+TEST_F(DesktopHostTest, theAdStandInLogsEachKindOfAnswerOnce) {
+    enginetest::LogCapture log;
+    for (int i = 0; i < 5; ++i) GlobalVar::jniIsTriggeredAdsReady();
+    EXPECT_EQ(log.lines.size(), 1u) << ::testing::PrintToString(log.lines);
+}
+
+TEST_F(DesktopHostTest, thePlayerHearsOnceOfASetAsideFileAndOfFailingWrites) {
+    const std::filesystem::path profile = root.path() / "profile";
+    std::filesystem::create_directories(profile);
+    const struct {
+        const char* what;
+        std::string contents;
+        const char* toast;  // nullptr: none
+    } cases[] = {
+        {"a file edited by hand", "# halma-nuvi settings 1\nb MUSIC=0\n", nullptr},
+        {"a bad line", "# halma-nuvi settings 1\nb MUSIC=0\nMUSIC off\n",
+         "Some lines of the settings file could not be read; it is kept as settings.ini.bad"},
+        {"not a settings file",
+         "\x7f"
+         "ELF",
+         "The settings file could not be read; it is kept as settings.ini.bad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(profile / "settings.ini", std::ios::trunc) << c.contents;
+        engine::Settings::shared().open(profile);
+        host.uninstall();
+        host.install(*registry, Director::shared());
+        if (c.toast == nullptr) {
+            EXPECT_EQ(host.toasts().current(), nullptr);
+        } else {
+            ASSERT_NE(host.toasts().current(), nullptr);
+            EXPECT_EQ(*host.toasts().current(), c.toast);
+        }
+        app->advance(5.0);
+    }
+
+    // Every frame's write fails; the player is told once.
+    std::filesystem::create_directories(profile / "settings.ini.tmp" / "blocker");
+    engine::Settings::shared().setBool("MUSIC", true);
+    app->step();
+    ASSERT_NE(host.toasts().current(), nullptr);
+    EXPECT_EQ(*host.toasts().current(), "Could not save the settings");
+    app->advance(12.0);  // the store retries every 5 s, silently
+    EXPECT_EQ(host.toasts().current(), nullptr);
+    EXPECT_TRUE(engine::Settings::shared().dirty());
 }
 
 TEST_F(DesktopHostTest, rateMoreAndMailOpenTheAddressesFromTheSettings) {

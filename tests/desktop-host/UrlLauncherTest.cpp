@@ -1,10 +1,13 @@
 // The opener is started directly with the address as its single argument.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "desktop/host/UrlLauncher.h"
 #include "tests/engine/ServiceTestSupport.h"
@@ -49,6 +52,31 @@ TEST(UrlLauncher, refusesWhatTheOpenerWouldReadAsAnOptionAndReportsAMissingProgr
     EXPECT_TRUE(log.contains("refused"));
     EXPECT_FALSE(launcher.open("https://example.com/"));
     EXPECT_TRUE(log.contains("cannot start /nonexistent/opener"));
+}
+
+TEST(UrlLauncher, anOpenerThatFailsIsReportedAndNoneIsLeftAsAZombie) {
+    enginetest::TempDir dir;
+    const std::filesystem::path opener = dir.path() / "no-browser";
+    // What xdg-open does when no program can open the address.
+    std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    desktop::UrlLauncher launcher(opener.string());
+    std::vector<std::string> failed;
+    launcher.onFailed = [&](const std::string& url) { failed.push_back(url); };
+
+    ASSERT_TRUE(launcher.open("https://example.com/one"));
+    EXPECT_EQ(launcher.running(), 1u);
+    launcher.reap(true);
+    EXPECT_EQ(launcher.running(), 0u);
+    EXPECT_EQ(failed, std::vector<std::string>{"https://example.com/one"});
+    // Reaped: the child is gone from the process table.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+
+    // A missing program is reported the same way.
+    desktop::UrlLauncher missing("/nonexistent/opener");
+    missing.onFailed = launcher.onFailed;
+    EXPECT_FALSE(missing.open("https://example.com/two"));
+    EXPECT_EQ(failed.back(), "https://example.com/two");
 }
 
 }  // namespace

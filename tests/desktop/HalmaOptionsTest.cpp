@@ -26,8 +26,8 @@ TEST(HalmaOptions, defaultsToA1366x768WindowWithNothingElseSet) {
 TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
     const auto parsed =
         parseHalmaOptions({"--profile", "/tmp/p", "--fullscreen", "--size=800x600", "--seed", "42",
-                           "--headless", "--script=s.txt", "--resources", "res", "--help",
-                           "--version", "--drawing=cpu", "--show-fps"});
+                           "--headless", "--real-time", "--script=s.txt", "--resources", "res",
+                           "--help", "--version", "--drawing=cpu", "--show-fps"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ(o.profileDir, "/tmp/p");
@@ -36,6 +36,7 @@ TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.realTime);
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.resourceDir, "res");
     EXPECT_TRUE(o.help);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "RunProgram.h"
@@ -207,6 +210,16 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     EXPECT_EQ(image->w, 640);
     SDL_FreeSurface(image);
 
+    // No display at all and no driver chosen: SDL would fall back to a driver that draws
+    // nowhere, and the game says so instead of playing where nobody sees it.
+    EXPECT_EQ(enginetest::runProgram({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                      "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+                                      HALMA_EXECUTABLE, "--windowed", "--profile", profile},
+                                     errors, errorFile),
+              1);
+    EXPECT_NE(errors.find("halma: cannot open a window (try --headless)"), std::string::npos)
+        << errors;
+
     EXPECT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--size", "big"}, errors, errorFile), 2);
     EXPECT_NE(errors.find("--size wants"), std::string::npos) << errors;
     EXPECT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--nearby-targets", "box:99999"}, errors,
@@ -215,6 +228,69 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     EXPECT_NE(errors.find("--nearby-targets: 'box:99999' wants a port"), std::string::npos)
         << errors;
     EXPECT_NE(errors.find("--nearby-port N"), std::string::npos) << errors;  // the usage follows
+}
+
+TEST_F(HalmaRunTest, sigtermAndSigintEndTheGameCleanlyInEveryState) {
+    const std::string longWait = writeScript("wait 100000\n");
+    const std::string profile = (dir.path() / "profile").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        int signal;
+    } cases[] = {
+        {"headless, SIGTERM",
+         {HALMA_EXECUTABLE, "--headless", "--profile", profile, "--script", longWait},
+         {},
+         SIGTERM},
+        {"in a window, SIGTERM",
+         {HALMA_EXECUTABLE, "--windowed", "--size", "640x480", "--profile", profile},
+         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
+         SIGTERM},
+        {"in a window, SIGINT",
+         {HALMA_EXECUTABLE, "--windowed", "--size", "640x480", "--profile", profile},
+         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
+         SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path errorFile = dir.path() / "stderr.txt";
+        std::vector<std::string> environment(c.environment);
+        for (char** e = environ; *e; ++e) environment.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args(c.args);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // Once the first screen is up the game is in its frame loop.
+        std::string errors;
+        for (int tries = 0; tries < 200 && errors.find("screen SceneSplash") == std::string::npos;
+             ++tries) {
+            usleep(50 * 1000);
+            std::ifstream in(errorFile);
+            errors.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_NE(errors.find("screen SceneSplash"), std::string::npos) << errors;
+        kill(pid, c.signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status)) << "not killed by the signal";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(errorFile);
+        errors.assign(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(errors.find("halma: ending on signal " + std::to_string(c.signal)),
+                  std::string::npos)
+            << errors;
+    }
 }
 
 }  // namespace

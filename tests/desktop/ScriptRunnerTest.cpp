@@ -24,6 +24,10 @@ class FakeGame : public desktop::DriverTarget {
         error = "disk full";
         return screenshotWorks;
     }
+    bool closeWindow() override {
+        record("close", 0, 0);
+        return closesTaken-- > 0;
+    }
     std::string screenClassName() const override { return screen; }
     bool screenHasNode(const std::string& name) const override {
         return nodes.count(name) && frame >= nodeFrame;
@@ -42,6 +46,7 @@ class FakeGame : public desktop::DriverTarget {
     std::set<std::string> nodes;
     int nodeFrame = 0;
     bool screenshotWorks = true;
+    int closesTaken = 0;  // closes the game takes before it quits
 };
 
 // Runs frames until the runner stops or the frame limit passes; answers the last status.
@@ -95,6 +100,17 @@ TEST(ScriptRunner, dragsInAStraightLineOverItsSeconds) {
     }
 }
 
+TEST(ScriptRunner, aCloseTheGameTakesGoesOnAndOneItDoesNotEndsTheScript) {
+    FakeGame game;
+    game.closesTaken = 1;
+    auto runner = makeRunner("close\nwait 0.1\nclose\nkey back\n", game);
+    EXPECT_EQ(run(runner, game), Status::QUIT);
+    ASSERT_EQ(game.events.size(), 2u);
+    EXPECT_EQ(game.events[0].what, "close");
+    EXPECT_EQ(game.events[1].what, "close");
+    EXPECT_EQ(game.events[1].frame, 6) << "the wait ran between them";
+}
+
 TEST(ScriptRunner, expectationsPassOrFailWithTheirLine) {
     struct Case {
         std::string script;
@@ -110,6 +126,11 @@ TEST(ScriptRunner, expectationsPassOrFailWithTheirLine) {
         {"wait-node late 2\nquit\n", Status::QUIT, 0, ""},
         {"wait-node late 0.5\nquit\n", Status::FAILED, 1, "within 0.5 s"},
         {"screenshot a.png\n", Status::FINISHED, 0, ""},
+        {"expect-no-node gone\nquit\n", Status::QUIT, 0, ""},
+        {"expect-no-node result\n", Status::FAILED, 1, "has one"},
+        {"wait-screen SceneMenu 0.5\nquit\n", Status::QUIT, 0, ""},
+        {"wait-screen ScenePlayOff 0.5\n", Status::FAILED, 1,
+         "the screen is SceneMenu after 0.5 s"},
     };
     for (const Case& c : cases) {
         FakeGame game;

@@ -214,22 +214,42 @@ TEST_F(DialogKit, pauseShowsItsFourColumnsByModeAndDisablesTheOthers) {
     }
 }
 
-TEST_F(DialogKit, loadGameShowsItsDisabledLookAndIgnoresTapsWithoutASave) {
-    for (bool saved : {false, true}) {
-        SCOPED_TRACE(saved ? "saved" : "no save");
-        if (saved) CustomVar::saveGame();
+TEST_F(DialogKit, loadGameIsEnabledOnlyForASaveThatLoadingAccepts) {
+    const struct {
+        const char* what;
+        bool saved;
+        bool playable;  // the save passes loading's checks
+    } cases[] = {
+        {"no save", false, false},
+        {"a save of two seats", true, true},
+        {"a save with two pawns on one hole", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings::shared().remove(CustomVar::VAR_SAVE_EXIST);
+        if (c.saved) {
+            const int32_t types[CustomVar::SEAT_COUNT] = {CustomVar::TYPE_HUMAN, 0, 0,
+                                                          CustomVar::TYPE_COMP,  0, 0};
+            CustomVar::setupRoster(types);
+            if (!c.playable) CustomVar::Players[3].posPawn[0] = CustomVar::Players[0].posPawn[0];
+            CustomVar::saveGame();
+            CustomVar::resetGame();
+        }
+        EXPECT_EQ(CustomVar::loadGame(), c.playable) << "the same checks as loading";
+        CustomVar::resetGame();
         open(BreloGUI::SELECTS);
         advance(1.0);
         auto* load =
             find<engine::MenuItemSprite>(overlay(BreloGUI::SELECTS), BreloGUI::BUTTON_LOAD_GAME);
         ASSERT_NE(load, nullptr);
-        EXPECT_EQ(load->isEnabled(), saved);
+        EXPECT_EQ(load->isEnabled(), c.playable);
         ASSERT_NE(load->getDisabledImage(), nullptr);
-        EXPECT_EQ(load->getDisabledImage()->isVisible(), !saved);
-        EXPECT_EQ(load->getNormalImage()->isVisible(), saved);
+        EXPECT_EQ(load->getDisabledImage()->isVisible(), !c.playable);
+        EXPECT_EQ(load->getNormalImage()->isVisible(), c.playable);
         presses.clear();
         tapOn(load);
-        EXPECT_EQ(presses, saved ? std::vector<std::string>{"load"} : std::vector<std::string>{});
+        EXPECT_EQ(presses,
+                  c.playable ? std::vector<std::string>{"load"} : std::vector<std::string>{});
         screen->removeChild(overlay(BreloGUI::SELECTS));
     }
 }
@@ -243,7 +263,17 @@ TEST_F(DialogKit, roomButtonsShowOnlyToAPlayerLoggedInWithFacebook) {
         EXPECT_EQ(find(dim, BreloGUI::BUTTON_JOIN_ROOM)->isVisible(), loggedIn);
         EXPECT_EQ(find(dim, BreloGUI::BUTTON_CREATE_ROOM)->isVisible(), loggedIn);
         EXPECT_EQ(find(dim, BreloGUI::BUTTON_LOGIN_FB)->isVisible(), !loggedIn);
-        EXPECT_FLOAT_EQ(find(dim, BreloGUI::BUTTON_HELP)->getPositionY(), loggedIn ? 199 : 303);
+        // Logged in, join, create and help share the online panel (centre 350, 352 high at its
+        // scale): each 90-high button lies wholly inside it.
+        EXPECT_FLOAT_EQ(find(dim, BreloGUI::BUTTON_HELP)->getPositionY(), loggedIn ? 250 : 303);
+        if (loggedIn) {
+            for (const char* button : {BreloGUI::BUTTON_JOIN_ROOM, BreloGUI::BUTTON_CREATE_ROOM,
+                                       BreloGUI::BUTTON_HELP}) {
+                const float y = find(dim, button)->getPositionY();
+                EXPECT_GE(y - 45, 350 - 176) << button;
+                EXPECT_LE(y + 45, 350 + 176) << button;
+            }
+        }
         EXPECT_FLOAT_EQ(find(dim, BreloGUI::BUTTON_HOME)->getPositionX(),
                         944 + 2 * GlobalVar::relativeSize.x);
         screen->removeChild(dim);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ServiceTestSupport.h"
@@ -85,60 +87,150 @@ TEST(Settings, missingFileStartsEmptyWithALogLine) {
     EXPECT_FALSE(fs::exists(dir.path() / "settings.ini.bad"));
 }
 
-TEST(Settings, everyTruncationIsDetected) {
+// The entries of a file this store wrote, one per line, in file order.
+std::vector<std::string> entryLines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(file);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        if (line.rfind("end ", 0) != 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(Settings, aCutFileKeepsItsCompleteLinesAndReportsACutOne) {
     TempDir dir;
     Settings writer;
     writer.open(dir.path());
     fillSample(writer);
     ASSERT_TRUE(writer.flush());
     const std::string full = readAll(dir.path() / "settings.ini");
+    // The sample's keys in the order the file holds them.
+    const std::vector<std::string> keys = {"EFFECT",
+                                           "MUSIC",
+                                           "key with = and \\ and\nnewline",
+                                           "negative",
+                                           "ratio",
+                                           "save_current_player",
+                                           "saved_offline_name",
+                                           "tricky"};
 
-    for (size_t length = 0; length < full.size(); ++length) {
+    for (size_t length = full.find('\n') + 1; length < full.size(); ++length) {
         SCOPED_TRACE("kept " + std::to_string(length) + " of " + std::to_string(full.size()));
-        writeAll(dir.path() / "settings.ini", full.substr(0, length));
-        LogCapture log;
+        const std::string cut = full.substr(0, length);
+        writeAll(dir.path() / "settings.ini", cut);
         Settings store;
         store.open(dir.path());
-        EXPECT_FALSE(store.has("MUSIC"));
-        EXPECT_FALSE(store.has("tricky"));
-        EXPECT_TRUE(log.contains("damaged"));
-        EXPECT_EQ(readAll(dir.path() / "settings.ini.bad"), full.substr(0, length));
-        EXPECT_FALSE(fs::exists(dir.path() / "settings.ini"));
+        // Every complete line keeps its entry exactly; the cut line, when there is one, parses
+        // or is dropped like any line edited by hand.
+        const size_t complete =
+            std::min<size_t>(entryLines(cut.substr(0, cut.rfind('\n') + 1)).size(), keys.size());
+        size_t present = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i < complete) {
+                EXPECT_EQ(store.getString(keys[i], "?"), writer.getString(keys[i]));
+            }
+            if (store.has(keys[i])) ++present;
+        }
+        EXPECT_LE(present, complete + 1);
+        using Kind = Settings::OpenReport::Kind;
+        const Kind kind = store.openReport().kind;
+        EXPECT_TRUE(kind == Kind::CLEAN || kind == Kind::LINES_DROPPED);
+        if (kind == Kind::LINES_DROPPED) {
+            EXPECT_EQ(readAll(dir.path() / "settings.ini.bad"), cut);
+        }
     }
 }
 
-TEST(Settings, corruptFilesStartEmptyAndAreKeptAside) {
+TEST(Settings, aFileEditedByHandKeepsEveryLineThatParses) {
     TempDir dir;
     Settings writer;
     writer.open(dir.path());
     fillSample(writer);
     ASSERT_TRUE(writer.flush());
     const std::string good = readAll(dir.path() / "settings.ini");
-    std::string flipped = good;
-    flipped[flipped.find("Budi")] = 'X';  // checksum no longer matches
+    std::string renamed = good;
+    renamed.replace(renamed.find("Budi"), 4, "Rina");  // check line no longer matches
     std::string countOff = good;
     countOff.replace(countOff.rfind("end 8"), 5, "end 9");
+    const std::string header = "# halma-nuvi settings 1\n";
 
     const struct {
         const char* name;
         std::string contents;
+        std::string offlineName;  // saved_offline_name afterwards, "" when absent
+        bool music;               // MUSIC afterwards (default true)
+        int dropped;              // lines left out
     } cases[] = {
-        {"one byte changed", flipped},
-        {"wrong entry count", countOff},
-        {"line after the end marker", good + "b MUSIC=1\n"},
-        {"binary garbage", std::string("\x00\xff\x13\n", 4)},
-        {"another program's file", "[section]\nMUSIC=true\n"},
-        {"header only", "# halma-nuvi settings 1\n"},
+        {"a value changed", renamed, "Rina_123", false, 0},
+        {"wrong entry count", countOff, "Budi_123", false, 0},
+        {"line added after the check line", good + "b MUSIC=1\n", "Budi_123", true, 0},
+        {"a line added by hand", header + "s desktop.internet=0\nb MUSIC=0\n", "", false, 0},
+        {"header only", header, "", true, 0},
+        {"blank lines", header + "\nb MUSIC=0\n\n", "", false, 0},
+        {"a bad line among good ones", header + "b MUSIC=0\nb EFFECT=maybe\nzzz\n", "", false, 2},
+        {"an empty file", "", "", true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove(dir.path() / "settings.ini.bad");
         writeAll(dir.path() / "settings.ini", c.contents);
+        Settings store;
+        store.open(dir.path());
+        EXPECT_EQ(store.getString("saved_offline_name"), c.offlineName);
+        EXPECT_EQ(store.getBool("MUSIC", true), c.music);
+        EXPECT_EQ(store.openReport().droppedLines, c.dropped);
+        if (c.dropped == 0) {
+            EXPECT_EQ(store.openReport().kind, Settings::OpenReport::Kind::CLEAN);
+            EXPECT_FALSE(store.dirty()) << "the player's file stays as they wrote it";
+            EXPECT_EQ(readAll(dir.path() / "settings.ini"), c.contents);
+            continue;
+        }
+        // The player's text is kept for them; the lines that parsed are written afresh.
+        EXPECT_EQ(store.openReport().kind, Settings::OpenReport::Kind::LINES_DROPPED);
+        EXPECT_EQ(readAll(dir.path() / "settings.ini.bad"), c.contents);
+        ASSERT_TRUE(store.flush());
+        Settings again;
+        again.open(dir.path());
+        EXPECT_FALSE(again.getBool("MUSIC", true));
+        EXPECT_FALSE(again.has("EFFECT"));
+        EXPECT_EQ(again.openReport().kind, Settings::OpenReport::Kind::CLEAN);
+    }
+}
+
+TEST(Settings, whatIsNotASettingsFileIsSetAsideAndTheStoreStartsEmpty) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.ini";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"binary garbage", [&] { writeAll(file, std::string("\x00\xff\x13\n", 4)); }},
+        {"another program's file", [&] { writeAll(file, "[section]\nMUSIC=true\n"); }},
+        // Opened whole these would hang start-up or fill the memory.
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"a folder", [&] { fs::create_directory(file); }},
+        {"a file over the size limit",
+         [&] {
+             writeAll(file, "# halma-nuvi settings 1\n");
+             fs::resize_file(file, Settings::MAX_FILE_SIZE + 1);
+         }},
+        {"a dangling link", [&] { fs::create_symlink(dir.path() / "nowhere", file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path() / "settings.ini.bad");
+        c.make();
         LogCapture log;
         Settings store;
         store.open(dir.path());
         EXPECT_FALSE(store.has("MUSIC"));
-        EXPECT_TRUE(log.contains("damaged"));
-        EXPECT_EQ(readAll(dir.path() / "settings.ini.bad"), c.contents);
+        EXPECT_EQ(store.openReport().kind, Settings::OpenReport::Kind::SET_ASIDE);
+        EXPECT_EQ(store.openReport().aside, dir.path() / "settings.ini.bad");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / "settings.ini.bad")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
 
         // The store works normally afterwards and writes a good file again.
         store.setInt("x", 1);
@@ -146,7 +238,58 @@ TEST(Settings, corruptFilesStartEmptyAndAreKeptAside) {
         Settings again;
         again.open(dir.path());
         EXPECT_EQ(again.getInt("x"), 1);
+        EXPECT_EQ(again.openReport().kind, Settings::OpenReport::Kind::CLEAN);
+        fs::remove(file);
     }
+}
+
+TEST(Settings, aDamagedFileThatCannotBeMovedIsNeverWrittenOver) {
+    TempDir dir;
+    writeAll(dir.path() / "settings.ini", "not settings\n");
+    // A non-empty folder where the file would be kept aside makes the rename fail, even for root.
+    fs::create_directories(dir.path() / "settings.ini.bad" / "blocker");
+    Settings store;
+    store.open(dir.path());
+    EXPECT_EQ(store.openReport().kind, Settings::OpenReport::Kind::LEFT_IN_PLACE);
+    int failures = 0;
+    store.setWriteFailedListener([&] { ++failures; });
+    store.setInt("x", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(readAll(dir.path() / "settings.ini"), "not settings\n");
+}
+
+TEST(Settings, failingWritesAreReportedOnceUntilOneSucceeds) {
+    TempDir dir;
+    Settings store;
+    store.open(dir.path());
+    int failures = 0;
+    store.setWriteFailedListener([&] { ++failures; });
+    const fs::path blocker = dir.path() / "settings.ini.tmp" / "blocker";
+
+    fs::create_directories(blocker);
+    store.setInt("a", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    store.setInt("a", 2);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(failures, 1) << "a run of failed writes is told once";
+
+    fs::remove_all(dir.path() / "settings.ini.tmp");
+    EXPECT_TRUE(store.flush());
+    fs::create_directories(blocker);
+    store.setInt("a", 3);
+    // A caller that reports its own failure (a saved game) starts the run silently.
+    EXPECT_FALSE(store.flush(Settings::FailureNotice::CALLER));
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(failures, 1);
+
+    fs::remove_all(dir.path() / "settings.ini.tmp");
+    EXPECT_TRUE(store.flush());
+    fs::create_directories(blocker);
+    store.setInt("a", 4);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(failures, 2) << "a new run after a good write is told again";
 }
 
 TEST(Settings, failedWriteKeepsThePreviousFileComplete) {

@@ -9,6 +9,7 @@
 
 #include "desktop/nearby/DiscoveryDatagram.h"
 #include "desktop/nearby/StreamFrame.h"
+#include "tests/nearby-lan/LoopbackSocket.h"
 #include "tests/nearby-lan/RecordingEvents.h"
 
 using namespace desktop;
@@ -17,50 +18,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::string SERVICE = "svc.test";
-
-// A plain socket on 127.0.0.1 that closes itself.
-class TestSocket {
-  public:
-    explicit TestSocket(int type) : fd(::socket(AF_INET, type, 0)) {}
-    ~TestSocket() {
-        if (fd >= 0) ::close(fd);
-    }
-    uint16_t bindLoopback() {
-        sockaddr_in address = loopback(0);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        return ntohs(address.sin_port);
-    }
-    bool connectLoopback(uint16_t port) {
-        sockaddr_in address = loopback(port);
-        return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    void sendAll(const std::string& bytes) {
-        ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
-                  static_cast<ssize_t>(bytes.size()));
-    }
-    // Waits for the peer to close, skipping whatever it sends first; false on the deadline.
-    bool closedByPeer(std::chrono::milliseconds deadline) {
-        auto until = std::chrono::steady_clock::now() + deadline;
-        char buffer[4096];
-        while (std::chrono::steady_clock::now() < until) {
-            pollfd wait{fd, POLLIN, 0};
-            if (::poll(&wait, 1, 20) <= 0) continue;
-            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0) return true;
-        }
-        return false;
-    }
-    static sockaddr_in loopback(uint16_t port) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return address;
-    }
-    int fd;
-};
 
 struct Device {
     explicit Device(NearbySettings settings) : component(std::move(settings)) {
@@ -104,7 +61,7 @@ TEST(NearbyComponent, ServiceStateAndCallbacksOnlyFromPoll) {
 }
 
 TEST(NearbyComponent, ForeignAndMalformedAdvertsAreNotListed) {
-    TestSocket fakeMaster(SOCK_DGRAM);
+    LoopbackSocket fakeMaster(SOCK_DGRAM);
     uint16_t port = fakeMaster.bindLoopback();
     Device finder(loopbackSettings(port));
     finder.component.connectGoogleApiClient();
@@ -157,11 +114,11 @@ TEST(NearbyComponent, AStreamThatDoesNotFrameDropsOnlyThatConnection) {
           Case{"unknown frame type", std::string("\x00\x00\x00\x01\x09", 5)},
           Case{"second hello", encodeFrame(FrameType::HELLO, encodeHello(SERVICE))}}) {
         master.events.lines.clear();
-        TestSocket raw(SOCK_STREAM);
+        LoopbackSocket raw(SOCK_STREAM);
         ASSERT_TRUE(raw.connectLoopback(tcpPort));
-        raw.sendAll(encodeFrame(FrameType::HELLO, encodeHello(SERVICE)));
-        raw.sendAll(encodeFrame(FrameType::MESSAGE, "10:1:raw;"));
-        raw.sendAll(c.afterHello);
+        ASSERT_TRUE(raw.sendAll(encodeFrame(FrameType::HELLO, encodeHello(SERVICE))));
+        ASSERT_TRUE(raw.sendAll(encodeFrame(FrameType::MESSAGE, "10:1:raw;")));
+        ASSERT_TRUE(raw.sendAll(c.afterHello));
         EXPECT_TRUE(raw.closedByPeer(2000ms)) << c.what;
         ASSERT_TRUE(pollUntil({&master.component}, [&] {
             return master.events.has("DISCONNECTED 1");
@@ -170,14 +127,14 @@ TEST(NearbyComponent, AStreamThatDoesNotFrameDropsOnlyThatConnection) {
 
     // Garbage before any hello is closed without troubling the game; the room still works.
     master.events.lines.clear();
-    TestSocket garbage(SOCK_STREAM);
+    LoopbackSocket garbage(SOCK_STREAM);
     ASSERT_TRUE(garbage.connectLoopback(tcpPort));
-    garbage.sendAll("GET / HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(garbage.sendAll("GET / HTTP/1.0\r\n\r\n"));
     EXPECT_TRUE(garbage.closedByPeer(2000ms));
-    TestSocket late(SOCK_STREAM);
+    LoopbackSocket late(SOCK_STREAM);
     ASSERT_TRUE(late.connectLoopback(tcpPort));
-    late.sendAll(encodeFrame(FrameType::HELLO, encodeHello(SERVICE)) +
-                 encodeFrame(FrameType::MESSAGE, "hi"));
+    ASSERT_TRUE(late.sendAll(encodeFrame(FrameType::HELLO, encodeHello(SERVICE)) +
+                             encodeFrame(FrameType::MESSAGE, "hi")));
     ASSERT_TRUE(pollUntil({&master.component}, [&] {
         return !master.events.lines.empty() &&
                master.events.lines.back().rfind("MESSAGE client-", 0) == 0;

@@ -36,7 +36,7 @@ PeerProcess::PeerProcess(const std::vector<std::string>& args) {
 }
 
 PeerProcess::~PeerProcess() {
-    if (pid_ > 0) {
+    if (pid_ > 0 && !exited()) {
         ::kill(pid_, SIGKILL);
         ::kill(pid_, SIGCONT);
         int status = 0;
@@ -110,5 +110,18 @@ std::vector<std::string> PeerProcess::linesStartingWith(const std::string& prefi
 }
 
 void PeerProcess::signal(int number) {
-    if (pid_ > 0) ::kill(pid_, number);
+    if (pid_ > 0 && !ended_) ::kill(pid_, number);
+}
+
+bool PeerProcess::exited(int* status) {
+    if (pid_ <= 0) return true;
+    if (!ended_) {
+        int got = 0;
+        if (::waitpid(pid_, &got, WNOHANG) == pid_) {
+            ended_ = true;
+            status_ = got;
+        }
+    }
+    if (ended_ && status != nullptr) *status = status_;
+    return ended_;
 }

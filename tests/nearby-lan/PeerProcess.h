@@ -32,6 +32,8 @@ class PeerProcess {
     std::vector<std::string> linesStartingWith(const std::string& prefix, size_t from = 0) const;
 
     void signal(int number);
+    // True once the process has ended; `status` then holds its wait status.
+    bool exited(int* status = nullptr);
     pid_t pid() const { return pid_; }
 
     static constexpr std::chrono::milliseconds DEFAULT_DEADLINE{5000};
@@ -40,6 +42,8 @@ class PeerProcess {
     bool readSome(std::chrono::milliseconds wait);
 
     pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
     int toPeer_ = -1;
     int fromPeer_ = -1;
     std::string partial_;

@@ -357,3 +357,23 @@ TEST(DamageTrackingEdges, aLookBeforeTheFrameEndsShowsItAndDrawingGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoftwareRendererLetterbox, aDesignAreaOfAnotherShapeShowsWholeBetweenBlackBars) {
+    // 300 x 100 pixels showing 100 x 100 design units: 100 pixels of bar on each side.
+    engine::SoftwareRenderer r(300, 100);
+    for (int frame = 0; frame < 2; ++frame) {
+        r.beginFrame({100, 100});
+        r.fillRect({-50, -50, 300, 300}, Transform::identity(), {0, 0, 200, 255});
+        r.fillRect({0, 0, 10, 10}, Transform::identity(), {200, 0, 0, 255});
+        r.endFrame();
+        EXPECT_EQ(r.image().pixelAt(50, 50), (engine::Rgba{0, 0, 0, 255}));   // left bar
+        EXPECT_EQ(r.image().pixelAt(250, 50), (engine::Rgba{0, 0, 0, 255}));  // right bar
+        EXPECT_EQ(r.image().pixelAt(150, 50), (engine::Rgba{0, 0, 200, 255}));
+        EXPECT_EQ(r.image().pixelAt(105, 95), (engine::Rgba{200, 0, 0, 255}));  // design (5, 5)
+        EXPECT_EQ(r.pixelAtDesign(5, 5), (engine::Rgba{200, 0, 0, 255}));
+    }
+}
+
+}  // namespace

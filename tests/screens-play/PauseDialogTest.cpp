@@ -1,6 +1,8 @@
 // The pause dialog's states: opening, resuming, the replay confirmation, saving, and the back key
 // in each state; the computer's pending move held while the dialog is open.
+#include "app/AppDelegate.h"
 #include "engine/EventListener.h"
+#include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "tests/screens-play/PlayFixture.h"
@@ -78,6 +80,55 @@ TEST_F(PauseDialogTest, ThePauseHoldsTheComputersPendingMove) {
     ASSERT_TRUE(advanceUntil([&] { return play->getSeat(0).player.jmlTurn == 1; }, 3));
 }
 
+// The desktop window's close button, as the application hears it.
+bool closeWindow() {
+    AppDelegate application;
+    return application.applicationCloseRequested();
+}
+
+TEST_F(PauseDialogTest, TheWindowsCloseButtonPausesTheGameAndASecondCloseQuits) {
+    ScenePlayOff* play = startGame({HUMAN, NONE, NONE, HUMAN, NONE, NONE});
+    EXPECT_TRUE(closeWindow()) << "the game takes the first close";
+    EXPECT_EQ(BreloGUI::STATE, BreloGUI::STATE_MOVING);
+    EXPECT_FALSE(closeWindow()) << "closing again while the pause comes in quits";
+    advance(0.55);
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_PAUSE);
+    EXPECT_FALSE(closeWindow()) << "and so does closing with the pause dialog open";
+    play->callReplay(nullptr);
+    advance(0.55);
+    EXPECT_FALSE(closeWindow()) << "or the replay question";
+    play->callNo(nullptr);
+    advance(0.55);
+    play->callResume(nullptr);
+    advance(0.55);
+    EXPECT_TRUE(closeWindow()) << "back in the game, a close pauses it again";
+}
+
+TEST_F(PauseDialogTest, AClosePressedDuringAMoveOpensThePauseWhenTheMoveEnds) {
+    ScenePlayOff* play = startGame({HUMAN, NONE, NONE, COMP, NONE, NONE});
+    tapPawn(play, 0, 6);
+    tapHole(play, 14);
+    ASSERT_TRUE(play->isFrozen());
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_PLAYING) << "not over a running move";
+    EXPECT_FALSE(closeWindow()) << "a second close while the pause waits quits";
+    ASSERT_TRUE(advanceUntil([&] { return BreloGUI::STATE == ScenePlayOff::STATE_PAUSE; }, 5));
+    EXPECT_EQ(play->getSeat(0).player.jmlTurn, 1);
+    // The computer's move waits behind the dialog.
+    advance(10);
+    EXPECT_EQ(play->getSeat(3).player.jmlTurn, 0);
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_PAUSE);
+}
+
+TEST_F(PauseDialogTest, OtherScreensLetTheWindowClose) {
+    startGame({HUMAN, NONE, NONE, HUMAN, NONE, NONE});
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::Layer::create(), 0, Screen::SCREEN_TAG);
+    engine::Director::shared().replaceScene(scene);
+    advance(0.1);
+    EXPECT_FALSE(closeWindow());
+}
+
 TEST_F(PauseDialogTest, SavingTwiceInOnePauseOverwritesAndKeepsTheDialog) {
     ScenePlayOff* play = startGame({HUMAN, NONE, COMP, NONE, NONE, NONE});
     tapPawn(play, 0, 6);
@@ -102,6 +153,30 @@ TEST_F(PauseDialogTest, SavingTwiceInOnePauseOverwritesAndKeepsTheDialog) {
     EXPECT_EQ(store.getInt("save_Player_type_2", -9), COMP);
     EXPECT_EQ(store.getInt("save_Player_jml_jump_0", -9), 2);
     EXPECT_EQ(store.getInt("save_Player_jml_turn_0", -9), 1);
+}
+
+TEST_F(PauseDialogTest, ASaveThatDoesNotReachTheDiskSaysSo) {
+    ScenePlayOff* play = startGame({HUMAN, NONE, NONE, HUMAN, NONE, NONE});
+    play->ButtonPauseCallback(nullptr);
+    advance(0.55);
+    engine::Settings& store = engine::Settings::shared();
+    int storeNotices = 0;
+    store.setWriteFailedListener([&] { ++storeNotices; });
+    // A folder where the store's temporary file goes makes every write fail, even for root.
+    const std::filesystem::path blocker = store.dir() / "settings.ini.tmp" / "blocker";
+    std::filesystem::create_directories(blocker);
+    tapButton("columnSave");
+    advance(0.1);  // the frame's own flush fails again
+    std::filesystem::remove_all(store.dir() / "settings.ini.tmp");
+    tapButton("columnSave");
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{"Could not save the game", "Game has been saved"}));
+    EXPECT_EQ(storeNotices, 0) << "the failed save was told once, by its own toast";
+    EXPECT_FALSE(store.dirty());
+    engine::Settings reread;
+    reread.open(store.dir());
+    EXPECT_TRUE(reread.getBool(CustomVar::VAR_SAVE_EXIST, false));
+    EXPECT_EQ(BreloGUI::STATE, ScenePlayOff::STATE_PAUSE);
 }
 
 TEST_F(PauseDialogTest, AConfirmedReplayStartsAFreshBoardWithoutTheFinishedSeats) {

@@ -94,11 +94,11 @@ class PlayFixture : public menutest::GameFixture {
     }
     // A tapped pawn pops to almost twice its size for half a unit, covering the holes around
     // it; this waits for it to settle, as a player's next tap would.
-    void tapPawn(ScenePlayOff* play, int seat, int pawn) {
+    void tapPawn(PlayScene* play, int seat, int pawn) {
         tapNode(play->getSeat(seat).pawns[pawn]);
         advance(0.5 * play->getAnimationUnit());
     }
-    void tapHole(ScenePlayOff* play, int hole) { tapNode(play->getTile(hole).getBase()); }
+    void tapHole(PlayScene* play, int hole) { tapNode(play->getTile(hole).getBase()); }
     // Taps the named button of the running screen (or of a dialog on it).
     void tapButton(const std::string& name) { tapNode(find(name)); }
 

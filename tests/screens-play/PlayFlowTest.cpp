@@ -5,7 +5,7 @@
 
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "screens/ScenePlayOffBoard.h"
+#include "screens/PlayBoard.h"
 #include "screens/ScenePlayerSelects.h"
 #include "tests/screens-play/PlayFixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "rules/ComputerPlayer.h"
-#include "screens/ScenePlayOffBoard.h"
+#include "screens/PlayBoard.h"
 #include "tests/screens-play/PlayFixture.h"
 
 namespace playtest {

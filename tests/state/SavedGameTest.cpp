@@ -108,6 +108,7 @@ TEST_F(SavedGameTest, loadRestoresEveryFieldFromTheFileAfterARestart) {
     reopenStore();
     CustomVar::resetGame();
 
+    EXPECT_TRUE(CustomVar::isSavedGamePlayable());
     EXPECT_TRUE(CustomVar::loadGame());
     EXPECT_EQ(CustomVar::Players, midGame());
     EXPECT_EQ(CustomVar::currentPlayer, MID_GAME_TO_MOVE);
@@ -222,6 +223,9 @@ TEST_F(SavedGameTest, unplayableSavesAreRefusedAndTheRosterKept) {
         const Roster before = CustomVar::Players;
         log.lines.clear();
 
+        EXPECT_TRUE(CustomVar::isSavedGameExist());
+        EXPECT_FALSE(CustomVar::isSavedGamePlayable()) << "the play-mode choice greys it out";
+        EXPECT_EQ(CustomVar::Players, before);
         EXPECT_FALSE(CustomVar::loadGame());
         EXPECT_EQ(CustomVar::Players, before);
         EXPECT_EQ(CustomVar::currentPlayer, 1);
@@ -230,23 +234,23 @@ TEST_F(SavedGameTest, unplayableSavesAreRefusedAndTheRosterKept) {
     }
 }
 
-// The keys of one save go to disk in one atomic write at the store's next flush; if that write
-// fails (or the process dies first), the previous save is still there, whole.
-TEST_F(SavedGameTest, aFailedWriteDuringASaveLeavesThePreviousSaveComplete) {
+// The keys of one save go to disk in one atomic write before saveGame returns; if that write
+// fails, the previous save is still there, whole, and the caller hears of it.
+TEST_F(SavedGameTest, aSaveReachesTheDiskAtOnceOrReportsThatItDidNot) {
     const int32_t choice[6] = {2, 0, 0, 1, 0, 0};
     CustomVar::setupRoster(choice);
     const Roster first = CustomVar::Players;
-    CustomVar::saveGame();
-    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(CustomVar::saveGame());
+    EXPECT_FALSE(store.dirty()) << "written before saveGame returns";
     const std::filesystem::path file = dir.path() / engine::Settings::FILE_NAME;
     const std::string firstFile = readFile(file);
 
-    saveMidGame();
-    EXPECT_EQ(readFile(file), firstFile) << "saveGame must not write key by key";
     // A non-empty folder where the temporary file goes makes the write fail, even for root.
     std::filesystem::create_directories(dir.path() / "settings.ini.tmp" / "blocker");
-    EXPECT_FALSE(store.flush());
-    EXPECT_EQ(readFile(file), firstFile);
+    CustomVar::Players = midGame();
+    CustomVar::currentPlayer = MID_GAME_TO_MOVE;
+    EXPECT_FALSE(CustomVar::saveGame());
+    EXPECT_EQ(readFile(file), firstFile) << "the previous save stays whole";
 
     reopenStore();
     CustomVar::resetGame();

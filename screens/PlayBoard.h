@@ -1,7 +1,8 @@
 #pragma once
-// The star board as the offline screens draw it: behind each star point a base in the point's
-// colour, and the 121 holes with their destination markers. The player selection scene shows the
-// same point bases as its seat buttons, so both screens build them here.
+// The star board as the screens draw it: behind each star point a base in the point's colour,
+// the 121 holes with their destination markers, and where the name of the seat playing from a
+// point stands. The two play scenes draw the whole board; the player selection scene shows the
+// point bases as its seat buttons and the waiting room its seats at the same places.
 //
 // Positions follow the layout frame (GlobalVar::relativeSize): the point bases are centred
 // elements; the holes come from NuviTile::tPos, measured in the 1366-wide design frame, shifted
@@ -33,6 +34,17 @@ inline constexpr std::array<PointBaseLook, 6> POINT_BASES = {{
     {512, 106, 180, {68, 180, 255}},  // 3 bottom
     {270, 243, 240, {75, 187, 5}},    // 4 lower left
     {269, 524, 300, {255, 206, 0}},   // 5 upper left
+}};
+
+// Where the name of the seat playing from each star point stands (frame positions, centred):
+// beside the point, clear of the board.
+inline constexpr std::array<engine::Vec2, 6> POINT_NAME_POSITIONS = {{
+    {412, 742},  // 0 top
+    {757, 607},  // 1 upper right
+    {757, 159},  // 2 lower right
+    {622, 33},   // 3 bottom
+    {271, 159},  // 4 lower left
+    {271, 607},  // 5 upper left
 }};
 
 // The base of one star point: "MonsterBase.png" tinted, with "MonsterBaseFG.png" untinted over

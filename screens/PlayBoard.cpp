@@ -1,4 +1,4 @@
-#include "screens/ScenePlayOffBoard.h"
+#include "screens/PlayBoard.h"
 
 #include "app/GlobalVar.h"
 #include "engine/Sprite.h"

@@ -1,0 +1,17 @@
+package com.brelolab.library;
+
+import halma.host.JavaHost;
+
+// Interstitial ads: this host shows none. The callbacks are what an ad network would call when
+// its ad covers the game and when it goes.
+public final class ChartboostWrapper {
+    private ChartboostWrapper() {}
+
+    public static void showCrossInterstitial() {
+        JavaHost.current().trace("ChartboostWrapper.showCrossInterstitial");
+    }
+
+    public static native void onInterstitialShown();
+
+    public static native void onInterstitialDismissed();
+}

@@ -1,0 +1,200 @@
+// The C embedding interface (halma_nuvi.h): argument checks and result codes around the
+// embedded game; the thread and re-entry rules are GameSlot's.
+#include <cmath>
+#include <cstring>
+
+#include "embed/GameSlot.h"
+#include "embed/HostCallbacks.h"
+#include "engine/Utf8.h"
+
+using embed::EmbeddedGame;
+using embed::fail;
+
+namespace {
+
+bool finite(float value) {
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t halma_nuvi_api_version(void) {
+    return HALMA_NUVI_API_VERSION;
+}
+
+const char* halma_nuvi_last_error(void) {
+    return embed::lastError().c_str();
+}
+
+int halma_nuvi_create(const HalmaNuviConfig* config, HalmaNuvi** game) {
+    const char* call = "halma_nuvi_create";
+    if (game == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no place for the handle");
+    *game = nullptr;
+    if (config == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no configuration");
+    if (config->apiVersion != HALMA_NUVI_API_VERSION) {
+        return fail(HALMA_NUVI_ERROR_START, call,
+                    "interface version " + std::to_string(config->apiVersion) +
+                        " is not known (this library has " +
+                        std::to_string(HALMA_NUVI_API_VERSION) + ")");
+    }
+    if (config->resourceDir == nullptr || config->profileDir == nullptr) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the resource and profile folders are needed");
+    }
+    if (!EmbeddedGame::validSurface(config->width, config->height)) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
+                    "the surface must be 1 to 16384 pixels each way");
+    }
+    embed::GameOptions options;
+    options.resourceDir = config->resourceDir;
+    options.profileDir = config->profileDir;
+    options.seed = config->seed;
+    options.width = config->width;
+    options.height = config->height;
+    const HalmaNuviHost none{};
+    return embed::openGame(call, options,
+                           embed::servicesFromHost(config->host ? *config->host : none), game);
+}
+
+int halma_nuvi_resize(HalmaNuvi* handle, int32_t width, int32_t height) {
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, "halma_nuvi_resize", code);
+    if (!game) return code;
+    if (!EmbeddedGame::validSurface(width, height)) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, "halma_nuvi_resize",
+                    "the surface must be 1 to 16384 pixels each way");
+    }
+    game->resize(width, height);
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_step(HalmaNuvi* handle, double dt) {
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, "halma_nuvi_step", code);
+    if (!game) return code;
+    if (!(dt > 0.0 && dt <= 1.0)) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, "halma_nuvi_step",
+                    "a step is more than 0 and at most 1 second");
+    }
+    return game->step(dt) ? HALMA_NUVI_ENDED : HALMA_NUVI_OK;
+}
+
+int halma_nuvi_render(HalmaNuvi* handle, uint8_t* rgba, int32_t width, int32_t height,
+                      int32_t stride) {
+    const char* call = "halma_nuvi_render";
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, call, code);
+    if (!game) return code;
+    if (rgba == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no buffer");
+    if (width != game->width() || height != game->height()) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
+                    "the buffer is " + std::to_string(width) + "x" + std::to_string(height) +
+                        ", the surface " + std::to_string(game->width()) + "x" +
+                        std::to_string(game->height()));
+    }
+    if (stride < width * 4) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "rows are 4 bytes a pixel at least");
+    }
+    game->render(rgba, stride);
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_touch(HalmaNuvi* handle, int phase, int64_t id, float x, float y) {
+    const char* call = "halma_nuvi_touch";
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, call, code);
+    if (!game) return code;
+    if (phase < HALMA_NUVI_TOUCH_BEGAN || phase > HALMA_NUVI_TOUCH_CANCELLED) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "unknown phase " + std::to_string(phase));
+    }
+    if (!finite(x) || !finite(y)) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the position is not a number");
+    }
+    game->touch(static_cast<EmbeddedGame::TouchPhase>(phase), id, x, y);
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_back(HalmaNuvi* handle) {
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, "halma_nuvi_back", code);
+    if (!game) return code;
+    game->back();
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_text(HalmaNuvi* handle, const char* utf8) {
+    const char* call = "halma_nuvi_text";
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, call, code);
+    if (!game) return code;
+    if (utf8 == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no text");
+    const std::string text(utf8);
+    // Malformed bytes would come back as U+FFFD: a round trip that changes the text finds them.
+    if (engine::utf8::encode(engine::utf8::decode(text)) != text) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the text is not UTF-8");
+    }
+    if (!game->text(text)) {
+        return fail(HALMA_NUVI_ERROR_STATE, call, "no text field has the keyboard");
+    }
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_delete_backward(HalmaNuvi* handle) {
+    const char* call = "halma_nuvi_delete_backward";
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, call, code);
+    if (!game) return code;
+    if (!game->deleteBackward()) {
+        return fail(HALMA_NUVI_ERROR_STATE, call, "no text field has the keyboard");
+    }
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_background(HalmaNuvi* handle) {
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, "halma_nuvi_background", code);
+    if (!game) return code;
+    game->background();
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_foreground(HalmaNuvi* handle) {
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, "halma_nuvi_foreground", code);
+    if (!game) return code;
+    game->foreground();
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_status(const HalmaNuvi* handle, HalmaNuviStatus* status) {
+    const char* call = "halma_nuvi_status";
+    int code;
+    const EmbeddedGame* game = embed::checkCall(handle, call, code, /*fromHost=*/true);
+    if (!game) return code;
+    if (status == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no place for the status");
+    const embed::GameState state = game->state();
+    *status = HalmaNuviStatus{};
+    status->width = game->width();
+    status->height = game->height();
+    status->running = state.running;
+    status->ended = state.ended;
+    status->musicPlaying = state.musicPlaying;
+    status->musicPaused = state.musicPaused;
+    status->effectsPaused = state.effectsPaused;
+    status->keyboardShown = state.keyboardShown;
+    status->frames = state.frames;
+    status->gameTime = state.gameTime;
+    status->dialog = state.dialog;
+    std::strncpy(status->screen, state.screen.c_str(), sizeof status->screen - 1);
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_destroy(HalmaNuvi* handle) {
+    int code;
+    if (!embed::checkCall(handle, "halma_nuvi_destroy", code)) return code;
+    embed::closeGame(handle);
+    return HALMA_NUVI_OK;
+}
+
+}  // extern "C"

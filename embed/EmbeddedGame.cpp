@@ -1,0 +1,199 @@
+#include "embed/EmbeddedGame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#include "dialogs/BreloGUI.h"
+#include "engine/Director.h"
+#include "engine/EventListener.h"
+#include "engine/FileUtils.h"
+#include "engine/NodeInfo.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/TextInput.h"
+#include "frame/Screen.h"
+#include "screens/ScreenFactories.h"
+
+namespace embed {
+
+namespace {
+
+// The screen layer of the scene shown now (the incoming one during a transition).
+const engine::Node* runningScreen() {
+    engine::Scene* scene = engine::shownScene(engine::Director::shared());
+    return scene != nullptr ? scene->getChildByTag(Screen::SCREEN_TAG) : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<EmbeddedGame> EmbeddedGame::start(const GameOptions& options, HostServices services,
+                                                  std::string& error) {
+    std::error_code ec;
+    if (options.resourceDir.empty() || !std::filesystem::is_directory(options.resourceDir, ec)) {
+        error = "the resource folder \"" + options.resourceDir.string() + "\" does not exist";
+        return nullptr;
+    }
+    if (options.profileDir.empty()) {
+        error = "no profile folder given";
+        return nullptr;
+    }
+    std::filesystem::create_directories(options.profileDir, ec);
+    if (ec || !std::filesystem::is_directory(options.profileDir, ec)) {
+        error = "the profile folder \"" + options.profileDir.string() + "\" cannot be made";
+        return nullptr;
+    }
+    if (!validSurface(options.width, options.height)) {
+        error = "the surface must be 1 to " + std::to_string(MAX_SURFACE) + " pixels each way";
+        return nullptr;
+    }
+    return std::unique_ptr<EmbeddedGame>(new EmbeddedGame(options, std::move(services)));
+}
+
+EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
+    : width_(options.width),
+      height_(options.height),
+      services_(std::move(services)),
+      audio_(std::make_shared<HostAudio>(services_.audio)),
+      renderer_(options.width, options.height) {
+    if (services_.log) previousLog_ = engine::setLogSink(services_.log);
+    if (services_.staticCalls) {
+        previousStaticCalls_ = engine::StaticCall::setHost(services_.staticCalls);
+    }
+    if (services_.urls) engine::OpenUrl::setService(services_.urls);
+    engine::Audio::setPlayer(audio_);
+    engine::TextInput::shared().setKeyboardListener([this](bool shown) {
+        keyboardShown_ = shown;
+        if (services_.keyboard) services_.keyboard(shown);
+    });
+
+    engine::Settings::shared().open(options.profileDir);
+    engine::Random::shared().seed(options.seed);
+    engine::FileUtils::setResourceRoot(options.resourceDir);
+
+    engine::Director& director = engine::Director::shared();
+    director.reset();
+    // Frames are drawn when the host asks (render), not on every step.
+    director.setRenderer(nullptr);
+    director.setFrameSize({static_cast<float>(width_), static_cast<float>(height_)});
+    registerGameScreens();
+    application_.applicationDidFinishLaunching();
+}
+
+EmbeddedGame::~EmbeddedGame() {
+    engine::TextInput::shared().setKeyboardListener(nullptr);
+    engine::Audio::player().end();
+    engine::Director::shared().reset();
+    engine::Settings::shared().flush();
+    engine::Audio::setPlayer(nullptr);
+    if (services_.urls) engine::OpenUrl::setService(nullptr);
+    if (services_.staticCalls) engine::StaticCall::setHost(std::move(previousStaticCalls_));
+    if (services_.log) engine::setLogSink(std::move(previousLog_));
+}
+
+void EmbeddedGame::resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    renderer_.resize(width, height);
+    // The game laid out its screens for the visible size it read at start-up; the same design
+    // area is shown stretched to the new surface.
+    engine::Director& director = engine::Director::shared();
+    const engine::Size visible = director.getVisibleSize();
+    director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    director.setDesignResolutionSize(visible.width, visible.height,
+                                     engine::ResolutionPolicy::EXACT_FIT);
+}
+
+bool EmbeddedGame::step(double dt) {
+    engine::Director& director = engine::Director::shared();
+    if (!director.isEnded()) director.mainLoop(dt);
+    return director.isEnded();
+}
+
+void EmbeddedGame::render(uint8_t* rgba, int stride) {
+    engine::Director::shared().draw(renderer_);
+    const std::vector<uint8_t>& pixels = renderer_.image().pixels();
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
+                    pixels.data() + static_cast<std::size_t>(y) * row, row);
+    }
+}
+
+void EmbeddedGame::touch(TouchPhase phase, int64_t id, float x, float y) {
+    engine::Director& director = engine::Director::shared();
+    engine::EventDispatcher& dispatcher = director.getEventDispatcher();
+    const engine::Vec2 at = director.convertFrameToDesign({x, y});
+    switch (phase) {
+        case TouchPhase::BEGAN:
+            if (finger_) return;
+            finger_ = id;
+            dispatcher.touchBegan(at);
+            return;
+        case TouchPhase::MOVED:
+            if (finger_ == id) dispatcher.touchMoved(at);
+            return;
+        case TouchPhase::ENDED:
+            if (finger_ != id) return;
+            finger_.reset();
+            dispatcher.touchEnded(at);
+            return;
+        case TouchPhase::CANCELLED:
+            if (finger_ != id) return;
+            finger_.reset();
+            dispatcher.touchCancelled();
+            return;
+    }
+}
+
+void EmbeddedGame::back() {
+    engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
+    dispatcher.keyPressed(engine::KEY_BACK);
+    dispatcher.keyReleased(engine::KEY_BACK);
+}
+
+bool EmbeddedGame::text(const std::string& utf8) {
+    return engine::TextInput::shared().insertText(utf8);
+}
+
+bool EmbeddedGame::deleteBackward() {
+    return engine::TextInput::shared().deleteBackward();
+}
+
+void EmbeddedGame::background() {
+    // The phone never says it twice; a host that does would otherwise note the paused music as
+    // "was playing" a second time and lose nothing, but the room rule must see the first call.
+    if (inBackground_) return;
+    inBackground_ = true;
+    // A finger down when the application leaves is gone for the game.
+    if (finger_) {
+        finger_.reset();
+        engine::Director::shared().getEventDispatcher().touchCancelled();
+    }
+    application_.applicationDidEnterBackground();
+}
+
+void EmbeddedGame::foreground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    application_.applicationWillEnterForeground();
+}
+
+GameState EmbeddedGame::state() const {
+    const engine::Director& director = engine::Director::shared();
+    GameState state;
+    state.running = director.isAnimating();
+    state.ended = director.isEnded();
+    state.musicPlaying = audio_->isBackgroundMusicPlaying();
+    state.musicPaused = audio_->musicPaused();
+    state.effectsPaused = audio_->effectsPaused();
+    state.keyboardShown = keyboardShown_;
+    state.frames = director.getTotalFrames();
+    state.gameTime = director.getTotalTime();
+    if (const engine::Node* screen = runningScreen()) state.screen = engine::className(*screen);
+    state.dialog = BreloGUI::STATE;
+    return state;
+}
+
+}  // namespace embed

@@ -1,0 +1,108 @@
+#pragma once
+// The game inside a host that owns the window and the loop: the start sequence at creation, one
+// frame per step, drawing on the host's schedule into the host's buffer, input in surface
+// pixels, the application's background and foreground, and an orderly end. The C interface
+// (embed/halma_nuvi.h) and its Java twin are thin checks around this class; they keep the
+// thread rule, this class assumes it.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "embed/HostAudio.h"
+#include "engine/Log.h"
+#include "engine/OpenUrl.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/StaticCall.h"
+
+namespace embed {
+
+// The host's services, as the engine takes them. Empty members keep what is installed (the
+// JNI static-call host that loading into a Java VM put in place, say) or the engine's default
+// (the log to stderr, addresses recorded and not opened, sound kept silently).
+struct HostServices {
+    std::shared_ptr<engine::StaticCallHost> staticCalls;
+    AudioFunctions audio;
+    std::shared_ptr<engine::UrlOpener> urls;
+    engine::LogSink log;
+    std::function<void(bool shown)> keyboard;
+};
+
+struct GameOptions {
+    std::filesystem::path resourceDir;
+    std::filesystem::path profileDir;
+    uint32_t seed = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct GameState {
+    bool running = false;
+    bool ended = false;
+    bool musicPlaying = false;
+    bool musicPaused = false;
+    bool effectsPaused = false;
+    bool keyboardShown = false;
+    uint64_t frames = 0;
+    double gameTime = 0.0;
+    int32_t dialog = 0;
+    std::string screen;
+};
+
+class EmbeddedGame {
+  public:
+    enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+    static constexpr int MAX_SURFACE = 16384;
+
+    // Checks the options, installs the services and runs the start sequence; nullptr with
+    // `error` set when the game cannot start. Only one game may live at a time.
+    static std::unique_ptr<EmbeddedGame> start(const GameOptions& options, HostServices services,
+                                               std::string& error);
+    // The running screen closes, the stored settings are written and the services installed by
+    // start() are taken away again.
+    ~EmbeddedGame();
+    EmbeddedGame(const EmbeddedGame&) = delete;
+    EmbeddedGame& operator=(const EmbeddedGame&) = delete;
+
+    static bool validSurface(int width, int height) {
+        return width > 0 && height > 0 && width <= MAX_SURFACE && height <= MAX_SURFACE;
+    }
+    void resize(int width, int height);
+    // One frame of dt seconds; answers whether the game has ended.
+    bool step(double dt);
+    // The current frame into a buffer of the surface's size.
+    void render(uint8_t* rgba, int stride);
+    void touch(TouchPhase phase, int64_t id, float x, float y);
+    void back();
+    // False when no text field has the keyboard.
+    bool text(const std::string& utf8);
+    bool deleteBackward();
+    void background();
+    void foreground();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    GameState state() const;
+
+  private:
+    EmbeddedGame(const GameOptions& options, HostServices services);
+
+    int width_;
+    int height_;
+    HostServices services_;
+    std::shared_ptr<HostAudio> audio_;
+    // What start() replaced, put back at the end.
+    std::shared_ptr<engine::StaticCallHost> previousStaticCalls_;
+    engine::LogSink previousLog_;
+    engine::SoftwareRenderer renderer_;
+    AppDelegate application_;
+    bool inBackground_ = false;
+    // The finger the game follows; the others are not seen (one touch at a time).
+    std::optional<int64_t> finger_;
+    bool keyboardShown_ = false;
+};
+
+}  // namespace embed
