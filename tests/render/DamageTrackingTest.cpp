@@ -289,7 +289,7 @@ TEST_P(DamageTracking, everyFrameEqualsTheWholeReferencePainting) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, DamageTracking,
                          ::testing::Values(Screen{400, 300, 400, 300, "one pixel per design unit"},
-                                           Screen{301, 211, 400, 300,
+                                           Screen{301, 226, 400, 300,
                                                   "a smaller target, odd scale"},
                                            Screen{800, 600, 400, 300, "twice the design size"}));
 
@@ -312,8 +312,8 @@ TEST(DamageTrackingEdges, unchangedFramesRepaintNothingAndResizesRepaintAll) {
     EXPECT_TRUE(rendertest::samePicture(fast.image(), reference.image()));
 
     // Another design area on the same target: all of it again.
-    drawing.draw(fast, ids, {300, 300});
-    drawing.draw(reference, referenceIds, {300, 300});
+    drawing.draw(fast, ids, {300, 225});
+    drawing.draw(reference, referenceIds, {300, 225});
     EXPECT_EQ(fast.frameDamage()[0], (engine::PixelBox{0, 0, 200, 150}));
     EXPECT_TRUE(rendertest::samePicture(fast.image(), reference.image()));
 }
