@@ -90,6 +90,11 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
         } else if (flag == "--nearby-port") {
             if (!value(text)) return parsed;
             if (!parseNearbyPort(text, o.nearbyPort, parsed.error)) return parsed;
+        } else if (flag == "--nearby-broker") {
+            if (!value(text)) return parsed;
+            BrokerAddress broker;
+            if (!parseBrokerAddress(text, broker, parsed.error)) return parsed;
+            o.nearbyBroker = broker;
         } else if (flag == "--drawing") {
             if (!value(o.drawing)) return parsed;
             if (o.drawing != "auto" && o.drawing != "gpu" && o.drawing != "cpu") {
@@ -145,7 +150,7 @@ std::string halmaUsage() {
                "  --autoplay        the computer plays this device's turns by taps: online\n"
                "                    its own seat, offline every seat of a person\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
-           nearbyUsage() +
+           nearbyUsage() + brokerUsage() +
            "  --drawing MODE    how the window is drawn: auto (measured at start), gpu, cpu\n"
            "  --show-fps        log the frame rate and CPU use every 5 s\n"
            "  --help            show this text\n"

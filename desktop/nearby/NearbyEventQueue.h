@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+
+#include "desktop/nearby/NearbyEvents.h"
 
 namespace desktop {
 
@@ -46,6 +49,11 @@ class NearbyEventQueue {
     // A NATIVE_LOG event with `text`, of `session` (0: outside any room).
     bool pushLog(std::string text, uint64_t session = 0);
     std::deque<NearbyEvent> takeAll();
+    // Takes every queued event and hands each to the sink `sink()` answers, in order, leaving out
+    // events of a session other than `session()`. Both are asked again before each event: a
+    // callback may replace the sink or end the session (leaving the room, say).
+    void deliverAll(const std::function<NearbyEvents*()>& sink,
+                    const std::function<uint64_t()>& session);
 
   private:
     std::mutex mutex_;

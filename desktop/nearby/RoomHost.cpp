@@ -163,10 +163,7 @@ void RoomHost::onFrame(std::string endpointId, Frame&& frame) {
         case FrameType::PING:
             return;
         case FrameType::MESSAGE: {
-            auto known = std::find_if(players_.begin(), players_.end(), [&](const PlayerSlot& p) {
-                return p.endpointId == endpointId;
-            });
-            if (known == players_.end()) players_.push_back({endpointId, true});
+            players_.noteMessage(endpointId);
             NearbyEvent event;
             event.kind = NearbyEvent::Kind::MESSAGE_RECEIVED;
             event.text = endpointId;
@@ -234,17 +231,7 @@ void RoomHost::onLost(std::string endpointId, const std::string& why) {
 
 int RoomHost::dropGuest(const std::string& endpointId) {
     std::erase_if(guests_, [&](const Guest& guest) { return guest.endpointId == endpointId; });
-    for (size_t i = 0; i < players_.size(); ++i) {
-        if (players_[i].endpointId != endpointId || !players_[i].present) continue;
-        int index = static_cast<int>(i) + 1;
-        if (started_) {
-            players_[i].present = false;  // a started game keeps every seat's index
-        } else {
-            players_.erase(players_.begin() + static_cast<long>(i));
-        }
-        return index;
-    }
-    return -1;
+    return players_.remove(endpointId, started_);
 }
 
 RoomHost::Guest* RoomHost::findGuest(const std::string& endpointId) {

@@ -18,6 +18,7 @@
 #include "desktop/nearby/FramedConnection.h"
 #include "desktop/nearby/NearbyEventQueue.h"
 #include "desktop/nearby/NearbySettings.h"
+#include "desktop/nearby/RoomPlayerList.h"
 
 namespace desktop {
 
@@ -62,10 +63,6 @@ class RoomHost {
         bool welcomed = false;
         FramedConnection::Clock::time_point since;
     };
-    struct PlayerSlot {
-        std::string endpointId;
-        bool present = true;
-    };
 
     void acceptNext();
     void receiveProbe();
@@ -100,7 +97,7 @@ class RoomHost {
     std::string serviceId_;
     std::string advert_;
     std::vector<Guest> guests_;
-    std::vector<PlayerSlot> players_;  // clients only: slot i is player index i + 1
+    RoomPlayerList players_;
     std::atomic<uint16_t> tcpPort_{0};
     std::atomic<uint16_t> discoveryPort_{0};
 };

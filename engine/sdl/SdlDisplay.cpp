@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlDisplay.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,6 +52,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         return nullptr;
     }
     display->videoInitialised_ = true;
+    log("SdlDisplay: video driver %s", SDL_GetCurrentVideoDriver());
     if (const char* driver = drawsNowhere()) {
         log("SdlDisplay: no display to open a window on (SDL fell back to its %s driver)", driver);
         return nullptr;
@@ -158,6 +161,30 @@ void SdlDisplay::noticeEvent(const SDL_Event& event) {
     if (cpuSurface_ && event.type == SDL_WINDOWEVENT &&
         event.window.event == SDL_WINDOWEVENT_EXPOSED)
         cpuSurface_->exposed();
+}
+
+bool SdlDisplay::setIcon(const std::string& imageFile) {
+    if (!window_) return false;
+    SDL_Surface* icon = IMG_Load(imageFile.c_str());
+    if (!icon) {
+        log("SdlDisplay: no window icon from %s: %s", imageFile.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+bool SdlDisplay::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::toggleFullscreen() {
+    if (!window_) return;
+    const bool toFull = !isFullscreen();
+    if (SDL_SetWindowFullscreen(window_, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SdlDisplay: cannot %s full screen: %s", toFull ? "enter" : "leave", SDL_GetError());
+    }
 }
 
 }  // namespace engine

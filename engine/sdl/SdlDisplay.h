@@ -67,6 +67,12 @@ class SdlDisplay {
     // Window events the drawing must know of (a CPU-drawn window shows all again when exposed).
     void noticeEvent(const SDL_Event& event);
 
+    // The window's icon from a picture file; false (and a log line) when it cannot be read.
+    bool setIcon(const std::string& imageFile);
+    // Between the desktop's full screen and the window it came from.
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
   private:
     SdlDisplay() = default;
     // Decides how a window of this size is drawn.

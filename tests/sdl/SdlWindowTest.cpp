@@ -211,6 +211,22 @@ TEST_F(SdlWindowTest, escapeAndTheAndroidBackKeyAreKeyCode6PressedOnce) {
     EXPECT_EQ(heard, (std::vector<std::string>{"press 6", "release 6", "press 6", "release 6"}));
 }
 
+TEST_F(SdlWindowTest, f11AndAltEnterToggleFullScreenAndPlainEnterStaysText) {
+    std::vector<std::string> texts;
+    input->onText = [&](const std::string& text) { texts.push_back(text); };
+    EXPECT_FALSE(display->isFullscreen());
+    input->handle(key(SDL_KEYDOWN, SDLK_F11));
+    EXPECT_TRUE(display->isFullscreen());
+    input->handle(key(SDL_KEYDOWN, SDLK_F11, true));  // held: no second toggle
+    EXPECT_TRUE(display->isFullscreen());
+    SDL_Event altEnter = key(SDL_KEYDOWN, SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    input->handle(altEnter);
+    EXPECT_FALSE(display->isFullscreen());
+    input->handle(key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_EQ(texts, std::vector<std::string>{"\n"});
+}
+
 TEST_F(SdlWindowTest, textBackspaceMinimiseAndCloseReachTheApplication) {
     std::vector<std::string> app;
     input->onText = [&](const std::string& text) { app.push_back("text " + text); };
