@@ -88,7 +88,8 @@ ParsedDatagram parseDatagram(std::string_view bytes) {
     if (!splitLines(bytes, lines) || lines.size() < 4) return parsed;
     if (lines[0] != MAGIC || lines[1] != std::to_string(NEARBY_PROTOCOL_VERSION)) return parsed;
     if (!isValidServiceId(lines[3])) return parsed;
-    if (lines[2] == "PROBE" && (lines.size() == 4 || (lines.size() == 5 && isPadding(lines[4])))) {
+    if (lines[2] == "PROBE" && lines.size() == 5 && isPadding(lines[4]) &&
+        bytes.size() == PROBE_BYTES) {
         parsed.kind = DatagramKind::PROBE;
         parsed.serviceId = std::string(lines[3]);
         return parsed;

@@ -9,10 +9,9 @@
 //   advert: "HALMA-NEARBY", version, "ROOM", service id, room id (16 hex digits),
 //           TCP port (1..65535), room name
 //
-// A probe is padded to PROBE_BYTES, at least the size of the largest advert: a room master
-// answers only a probe at least as large as its advert, so that probes with a forged sender
-// cannot be turned into larger answers to someone else. (A probe without the padding line still
-// parses; it is too small to be answered.)
+// A probe is padded to exactly PROBE_BYTES, at least the size of the largest advert, and a room
+// master answers only a probe at least as large as its advert: probes with a forged sender
+// cannot be turned into larger answers to someone else. A probe of another size is INVALID.
 //
 // Anything else, including another version, parses as INVALID and is ignored by the receiver.
 #include <cstddef>

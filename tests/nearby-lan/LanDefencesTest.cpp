@@ -121,7 +121,7 @@ TEST(LanDefences, ForgedAdvertsDoNotHideTheRealRoom) {
 }
 
 // Probes with a forged sender must not be turned into larger answers: a probe is padded to the
-// size of the largest advert, and one smaller than the room's advert gets no answer.
+// size of the largest advert, and a smaller one gets no answer.
 TEST(LanDefences, AProbeIsNeverAnsweredWithMoreBytesThanItCarried) {
     std::string probe = encodeProbe(SERVICE);
     EXPECT_EQ(probe.size(), PROBE_BYTES);
@@ -138,7 +138,8 @@ TEST(LanDefences, AProbeIsNeverAnsweredWithMoreBytesThanItCarried) {
     prober.bindLoopback();
     sockaddr_in room = loopbackPort(master.component.roomDiscoveryPort());
     std::string unpadded = "HALMA-NEARBY\n1\nPROBE\n" + SERVICE + "\n";
-    ASSERT_EQ(parseDatagram(unpadded).kind, DatagramKind::PROBE);
+    EXPECT_EQ(parseDatagram(unpadded).kind, DatagramKind::INVALID);
+    EXPECT_EQ(parseDatagram(probe.substr(0, probe.size() - 2) + "\n").kind, DatagramKind::INVALID);
     sendDatagram(prober, unpadded, room);
     sockaddr_in from{};
     EXPECT_FALSE(receiveDatagram(prober, &from, 300ms)) << "a small probe was answered";
