@@ -127,7 +127,7 @@ void BrokerRoomHost::onEnvelope(const std::string& from, const Envelope& envelop
         case Kind::PING:
             return;
         case Kind::MESSAGE: {
-            players_.noteMessage(from);
+            players_.noteMessage(from, envelope.text);
             NearbyEvent event;
             event.kind = NearbyEvent::Kind::MESSAGE_RECEIVED;
             event.text = from;

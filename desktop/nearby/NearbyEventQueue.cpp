@@ -11,7 +11,8 @@ bool NearbyEventQueue::push(NearbyEvent event) {
     }
     if (event.kind == NearbyEvent::Kind::MESSAGE_RECEIVED) {
         if (messages_ + 1 > MAX_QUEUED_MESSAGES ||
-            messageBytes_ + event.message.size() > MAX_QUEUED_MESSAGE_BYTES) {
+            messageBytes_ + event.message.size() > MAX_QUEUED_MESSAGE_BYTES ||
+            !perSender_.charge(event.text, event.message.size())) {
             return false;
         }
         ++messages_;
@@ -36,6 +37,7 @@ std::deque<NearbyEvent> NearbyEventQueue::takeAll() {
     messages_ = 0;
     messageBytes_ = 0;
     logs_ = 0;
+    perSender_.reset();
     return taken;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -94,6 +95,8 @@ bool run(desktop::NearbyTransport& nearby, PrintingEvents& events, const std::st
         std::string message;
         for (size_t i = 0; i < bytes; ++i) message.push_back(static_cast<char>('a' + i % 26));
         for (int i = 0; i < count; ++i) nearby.sendMessage(message);
+    } else if (command == "hold") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest.c_str())));
     } else if (command == "relay-everything") {
         events.relayEverything = rest == "1";
     } else if (command == "started") {

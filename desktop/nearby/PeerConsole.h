@@ -6,11 +6,12 @@
 //
 // Commands: create NAME | discover | stop-discovery | rooms | join ROOM_ID | join-index I |
 // send TEXT | send-to ENDPOINT TEXT | relay FROM TEXT | burst COUNT PREFIX | big BYTES [COUNT] |
-// relay-everything 0|1 | started 0|1 | ended 0|1 | close | accept-complete | remove ENDPOINT |
-// leave | reset | maxclient N | connect | disconnect | reconnect | available | quit
+// relay-everything 0|1 | hold MS | started 0|1 | ended 0|1 | close | accept-complete | remove
+// ENDPOINT | leave | reset | maxclient N | connect | disconnect | reconnect | available | quit
 //
 // relay-everything 1 makes a room master pass every message it receives on to its other clients,
-// as the game does with pause, resume and moves.
+// as the game does with pause, resume and moves. hold MS stops polling for that long, as a game
+// busy with a long frame does, while the network goes on.
 //
 // Events: READY, SERVICE_STARTED, SERVICE_FAILED code, START_ROOM ok ADDRESS (the host's
 // roomAddress()), DISCOVERY ok, CONNECTING ok, ACCEPTING endpoint, MESSAGE sender text,

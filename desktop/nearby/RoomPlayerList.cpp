@@ -4,10 +4,17 @@
 
 namespace desktop {
 
-void RoomPlayerList::noteMessage(const std::string& endpointId) {
+void RoomPlayerList::noteMessage(const std::string& endpointId, std::string_view message) {
+    if (!message.starts_with(NEW_PLAYER_MESSAGE)) return;
     bool known = std::any_of(slots_.begin(), slots_.end(),
                              [&](const Slot& slot) { return slot.endpointId == endpointId; });
     if (!known) slots_.push_back({endpointId, true});
+}
+
+bool RoomPlayerList::contains(const std::string& endpointId) const {
+    return std::any_of(slots_.begin(), slots_.end(), [&](const Slot& slot) {
+        return slot.present && slot.endpointId == endpointId;
+    });
 }
 
 int RoomPlayerList::remove(const std::string& endpointId, bool started) {

@@ -244,13 +244,15 @@ TEST_F(WaitingRoom, startOpensTheGameOnEveryDevice) {
 struct EntryCase {
     const char* what;
     bool lostMeanwhile;
-    bool closes;
+    bool startedMeanwhile;
+    const char* endsOn;  // the screen once the transition is over
 };
 
 TEST_F(WaitingRoom, leaveDuringTheEntryActsOnlyIfTheRoomStartedOrWasLostByItsEnd) {
     const EntryCase cases[] = {
-        {"nothing happened", false, false},
-        {"the room was lost meanwhile", true, true},
+        {"nothing happened", false, false, "SceneWaitingRoom"},
+        {"the room was lost meanwhile", true, false, "DialogPlaySelects"},
+        {"the room started meanwhile", false, true, "ScenePlayOn"},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,11 +269,13 @@ TEST_F(WaitingRoom, leaveDuringTheEntryActsOnlyIfTheRoomStartedOrWasLostByItsEnd
         ASSERT_FALSE(room->transitionDone());
         room->ButtonLeaveCallback(nullptr);
         if (c.lostMeanwhile) NearbyVar::state = NearbyVar::STATE_IDLE;
+        if (c.startedMeanwhile) CustomVar::w_isRoomStarted = true;
         advance(0.3);
         EXPECT_EQ(hostCalls("leaveRoom"), 0) << "nothing while it comes in";
         advance(1.0);
-        EXPECT_EQ(runningScreen() == room, !c.closes);
-        EXPECT_EQ(hostCalls("leaveRoom"), c.closes ? 1 : 0);
+        EXPECT_EQ(getNameOfRunning(), c.endsOn);
+        const bool left = std::string(c.endsOn) == "DialogPlaySelects";
+        EXPECT_EQ(hostCalls("leaveRoom"), left ? 1 : 0);
     }
 }
 
