@@ -93,6 +93,8 @@ class EmbeddedGame {
 
   private:
     EmbeddedGame(const GameOptions& options, HostServices services);
+    // Where the visible design area lies on the surface, in pixels; the renderer draws that.
+    void fitArea();
 
     int width_;
     int height_;
@@ -102,6 +104,9 @@ class EmbeddedGame {
     std::shared_ptr<engine::StaticCallHost> previousStaticCalls_;
     engine::LogSink previousLog_;
     engine::SoftwareRenderer renderer_;
+    struct Area {
+        int x = 0, y = 0, width = 1, height = 1;
+    } area_;
     AppDelegate application_;
     bool inBackground_ = false;
     // The finger the game follows; the others are not seen (one touch at a time).
