@@ -117,16 +117,7 @@ void EmbeddedGame::fitArea() {
     renderer_.resize(area_.width, area_.height);
 }
 
-bool EmbeddedGame::post(std::function<void()> work) {
-    if (pending_.size() >= MAX_PENDING) return false;
-    pending_.push_back(std::move(work));
-    return true;
-}
-
 bool EmbeddedGame::step(double dt) {
-    // What the host delivered since the last frame, in order; what it delivers meanwhile waits
-    // for the next one.
-    for (const auto& work : std::exchange(pending_, {})) work();
     engine::Director& director = engine::Director::shared();
     if (!director.isEnded()) director.mainLoop(dt);
     return director.isEnded();

@@ -68,7 +68,9 @@ TEST_F(EmbedErrorsTest, OfTwoCreatesAtOnceOneStartsTheGameAndTheOtherIsRefused) 
         // Each game ends on the thread that made it, once both have tried.
         ++ready;
         while (ready < 4) std::this_thread::yield();
-        if (game != nullptr) EXPECT_EQ(halma_nuvi_destroy(game), HALMA_NUVI_OK);
+        if (game != nullptr) {
+            EXPECT_EQ(halma_nuvi_destroy(game), HALMA_NUVI_OK);
+        }
     };
     std::thread first(creator, 0);
     std::thread second(creator, 1);
