@@ -14,6 +14,8 @@
 //   wait-node NAME SECONDS       wait until it has one, failing after SECONDS
 //   expect-no-node NAME          that screen has no descendant named NAME
 //   wait-screen NAME SECONDS     wait until the running screen is a NAME, failing after SECONDS
+//   expect-text NAME TEXT        that screen's descendant NAME is a label showing the rest of the
+//                                line
 //   close                        press the window's close button: the game takes it (an offline
 //                                game pauses) or ends
 //   quit                         end the game
@@ -38,6 +40,7 @@ struct ScriptCommand {
         WAIT_NODE,
         EXPECT_NO_NODE,
         WAIT_SCREEN,
+        EXPECT_TEXT,
         CLOSE,
         QUIT
     };
@@ -45,6 +48,7 @@ struct ScriptCommand {
     int line = 0;                 // 1-based line in the script
     std::vector<double> numbers;  // coordinates and seconds, in the order written
     std::string text;             // text, file name or node/class name
+    std::string expected;         // expect-text: the text the node should show
 };
 
 struct Script {

@@ -29,6 +29,10 @@ class FakeGame : public desktop::DriverTarget {
         return closesTaken-- > 0;
     }
     std::string screenClassName() const override { return screen; }
+    std::optional<std::string> labelText(const std::string& name) const override {
+        if (name == "seat") return std::string("Budi 217");
+        return std::nullopt;
+    }
     bool screenHasNode(const std::string& name) const override {
         return nodes.count(name) && frame >= nodeFrame;
     }
@@ -131,6 +135,9 @@ TEST(ScriptRunner, expectationsPassOrFailWithTheirLine) {
         {"wait-screen SceneMenu 0.5\nquit\n", Status::QUIT, 0, ""},
         {"wait-screen ScenePlayOff 0.5\n", Status::FAILED, 1,
          "the screen is SceneMenu after 0.5 s"},
+        {"expect-text seat Budi 217\nquit\n", Status::QUIT, 0, ""},
+        {"expect-text seat You\n", Status::FAILED, 1, "it shows \"Budi 217\""},
+        {"expect-text missing You\n", Status::FAILED, 1, "has no such label"},
     };
     for (const Case& c : cases) {
         FakeGame game;
