@@ -150,7 +150,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     int status = 0;
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
-    loop.setPaced(options.realTime);
+    loop.setPace(options.realTime ? options.speed : 0.0);
     loop.run([&](double dt) {
         if (quitSignals.requested()) {
             engine::log("halma: ending on signal %d", quitSignals.signal());

@@ -2,7 +2,7 @@
 // The command line of the halma executable.
 //
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
-//         [--real-time] [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
+//         [--real-time] [--speed F] [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
 //         [--nearby-port PORT] [--autoplay] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
@@ -26,6 +26,8 @@ struct HalmaOptions {
     bool autoplay = false;
     // Headless frames wait for the wall clock (rooms with other processes).
     bool realTime = false;
+    // Game seconds to a wall-clock second when paced (--speed sets it and implies --real-time).
+    double speed = 1.0;
     std::string scriptPath;
     std::string resourceDir;  // empty: the build's resource folder
     // Where the nearby component looks for rooms; empty: broadcast on every network.

@@ -28,7 +28,10 @@ class SdlFrameLoop {
 
     uint64_t framesRun() const { return frames_; }
     // Headless frames keep their exact interval but wait until it has passed on the wall clock.
-    void setPaced(bool paced) { paced_ = paced; }
+    void setPaced(bool paced) { pace_ = paced ? 1.0 : 0.0; }
+    // The same at `speed` game seconds to a wall-clock second (0: not paced), so that several
+    // processes playing together can all run faster than real time and stay in step.
+    void setPace(double speed) { pace_ = speed > 0.0 ? speed : 0.0; }
 
     // The longest step a slow frame may take, so a stall does not jump the game far ahead.
     static constexpr double MAX_STEP = 0.25;
@@ -41,7 +44,7 @@ class SdlFrameLoop {
     SdlInput* input_;
     Director& director_;
     uint64_t frames_ = 0;
-    bool paced_ = false;
+    double pace_ = 0.0;
 };
 
 }  // namespace engine
