@@ -15,6 +15,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     if (createView) createView(VIEW_NAME);
     director.setAnimationInterval(FRAME_INTERVAL);
+    // Every screen lays itself out in the 1024 x 768 frame: a narrower (portrait) window shows
+    // that frame whole, letterboxed, rather than cutting its sides off.
+    director.setMinimumVisibleWidth(GlobalVar::LAYOUT_WIDTH);
     director.setDesignResolutionSize(GlobalVar::DESIGN_WIDTH, GlobalVar::DESIGN_HEIGHT,
                                      engine::ResolutionPolicy::FIXED_HEIGHT);
     GlobalVar::setMetrics(director.getVisibleSize());

@@ -38,13 +38,32 @@ namespace {
 constexpr float DESIGN_WIDTH = 1366.0f;
 constexpr float DESIGN_HEIGHT = 768.0f;
 
+// The game's window icon, a picture of the content.
+constexpr const char* ICON = "halma-nuvi.png";
+
+// Installed (cmake --install), PREFIX/bin/halma loads PREFIX/share/halma-nuvi; run from the
+// build, the build's content folder.
+std::filesystem::path defaultResourceDir() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            exe.parent_path().parent_path() / "share" / "halma-nuvi";
+        if (std::filesystem::is_directory(installed / "tpack", error)) return installed;
+    }
+    return HALMA_RESOURCE_DIR;
+}
+
 void setUpServices(const HalmaOptions& options) {
     engine::Settings::shared().open(options.profileDir.empty()
                                         ? engine::Settings::dirFromArgs({})
                                         : std::filesystem::path(options.profileDir));
     if (options.seed) engine::Random::shared().seed(*options.seed);
-    engine::FileUtils::setResourceRoot(options.resourceDir.empty() ? HALMA_RESOURCE_DIR
-                                                                   : options.resourceDir);
+    const std::filesystem::path resources = options.resourceDir.empty()
+                                                ? defaultResourceDir()
+                                                : std::filesystem::path(options.resourceDir);
+    engine::FileUtils::setResourceRoot(resources);
+    engine::log("halma: content from %s", resources.c_str());
 }
 
 // Everything that must go when the run ends, in this order.
@@ -93,6 +112,9 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         return 1;
     }
 
+    if (!display->headless() && engine::FileUtils::isFileExist(ICON)) {
+        display->setIcon(engine::FileUtils::fullPath(ICON).string());
+    }
     engine::Director& director = engine::Director::shared();
     engine::SdlRenderer renderer(display->renderer());
     // A window shows every frame. A headless run draws only for its screenshots: software

@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -106,8 +107,8 @@ void Director::finishTransition(TransitionScene* transition) {
 // ---- Screen ----
 
 void Director::setFrameSize(const Size& pixels) {
+    // The visible area stays: the screens were laid out for it.
     frameSize_ = pixels;
-    updateVisibleSize();
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -121,15 +122,13 @@ void Director::updateVisibleSize() {
     if (policy_ == ResolutionPolicy::FIXED_HEIGHT && frameSize_.height > 0.0f) {
         const float width = frameSize_.width * designSize_.height / frameSize_.height;
         // 1365.33 design units on a 1920 x 1080 frame show as 1366.
-        visibleSize_.width = std::ceil(width - 1e-3f);
+        visibleSize_.width = std::max(std::ceil(width - 1e-3f), minimumVisibleWidth_);
     }
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& pixel) const {
     if (frameSize_.width <= 0.0f || frameSize_.height <= 0.0f) return pixel;
-    const float scaleX = visibleSize_.width / frameSize_.width;
-    const float scaleY = visibleSize_.height / frameSize_.height;
-    return {pixel.x * scaleX, (frameSize_.height - pixel.y) * scaleY};
+    return getLetterbox().toDesign(pixel);
 }
 
 // ---- Frame loop ----
@@ -182,8 +181,7 @@ void Director::drawFrame() {
 
 void Director::draw(Renderer& renderer) {
     renderer.beginFrame(visibleSize_);
-    if (runningScene_)
-        runningScene_->visit(renderer, Transform::identity(), 255, Color3B::white());
+    if (runningScene_) runningScene_->visit(renderer, Transform::identity(), 255, Color3B::white());
     if (overlay_) overlay_->draw(renderer, visibleSize_);
     renderer.endFrame();
 }
@@ -202,6 +200,7 @@ void Director::reset() {
     frameSize_ = DEFAULT_SIZE;
     designSize_ = DEFAULT_SIZE;
     policy_ = ResolutionPolicy::FIXED_HEIGHT;
+    minimumVisibleWidth_ = 0.0f;
     updateVisibleSize();
     animationInterval_ = DEFAULT_INTERVAL;
     animating_ = true;

@@ -4,8 +4,10 @@
 // API overview
 //   auto& director = Director::shared();
 //   director.setFrameSize({1366, 768});                 // window pixels (the backend sets it)
+//   director.setMinimumVisibleWidth(1024);              // never narrower than the layout
 //   director.setDesignResolutionSize(1366, 768, ResolutionPolicy::FIXED_HEIGHT);
 //   director.getVisibleSize();                          // 1366 x 768 at 16:9, 1024 x 768 at 4:3
+//   director.getLetterbox();                            // where it shows in a resized frame
 //   director.setAnimationInterval(1.0 / 60);
 //   director.runWithScene(scene);                       // the first scene
 //   director.replaceScene(next);                        // at once
@@ -28,6 +30,7 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/Geometry.h"
+#include "engine/Letterbox.h"
 
 namespace engine {
 
@@ -35,9 +38,14 @@ class Renderer;
 class Scene;
 class TransitionScene;
 
+// The visible design area is chosen when the design resolution is set, from the frame size at
+// that moment: the screens lay themselves out once, for that area. A later frame size (a window
+// resized or put in full screen) shows the same area, scaled to fit whole inside the frame and
+// centred (Letterbox.h); touches are mapped back through the same fit.
 enum class ResolutionPolicy {
-    // The design height always spans the frame's height; the visible width follows the frame's
-    // width-to-height ratio (rounded up to a whole design unit).
+    // The design height spans the frame's height; the visible width follows the frame's
+    // width-to-height ratio (rounded up to a whole design unit), but never below the minimum
+    // visible width: a narrower frame shows that width letterboxed.
     FIXED_HEIGHT,
     // The design size is shown as is, whatever the frame.
     EXACT_FIT,
@@ -68,13 +76,19 @@ class Director {
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The narrowest visible width (FIXED_HEIGHT) the screens can be laid out in; 0 by default.
+    // Takes effect at the next setDesignResolutionSize.
+    void setMinimumVisibleWidth(float width) { minimumVisibleWidth_ = width; }
     const Size& getDesignResolutionSize() const { return designSize_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     // The area shown, in design units; scenes and layers take this size.
     const Size& getVisibleSize() const { return visibleSize_; }
     Vec2 getVisibleOrigin() const { return {0.0f, 0.0f}; }
     const Size& getWinSize() const { return visibleSize_; }
-    // Frame pixels (origin top-left) to design units (origin bottom-left).
+    // Where the visible area is shown in the frame.
+    Letterbox getLetterbox() const { return Letterbox::fit(frameSize_, visibleSize_); }
+    // Frame pixels (origin top-left) to design units (origin bottom-left), through the
+    // letterbox.
     Vec2 convertFrameToDesign(const Vec2& pixel) const;
 
     // ---- Frame loop ----
@@ -134,6 +148,7 @@ class Director {
     Size designSize_;
     Size visibleSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
+    float minimumVisibleWidth_ = 0.0f;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool ended_ = false;

@@ -327,6 +327,8 @@ bool ScenePlayOn::takeLostPlayers() {
 void ScenePlayOn::removeLostSeat(int seat) {
     SeatRecord& record = seats_[seat];
     record.player.type = CustomVar::TYPE_NONE;
+    // A replayed move of the lost mover still waiting for its unit of selection is not played.
+    if (seat == currentSeat_) background_->stopAllActions();
     for (int l = 0; l < PAWN_COUNT; ++l) {
         engine::SkeletonAnimation* pawn = record.pawns[l];
         if (pawn == nullptr) continue;

@@ -253,8 +253,7 @@ engine::Rect DesktopHost::loginButtonRect() const {
     // The game passes pixels from the screen's centre, downwards; the button is centred there.
     const engine::Director& director = director_ ? *director_ : engine::Director::shared();
     const engine::Size& visible = director.getVisibleSize();
-    const float pixels = director.getFrameSize().width;
-    const float scale = pixels > 0 && visible.width > 0 ? pixels / visible.width : 1.0f;
+    const float scale = director.getLetterbox().scaleX;
     const float cx = visible.width * 0.5f + loginButtonX_ / scale;
     const float cy = visible.height * 0.5f - loginButtonY_ / scale;
     return {cx - LOGOUT_SIZE.width * 0.5f, cy - LOGOUT_SIZE.height * 0.5f, LOGOUT_SIZE.width,

@@ -1,5 +1,8 @@
 #include "engine/sdl/SdlDisplay.h"
 
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -47,6 +50,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         return nullptr;
     }
     display->videoInitialised_ = true;
+    log("SdlDisplay: video driver %s", SDL_GetCurrentVideoDriver());
     if (const char* driver = drawsNowhere()) {
         log("SdlDisplay: no display to open a window on (SDL fell back to its %s driver)", driver);
         return nullptr;
@@ -59,6 +63,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         log("SdlDisplay: no window: %s", SDL_GetError());
         return nullptr;
     }
+    // Below this the game's buttons and text get too small to use; a smaller size asked for at
+    // start is the user's choice and stays possible.
+    SDL_SetWindowMinimumSize(display->window_, std::min(config.width, MINIMUM_WIDTH),
+                             std::min(config.height, MINIMUM_HEIGHT));
     display->renderer_ = SDL_CreateRenderer(
         display->window_, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -104,6 +112,30 @@ Vec2 SdlDisplay::windowToPixels(float x, float y) const {
 
 void SdlDisplay::present() {
     SDL_RenderPresent(renderer_);
+}
+
+bool SdlDisplay::setIcon(const std::string& imageFile) {
+    if (!window_) return false;
+    SDL_Surface* icon = IMG_Load(imageFile.c_str());
+    if (!icon) {
+        log("SdlDisplay: no window icon from %s: %s", imageFile.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+bool SdlDisplay::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::toggleFullscreen() {
+    if (!window_) return;
+    const bool toFull = !isFullscreen();
+    if (SDL_SetWindowFullscreen(window_, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SdlDisplay: cannot %s full screen: %s", toFull ? "enter" : "leave", SDL_GetError());
+    }
 }
 
 }  // namespace engine

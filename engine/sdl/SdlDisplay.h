@@ -20,6 +20,11 @@ struct DisplayConfig {
 
 class SdlDisplay {
   public:
+    // The smallest window the user can resize to, in screen points (or the size asked for, when
+    // that is smaller).
+    static constexpr int MINIMUM_WIDTH = 480;
+    static constexpr int MINIMUM_HEIGHT = 360;
+
     // nullptr (and a log line) when neither a window nor a surface could be made.
     static std::unique_ptr<SdlDisplay> open(const DisplayConfig& config);
     ~SdlDisplay();
@@ -37,6 +42,12 @@ class SdlDisplay {
     // A window position in points (as mouse events give it) to drawable pixels.
     Vec2 windowToPixels(float x, float y) const;
     void present();
+
+    // The window's icon from a picture file; false (and a log line) when it cannot be read.
+    bool setIcon(const std::string& imageFile);
+    // Between the desktop's full screen and the window it came from.
+    void toggleFullscreen();
+    bool isFullscreen() const;
 
   private:
     SdlDisplay() = default;

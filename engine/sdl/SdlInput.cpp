@@ -6,7 +6,7 @@
 
 namespace engine {
 
-SdlInput::SdlInput(const SdlDisplay& display, Director& director)
+SdlInput::SdlInput(SdlDisplay& display, Director& director)
     : display_(display), director_(director) {}
 
 void SdlInput::updateFrameSize() {
@@ -47,7 +47,12 @@ bool SdlInput::handle(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+            if (event.key.keysym.sym == SDLK_F11 ||
+                (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
+                // The window's size changes and comes back as a resize.
+                if (!event.key.repeat) display_.toggleFullscreen();
+            } else if (event.key.keysym.sym == SDLK_ESCAPE ||
+                       event.key.keysym.sym == SDLK_AC_BACK) {
                 // Holding the key down does not press it again.
                 if (!event.key.repeat) dispatcher.keyPressed(KEY_BACK);
             } else if (event.key.keysym.sym == SDLK_BACKSPACE && onDeleteBackward) {

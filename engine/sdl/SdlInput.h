@@ -1,7 +1,8 @@
 #pragma once
 // Desktop input for the game: the left mouse button is the single touch (window points become
 // design coordinates, origin bottom-left), Escape and the Android back key are the engine's back
-// key (code 6), typed text goes to the focused text field, and window changes reach the director
+// key (code 6), F11 and Alt+Enter toggle full screen, typed text goes to the focused text field,
+// and window changes reach the director
 // (a resize recomputes the visible design area) and the application (minimise and restore are
 // going to the background and coming back).
 #include <SDL.h>
@@ -18,7 +19,7 @@ class SdlDisplay;
 
 class SdlInput {
   public:
-    SdlInput(const SdlDisplay& display, Director& director);
+    SdlInput(SdlDisplay& display, Director& director);
 
     // Handles one event; answers false when the user closed the game.
     bool handle(const SDL_Event& event);
@@ -40,7 +41,7 @@ class SdlInput {
     Vec2 toDesign(float windowX, float windowY) const;
 
   private:
-    const SdlDisplay& display_;
+    SdlDisplay& display_;
     Director& director_;
     bool mouseDown_ = false;
     bool inBackground_ = false;

@@ -120,8 +120,8 @@ Size SdlRenderer::getTextureSize(TextureId texture) const {
 void SdlRenderer::beginFrame(const Size& visibleSize) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
-    scaleX_ = visibleSize.width > 0 ? outputWidth_ / visibleSize.width : 1.0f;
-    scaleY_ = visibleSize.height > 0 ? outputHeight_ / visibleSize.height : 1.0f;
+    letterbox_ = Letterbox::fit(
+        {static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)}, visibleSize);
     clip_ = {};
     clipStack_.clear();
     stencils_.clear();
@@ -129,6 +129,16 @@ void SdlRenderer::beginFrame(const Size& visibleSize) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer_);
+    if (letterbox_.hasBars()) {
+        // The bars stay clear: whatever lies outside the design area is not drawn.
+        const Rect area = letterbox_.pixelRect();
+        const int x0 = static_cast<int>(std::lround(area.getMinX()));
+        const int y0 = static_cast<int>(std::lround(area.getMinY()));
+        clip_.active = true;
+        clip_.rect = SDL_Rect{x0, y0, static_cast<int>(std::lround(area.getMaxX())) - x0,
+                              static_cast<int>(std::lround(area.getMaxY())) - y0};
+        applyClip(clip_);
+    }
 }
 
 void SdlRenderer::endFrame() {
@@ -142,7 +152,8 @@ void SdlRenderer::endFrame() {
 }
 
 SDL_FPoint SdlRenderer::toPixels(const Vec2& design) const {
-    return SDL_FPoint{design.x * scaleX_, static_cast<float>(outputHeight_) - design.y * scaleY_};
+    const Vec2 pixel = letterbox_.toPixels(design);
+    return SDL_FPoint{pixel.x, pixel.y};
 }
 
 // ---- Drawing ----

@@ -2,10 +2,11 @@
 // The node tree drawn through an SDL_Renderer: a window's accelerated renderer on the desktop,
 // or SDL's software renderer on a surface for headless runs and screenshots.
 //
-// Design space (origin bottom-left, y up) is mapped onto the renderer's whole output: the visible
-// design area given to beginFrame() fills the output, so with the fixed-height policy 768 design
-// units span the output's height. Quads are drawn with SDL_RenderGeometry so that rotation and
-// scale come out exact.
+// Design space (origin bottom-left, y up) is mapped onto the renderer's output through the
+// letterbox (engine/Letterbox.h): the visible design area given to beginFrame() fills the output
+// when their ratios agree, as at start-up, and is shown whole and centred with black bars when
+// the window has been resized to another shape; nothing is drawn into the bars. Quads are drawn
+// with SDL_RenderGeometry so that rotation and scale come out exact.
 //
 // Clipping masks (beginStencilMask .. endStencil) use render targets where the renderer can
 // blend a mask into a target (accelerated renderers): the stencil's alpha masks the content.
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Letterbox.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -94,8 +96,7 @@ class SdlRenderer : public Renderer {
 
     int outputWidth_ = 0;
     int outputHeight_ = 0;
-    float scaleX_ = 1.0f;
-    float scaleY_ = 1.0f;
+    Letterbox letterbox_;
     Color4B clearColor_{0, 0, 0, 255};
 
     Clip clip_;

@@ -108,6 +108,8 @@ class BuiltContent:
         self.frames = set()
         for pack in sorted({w for k, w, n, s in read_manifest(manifest) if k == 'frame'}):
             self.frames |= set(read_pack(resources, pack)[0])
+        # Loose pictures loaded by file name (the window's icon) look like frame names.
+        self.images = {n for k, w, n, s in read_manifest(manifest) if k == 'image'}
         self.animations = set()
         for kind, where, name, what in read_manifest(manifest):
             if kind == 'skeleton':
@@ -116,7 +118,7 @@ class BuiltContent:
     def has(self, kind, name):
         path = os.path.join(self.resources, name)
         if kind == 'frame':
-            return name in self.frames
+            return name in self.frames or (name in self.images and os.path.isfile(path))
         if kind == 'animation':
             return name in self.animations
         if kind == 'skeleton':

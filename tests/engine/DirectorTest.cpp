@@ -209,9 +209,11 @@ TEST_F(DirectorTest, FixedHeightKeeps768UnitsAndWidensWithTheFrame) {
         float width;
     };
     const std::vector<Case> cases = {
-        {{1366, 768}, 1366},  {{1920, 1080}, 1366}, {{1024, 768}, 1024},
-        {{2048, 1536}, 1024}, {{2400, 1080}, 1707}, {{683, 384}, 1366},
+        {{1366, 768}, 1366},  {{1920, 1080}, 1366}, {{1024, 768}, 1024}, {{2048, 1536}, 1024},
+        {{2400, 1080}, 1707}, {{683, 384}, 1366},   {{500, 700}, 1024},  // portrait: never narrower
+                                                                         // than the minimum
     };
+    director().setMinimumVisibleWidth(1024);
     for (const Case& c : cases) {
         director().setFrameSize(c.frame);
         director().setDesignResolutionSize(1366, 768, ResolutionPolicy::FIXED_HEIGHT);
@@ -219,8 +221,44 @@ TEST_F(DirectorTest, FixedHeightKeeps768UnitsAndWidensWithTheFrame) {
             << c.frame.width << "x" << c.frame.height;
     }
     director().setFrameSize({1024, 768});
+    director().setDesignResolutionSize(1366, 768, ResolutionPolicy::FIXED_HEIGHT);
     const Vec2 design = director().convertFrameToDesign({0, 0});
     EXPECT_EQ(design, Vec2(0, 768)) << "the window's top-left is the design top-left";
+}
+
+TEST_F(DirectorTest, ALaterFrameSizeKeepsTheVisibleAreaAndLetterboxesIt) {
+    director().setFrameSize({1366, 768});
+    director().setDesignResolutionSize(1366, 768, ResolutionPolicy::FIXED_HEIGHT);
+    struct Case {
+        Size frame;
+        Rect shown;  // frame pixels the 1366 x 768 area covers
+    };
+    const Case cases[] = {
+        {{1200, 500}, {155.34f, 0, 889.32f, 500}},  // pillarbox
+        {{600, 800}, {0, 231.33f, 600, 337.34f}},   // letterbox
+        {{2732, 1536}, {0, 0, 2732, 1536}},         // same shape: no bars
+        {{1367, 768}, {0, 0, 1367, 768}},           // a pixel of bars is stretched away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));
+        director().setFrameSize(c.frame);
+        EXPECT_EQ(director().getVisibleSize(), Size(1366, 768));
+        const Rect shown = director().getLetterbox().pixelRect();
+        EXPECT_NEAR(shown.origin.x, c.shown.origin.x, 0.01);
+        EXPECT_NEAR(shown.origin.y, c.shown.origin.y, 0.01);
+        EXPECT_NEAR(shown.size.width, c.shown.size.width, 0.01);
+        EXPECT_NEAR(shown.size.height, c.shown.size.height, 0.01);
+        // Touches come back through the same fit, and drawing and touches agree everywhere.
+        const Vec2 corner = director().convertFrameToDesign(shown.origin);
+        EXPECT_NEAR(corner.x, 0, 0.01);
+        EXPECT_NEAR(corner.y, 768, 0.01);
+        for (const Vec2 point : {Vec2(0, 0), Vec2(683, 384), Vec2(1366, 768), Vec2(-10, 900)}) {
+            const Vec2 back =
+                director().convertFrameToDesign(director().getLetterbox().toPixels(point));
+            EXPECT_NEAR(back.x, point.x, 0.01);
+            EXPECT_NEAR(back.y, point.y, 0.01);
+        }
+    }
 }
 
 TEST_F(DirectorTest, StoppedAnimationTicksNothingButFrameHooksStillRun) {

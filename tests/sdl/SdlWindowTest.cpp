@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlFrameLoop.h"
 #include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace {
 
@@ -23,9 +24,11 @@ class SdlWindowTest : public ::testing::Test {
         config.height = 768;
         display = engine::SdlDisplay::open(config);
         ASSERT_TRUE(display) << SDL_GetError();
-        director.setDesignResolutionSize(1366, 768, engine::ResolutionPolicy::FIXED_HEIGHT);
+        // As the game starts: the window's size first, then the design resolution.
         input = std::make_unique<engine::SdlInput>(*display, director);
         input->updateFrameSize();
+        director.setMinimumVisibleWidth(1024);
+        director.setDesignResolutionSize(1366, 768, engine::ResolutionPolicy::FIXED_HEIGHT);
     }
     void TearDown() override {
         director.reset();
@@ -98,19 +101,85 @@ class SdlWindowTest : public ::testing::Test {
     std::vector<std::string> heard;
 };
 
+// The colour drawn at a window pixel after the whole design area was filled red.
+std::vector<uint8_t> drawnAt(engine::SdlRenderer& renderer, const engine::Size& visible, int x,
+                             int y) {
+    renderer.beginFrame(visible);
+    renderer.fillRect({0, 0, visible.width, visible.height}, engine::Transform::identity(),
+                      {255, 0, 0, 255});
+    std::vector<uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    EXPECT_TRUE(renderer.readPixels(rgba, w, h));
+    renderer.endFrame();
+    if (x >= w || y >= h) return {};
+    const uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
 TEST_F(SdlWindowTest, theWindowIsTheGamesAndItsHeightSpans768DesignUnits) {
     EXPECT_STREQ(SDL_GetWindowTitle(display->window()), "Halma Nuvi");
     EXPECT_TRUE(SDL_GetWindowFlags(display->window()) & SDL_WINDOW_RESIZABLE);
     EXPECT_EQ(director.getVisibleSize(), engine::Size(1024, 768));  // 4:3
+    int minW = 0;
+    int minH = 0;
+    SDL_GetWindowMinimumSize(display->window(), &minW, &minH);
+    EXPECT_EQ(minW, engine::SdlDisplay::MINIMUM_WIDTH);
+    EXPECT_EQ(minH, engine::SdlDisplay::MINIMUM_HEIGHT);
 
-    SDL_SetWindowSize(display->window(), 1366, 768);
+    // A portrait start shows the whole 1024-unit layout, letterboxed.
+    SDL_SetWindowSize(display->window(), 500, 700);
     input->handle(window(SDL_WINDOWEVENT_SIZE_CHANGED));
-    EXPECT_EQ(director.getVisibleSize(), engine::Size(1366, 768));  // 16:9
+    director.setDesignResolutionSize(1366, 768, engine::ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_EQ(director.getVisibleSize(), engine::Size(1024, 768));
+}
 
-    SDL_SetWindowSize(display->window(), 683, 384);  // half size: same design area
-    input->handle(window(SDL_WINDOWEVENT_SIZE_CHANGED));
-    EXPECT_EQ(director.getVisibleSize(), engine::Size(1366, 768));
-    EXPECT_EQ(input->toDesign(683, 0), engine::Vec2(1366, 768));
+TEST_F(SdlWindowTest, aResizedWindowShowsTheWholeDesignAreaAndTouchesFollowIt) {
+    const engine::Size visible = director.getVisibleSize();  // laid out for 1024 x 768
+    engine::SdlRenderer renderer(display->renderer());
+    const std::vector<uint8_t> red{255, 0, 0};
+    const std::vector<uint8_t> bar{0, 0, 0};
+    const struct {
+        const char* what;
+        int width, height;
+        std::vector<std::pair<int, int>> inside, outside;  // window pixels
+        float left, top, scale;                            // where the design area shows
+    } cases[] = {
+        {"wider: bars left and right",
+         1366,
+         768,
+         {{171, 0}, {683, 384}, {1194, 767}},
+         {{170, 384}, {1196, 384}},
+         171,
+         0,
+         1},
+        {"narrower: bars above and below",
+         512,
+         768,
+         {{0, 192}, {256, 384}, {511, 575}},
+         {{256, 190}, {256, 578}},
+         0,
+         192,
+         0.5f},
+        {"same shape, half size", 512, 384, {{0, 0}, {511, 383}}, {}, 0, 0, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_SetWindowSize(display->window(), c.width, c.height);
+        input->handle(window(SDL_WINDOWEVENT_SIZE_CHANGED));
+        EXPECT_EQ(director.getVisibleSize(), visible) << "the screens keep their layout";
+        for (auto [x, y] : c.inside)
+            EXPECT_EQ(drawnAt(renderer, visible, x, y), red) << x << "," << y;
+        for (auto [x, y] : c.outside)
+            EXPECT_EQ(drawnAt(renderer, visible, x, y), bar) << x << "," << y;
+        // A touch lands on what is drawn under it: the design area's corners and centre.
+        const engine::Vec2 topLeft = input->toDesign(c.left, c.top);
+        EXPECT_NEAR(topLeft.x, 0, 0.01);
+        EXPECT_NEAR(topLeft.y, 768, 0.01);
+        const engine::Vec2 centre = input->toDesign(c.left + 512 * c.scale, c.top + 384 * c.scale);
+        EXPECT_NEAR(centre.x, 512, 0.01);
+        EXPECT_NEAR(centre.y, 384, 0.01);
+    }
 }
 
 TEST_F(SdlWindowTest, theMouseIsTheTouchInDesignCoordinatesFromTheBottomLeft) {
@@ -137,6 +206,22 @@ TEST_F(SdlWindowTest, escapeAndTheAndroidBackKeyAreKeyCode6PressedOnce) {
     input->handle(key(SDL_KEYUP, SDLK_AC_BACK));
     input->handle(key(SDL_KEYDOWN, SDLK_a));  // other keys are not the game's
     EXPECT_EQ(heard, (std::vector<std::string>{"press 6", "release 6", "press 6", "release 6"}));
+}
+
+TEST_F(SdlWindowTest, f11AndAltEnterToggleFullScreenAndPlainEnterStaysText) {
+    std::vector<std::string> texts;
+    input->onText = [&](const std::string& text) { texts.push_back(text); };
+    EXPECT_FALSE(display->isFullscreen());
+    input->handle(key(SDL_KEYDOWN, SDLK_F11));
+    EXPECT_TRUE(display->isFullscreen());
+    input->handle(key(SDL_KEYDOWN, SDLK_F11, true));  // held: no second toggle
+    EXPECT_TRUE(display->isFullscreen());
+    SDL_Event altEnter = key(SDL_KEYDOWN, SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    input->handle(altEnter);
+    EXPECT_FALSE(display->isFullscreen());
+    input->handle(key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_EQ(texts, std::vector<std::string>{"\n"});
 }
 
 TEST_F(SdlWindowTest, textBackspaceMinimiseAndCloseReachTheApplication) {
