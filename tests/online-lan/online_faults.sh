@@ -17,7 +17,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null; kill -9 "$p" 2>/dev/null; done
-    rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 port=$((48000 + ($$ * 5) % 1500))
@@ -116,15 +116,17 @@ kill-master)
     kill -9 "$pid_d0"
     for name_ in d1 d2; do
         wait "$(eval echo \$pid_$name_)" || fail "$name_ did not get back to the menu"
-        grep -qF "toast: Disconnected, try re-enable your bluetooth and wifi" "$work/$name_.log" ||
+        grep -qxF "toast: Disconnected from room" "$work/$name_.log" ||
             fail "$name_ showed no room-lost toast"
     done
     ;;
 pause)
+    # A pause press counts only between moves (the scene takes no input while a move runs), so
+    # the pauser presses a few times; the resumer waits until those presses are over.
     taps=''
     for _ in $(seq 12); do taps="${taps}tap 69 700\nwait 0.7\n"; done
-    pauser="wait-screen ScenePlayOn 40\nwait 20\n${taps}expect-node pause\nwait-no-node pause 60\nwait-node result 1500\nwait 1\nsave-board $work/d1.board\nwait 2\nquit"
-    resumer="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait 2\ntap 845 374\nwait-node result 1500\nwait 1\nsave-board $work/d2.board\nwait 2\nquit"
+    pauser="wait-screen ScenePlayOn 40\nwait 20\n${taps}wait-node pause 1\nwait-no-node pause 60\nwait-node result 1500\nwait 1\nsave-board $work/d1.board\nwait 2\nquit"
+    resumer="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait 10\ntap 845 374\nwait-node result 1500\nwait 1\nsave-board $work/d2.board\nwait 2\nquit"
     watcher="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait-no-node pause 60\nwait-node result 1500\nwait 1\nsave-board $work/d0.board\nwait 2\nquit"
     three "$(part d0-end "$watcher")" "$(part d1-end "$pauser")" "$(part d2-end "$resumer")"
     for p in "${pids[@]}"; do wait "$p" || fail "a device's script failed"; done

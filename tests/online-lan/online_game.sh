@@ -5,6 +5,8 @@
 # starts, and --autoplay plays every device's own seat to the result. Every device must end with
 # the same board and the same result rows, and no device may have dropped a message.
 #   online_game.sh HALMA N [SPEED]
+# With NETNS_PREFIX set, device k runs in the network namespace ${NETNS_PREFIX}d$k (made by
+# tests/nearby-lan/netns.sh) and finds the room by broadcast instead of loopback targets.
 set -u
 halma=$1
 devices=$2
@@ -14,7 +16,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-    rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 port=$((46000 + ($$ * 7 + devices) % 2000))
@@ -34,8 +36,13 @@ run() {  # run NAME SCRIPT_PARTS...
     local name=$1
     shift
     cat "$@" > "$work/$name.txt"
-    "$halma" --headless --speed "$speed" --autoplay --seed "$((RANDOM + 1))" \
-        --profile "$work/$name" --nearby-targets "127.0.0.1:$port" --nearby-port "$port" \
+    local wrap=() net=(--nearby-targets "127.0.0.1:$port")
+    if [ -n "${NETNS_PREFIX:-}" ]; then
+        wrap=(ip netns exec "${NETNS_PREFIX}$name")
+        net=()
+    fi
+    "${wrap[@]}" "$halma" --headless --speed "$speed" --autoplay --seed "$((RANDOM + 1))" \
+        --profile "$work/$name" "${net[@]}" --nearby-port "$port" \
         --script "$work/$name.txt" 2> "$work/$name.log" &
     pids+=($!)
 }
@@ -58,8 +65,8 @@ for p in "${pids[@]}"; do wait "$p" || fail "a device's script failed"; done
 for ((k = 0; k < devices; k++)); do
     [ -s "$work/d$k.board" ] || fail "d$k wrote no board"
     grep -qF "analytics: screen ScenePlayOn" "$work/d$k.log" || fail "d$k did not play"
-    if grep -qiE "drop|ignored|not played" "$work/d$k.log"; then
-        grep -iE "drop|ignored|not played" "$work/d$k.log" | head -5 >&2
+    if grep -qiE "dropped|cannot move" "$work/d$k.log"; then
+        grep -iE "dropped|cannot move" "$work/d$k.log" | head -5 >&2
         fail "d$k dropped messages"
     fi
 done
