@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 
@@ -96,6 +98,14 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         }
     }
 
+    if (options.logTime) {
+        engine::setLogSink([](const std::string& line) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::fprintf(stderr, "%lld.%06ld %s\n", static_cast<long long>(now.tv_sec),
+                         now.tv_nsec / 1000, line.c_str());
+        });
+    }
     setUpServices(options);
     // Before SDL starts, so that its own handlers stay out.
     QuitSignals quitSignals;

@@ -105,6 +105,9 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
         } else if (flag == "--fullscreen") {
             if (!noValue()) return parsed;
             o.fullscreen = true;
+        } else if (flag == "--log-time") {
+            if (!noValue()) return parsed;
+            o.logTime = true;
         } else if (flag == "--autoplay") {
             if (!noValue()) return parsed;
             o.autoplay = true;
@@ -153,6 +156,7 @@ std::string halmaUsage() {
                "                    wait-node, expect-no-node, wait-screen, quit)\n"
                "  --autoplay        the computer plays this device's turns by taps: online\n"
                "                    its own seat, offline every seat of a person\n"
+               "  --log-time        start every log line with the wall-clock time (seconds)\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
            nearbyUsage() +
            "  --help            show this text\n"

@@ -3,7 +3,7 @@
 //
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
 //         [--real-time] [--speed F] [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
-//         [--nearby-port PORT] [--autoplay] [--help] [--version]
+//         [--nearby-port PORT] [--autoplay] [--log-time] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
@@ -24,6 +24,8 @@ struct HalmaOptions {
     bool headless = false;
     // The computer player plays the turns a person would play on this device, by taps.
     bool autoplay = false;
+    // Every log line starts with the wall-clock time, so that several devices' logs line up.
+    bool logTime = false;
     // Headless frames wait for the wall clock (rooms with other processes).
     bool realTime = false;
     // Game seconds to a wall-clock second when paced (--speed sets it and implies --real-time).
