@@ -29,6 +29,12 @@
 #if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
 #include "desktop/nearby-glue/NearbyGlue.h"
 #endif
+#if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST) && defined(HALMA_WITH_BROKER)
+#include "desktop/nearby-mqtt/BrokerNearbyComponent.h"
+#include "desktop/nearby-mqtt/BrokerProfile.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#endif
 
 namespace {
 
@@ -57,6 +63,27 @@ desktop::NearbySettings nearbySettings(const desktop::HalmaOptions& options) {
     settings.targets = options.nearbyTargets;
     return settings;
 }
+
+// The nearby host: over the broker of the command line or the profile when there is one, else
+// the LAN. The broker component's notices become toasts.
+std::unique_ptr<desktop::NearbyGlue> nearbyGlue(const desktop::HalmaOptions& options,
+                                                desktop::InstalledHost& host) {
+#ifdef HALMA_WITH_BROKER
+    desktop::BrokerSettings broker;
+    std::string problem;
+    if (desktop::chooseBroker(options.nearbyBroker, engine::Settings::shared(), broker, problem)) {
+        desktop::DesktopHost* shown = host.host.get();
+        broker.notice = [shown](const std::string& text) { shown->toasts().show(text, 1); };
+        engine::log("nearby: rooms through the broker %s", broker.broker.text().c_str());
+        return std::make_unique<desktop::NearbyGlue>(
+            std::make_unique<desktop::BrokerNearbyComponent>(std::move(broker)), host.registry,
+            engine::Director::shared());
+    }
+    if (!problem.empty()) engine::log("nearby: %s; rooms on the LAN", problem.c_str());
+#endif
+    return std::make_unique<desktop::NearbyGlue>(nearbySettings(options), host.registry,
+                                                 engine::Director::shared());
+}
 #endif
 
 // The application's hooks into the engine: the game's start sequence and its background and
@@ -72,8 +99,7 @@ desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions&
         host = desktop::installDesktopHost(engine::Director::shared());
 #ifdef HALMA_WITH_NEARBY
         // In the same registry, before start-up hands it the game's service identity.
-        nearby = std::make_unique<desktop::NearbyGlue>(nearbySettings(options), host.registry,
-                                                       engine::Director::shared());
+        nearby = nearbyGlue(options, host);
 #endif
 #endif
 #ifdef HALMA_WITH_SCREENS

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/MenuItem.h"
+#include "rules/SeatTable.h"
 #include "state/CustomVar.h"
 
 namespace engine {
@@ -142,8 +143,8 @@ class BreloGUI {
     static const char* resultAnimation(int32_t rank, int32_t count);
 
     // ---- Online result ----
-    // Online, seat k plays character ONLINE_CHARACTER[k].
-    static constexpr int32_t ONLINE_CHARACTER[CustomVar::SEAT_COUNT] = {0, 2, 4, 1, 3, 5};
+    // Online, seat k plays the character of its point, ONLINE_CHARACTER[k].
+    static constexpr const rules::SeatTable& ONLINE_CHARACTER = rules::ONLINE_SEAT_TABLE;
     struct OnlineResult {
         const Roster* roster = nullptr;  // nullptr: no online game
         int32_t ownSeat = -1;            // this device's seat

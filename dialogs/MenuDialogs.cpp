@@ -25,6 +25,19 @@ engine::Label* styled(engine::Label* label) {
     return label;
 }
 
+// Room across for a settings label: from inside the panel's edge (the panel is drawn at 0.8, its
+// inner edge at frame x 302) to short of the toggles, around the labels' centre at 403.
+constexpr float SETTINGS_LABEL_ROOM = 176.0f;
+
+// The font size, at most `size`, at which `text` fits in `room` units: the hand-lettered font is
+// wide, and "Sound Effect" at its full size would touch the panel's edge.
+float fittingSize(const std::string& text, float size, float room) {
+    engine::Label* probe = engine::Label::createWithTTF(text, LABEL_FONT, size);
+    if (probe == nullptr) return size;
+    const float width = probe->getContentSize().width;
+    return width > room ? size * room / width : size;
+}
+
 }  // namespace
 
 void BreloGUI::showSettings(engine::Node* layer, int z, Callback close, Callback music,
@@ -35,9 +48,14 @@ void BreloGUI::showSettings(engine::Node* layer, int z, Callback close, Callback
 
     DialogMotion::runPanelOpen(dialog.picture("PanelDialog.png", 512, 345), 0.8f);
     // The labels grow-fade in, a little slower than the pictures.
-    DialogMotion::runGrowFade(styled(dialog.label("Music", LABEL_FONT, 40, 403, 383)), 0.15, 0.35);
-    DialogMotion::runGrowFade(styled(dialog.label("Sound Effect", LABEL_FONT, 35, 403, 296)), 0.25,
-                              0.45);
+    DialogMotion::runGrowFade(
+        styled(dialog.label("Music", LABEL_FONT, fittingSize("Music", 40, SETTINGS_LABEL_ROOM), 403,
+                            383)),
+        0.15, 0.35);
+    DialogMotion::runGrowFade(
+        styled(dialog.label("Sound Effect", LABEL_FONT,
+                            fittingSize("Sound Effect", 35, SETTINGS_LABEL_ROOM), 403, 296)),
+        0.25, 0.45);
     // The settings title drops further than the others to sit inside the panel.
     DialogMotion::runTitleDrop(dialog.picture("DialogSettings/TextSettings.png", 512, 630), 0.15,
                                0.35, 10, 150);

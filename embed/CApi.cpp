@@ -4,16 +4,24 @@
 #include <cstring>
 
 #include "embed/GameSlot.h"
+#include "embed/HostCallbackTable.h"
 #include "embed/HostCallbacks.h"
 #include "engine/Utf8.h"
 
 using embed::EmbeddedGame;
 using embed::fail;
 
+static_assert(EmbeddedGame::MAX_PENDING == HALMA_NUVI_MAX_PENDING_CALLBACKS);
+
 namespace {
 
 bool finite(float value) {
     return std::isfinite(value);
+}
+
+// Malformed bytes would come back as U+FFFD: a round trip that changes the text finds them.
+bool validUtf8(const std::string& text) {
+    return engine::utf8::encode(engine::utf8::decode(text)) == text;
 }
 
 }  // namespace
@@ -130,8 +138,7 @@ int halma_nuvi_text(HalmaNuvi* handle, const char* utf8) {
     if (!game) return code;
     if (utf8 == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no text");
     const std::string text(utf8);
-    // Malformed bytes would come back as U+FFFD: a round trip that changes the text finds them.
-    if (engine::utf8::encode(engine::utf8::decode(text)) != text) {
+    if (!validUtf8(text)) {
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the text is not UTF-8");
     }
     if (!game->text(text)) {
@@ -187,6 +194,56 @@ int halma_nuvi_status(const HalmaNuvi* handle, HalmaNuviStatus* status) {
     status->gameTime = state.gameTime;
     status->dialog = state.dialog;
     std::strncpy(status->screen, state.screen.c_str(), sizeof status->screen - 1);
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_callback(HalmaNuvi* handle, const char* classPath, const char* method,
+                        const HalmaNuviValue* args, int32_t argCount) {
+    const char* call = "halma_nuvi_callback";
+    int code;
+    EmbeddedGame* game = embed::checkCall(handle, call, code, /*fromHost=*/true);
+    if (!game) return code;
+    if (classPath == nullptr || method == nullptr) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no class or method");
+    }
+    const embed::HostCallback* callback = embed::findHostCallback(classPath, method);
+    if (callback == nullptr) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
+                    std::string("the game has no callback ") + classPath + "." + method);
+    }
+    if (argCount < 0 || (argCount > 0 && args == nullptr)) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no arguments");
+    }
+    std::vector<engine::JValue> values;
+    for (int32_t i = 0; i < argCount; ++i) {
+        const HalmaNuviValue& arg = args[i];
+        switch (arg.type) {
+            case HALMA_NUVI_BOOLEAN:
+                values.emplace_back(arg.i != 0);
+                break;
+            case HALMA_NUVI_INT:
+                values.emplace_back(arg.i);
+                break;
+            case HALMA_NUVI_STRING:
+                if (arg.s == nullptr || !validUtf8(arg.s)) {
+                    return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
+                                "argument " + std::to_string(i) + " is not UTF-8 text");
+                }
+                values.emplace_back(std::string(arg.s));
+                break;
+            default:
+                return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
+                            "argument " + std::to_string(i) + " is not a boolean, int or string");
+        }
+    }
+    if (engine::jniSignature(values, engine::JType::VOID) != callback->signature) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
+                    std::string(method) + " takes " + callback->signature);
+    }
+    auto run = callback->run;
+    if (!game->post([run, values = std::move(values)] { run(values); })) {
+        return fail(HALMA_NUVI_ERROR_STATE, call, "too many callbacks wait for the next step");
+    }
     return HALMA_NUVI_OK;
 }
 

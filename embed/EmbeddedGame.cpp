@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "dialogs/BreloGUI.h"
 #include "engine/Director.h"
@@ -105,7 +106,16 @@ void EmbeddedGame::resize(int width, int height) {
                                      engine::ResolutionPolicy::EXACT_FIT);
 }
 
+bool EmbeddedGame::post(std::function<void()> work) {
+    if (pending_.size() >= MAX_PENDING) return false;
+    pending_.push_back(std::move(work));
+    return true;
+}
+
 bool EmbeddedGame::step(double dt) {
+    // What the host delivered since the last frame, in order; what it delivers meanwhile waits
+    // for the next one.
+    for (const auto& work : std::exchange(pending_, {})) work();
     engine::Director& director = engine::Director::shared();
     if (!director.isEnded()) director.mainLoop(dt);
     return director.isEnded();

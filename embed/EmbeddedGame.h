@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "embed/HostAudio.h"
@@ -82,6 +83,9 @@ class EmbeddedGame {
     bool deleteBackward();
     void background();
     void foreground();
+    // Runs `work` at the start of the next step; false when MAX_PENDING already wait.
+    static constexpr std::size_t MAX_PENDING = 4096;
+    bool post(std::function<void()> work);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -103,6 +107,7 @@ class EmbeddedGame {
     // The finger the game follows; the others are not seen (one touch at a time).
     std::optional<int64_t> finger_;
     bool keyboardShown_ = false;
+    std::vector<std::function<void()>> pending_;
 };
 
 }  // namespace embed

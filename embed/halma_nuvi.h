@@ -179,6 +179,18 @@ int halma_nuvi_delete_backward(HalmaNuvi* game);
 int halma_nuvi_background(HalmaNuvi* game);
 int halma_nuvi_foreground(HalmaNuvi* game);
 int halma_nuvi_status(const HalmaNuvi* game, HalmaNuviStatus* status);
+
+/* At most this many callbacks wait for the next step. */
+#define HALMA_NUVI_MAX_PENDING_CALLBACKS 4096
+
+/* Delivers one of the host's callbacks, as a phone's Java part calls the game's JNI callbacks:
+ * `classPath` and `method` name it ("com/brelolab/wrapper/ZividezaRoruvi", "onMessageReceived")
+ * and `args` are its Java parameters in order (BOOLEAN, INT or STRING values). It runs at the
+ * start of the next step, so a host may deliver it from inside one of its own functions (a login
+ * that succeeds at once). An unknown callback or arguments of other types answer
+ * HALMA_NUVI_ERROR_ARGUMENT; a full queue answers HALMA_NUVI_ERROR_STATE. */
+int halma_nuvi_callback(HalmaNuvi* game, const char* classPath, const char* method,
+                        const HalmaNuviValue* args, int32_t argCount);
 /* Ends the game: the running screen closes, the stored settings are written, the handle is
  * gone. */
 int halma_nuvi_destroy(HalmaNuvi* game);

@@ -41,4 +41,12 @@ std::optional<int32_t> intField(const std::vector<std::string>& fields, size_t i
     return leadingInt(fields[i]);
 }
 
+std::string playerName(const std::string& field) {
+    if (field.size() <= MAX_PLAYER_NAME_BYTES) return field;
+    size_t cut = MAX_PLAYER_NAME_BYTES;
+    // A byte 10xxxxxx continues the character before it.
+    while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) --cut;
+    return field.substr(0, cut);
+}
+
 }  // namespace MessageFields

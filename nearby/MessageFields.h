@@ -19,4 +19,12 @@ int32_t leadingInt(const std::string& field);
 // Field i read as a leadingInt, or nothing when the message has no such field.
 std::optional<int32_t> intField(const std::vector<std::string>& fields, size_t i);
 
+// The longest player name a room keeps, in bytes: a name the game makes is a first name and a
+// three-digit number, and a name is drawn in a box about ten characters wide.
+constexpr size_t MAX_PLAYER_NAME_BYTES = 32;
+
+// A name field as the roster keeps it: cut to MAX_PLAYER_NAME_BYTES, never inside a UTF-8
+// character, so that a device cannot push pages of text to every other one.
+std::string playerName(const std::string& field);
+
 }  // namespace MessageFields

@@ -99,14 +99,25 @@ void resetWaitMiss(int32_t player) {
 
 void onNewPlayer(const Message& m) {
     std::optional<int32_t> value = anyField(m, 1);
-    const std::string* name = textField(m, 2);
-    if (!value || name == nullptr) return;
+    const std::string* field = textField(m, 2);
+    if (!value || field == nullptr) return;
     if (CustomVar::w_jmlBermain < 0 || CustomVar::w_jmlBermain >= CustomVar::SEAT_COUNT) {
         drop(m, "the room is full");
         return;
     }
+    // One device, one seat, and only before the start. (On a client every entry comes from the
+    // room master, so these hold for the room master's own roster only.)
+    if (isRoomMaster() && CustomVar::w_isRoomStarted) {
+        drop(m, "the game has started");
+        return;
+    }
+    if (isRoomMaster() && CustomVar::getIdx(m.sender) >= 0) {
+        drop(m, "that device has a seat already");
+        return;
+    }
+    const std::string name = MessageFields::playerName(*field);
     const int32_t newcomer = CustomVar::w_jmlBermain;
-    CustomVar::w_Players[newcomer].name = *name;
+    CustomVar::w_Players[newcomer].name = name;
     CustomVar::w_playerId[newcomer] = m.sender;
     CustomVar::w_jmlBermain = newcomer + 1;
     if (!isRoomMaster()) return;
@@ -120,7 +131,7 @@ void onNewPlayer(const Message& m) {
     }
     reply(CustomVar::getIntMessage(CustomVar::CODE_REPLY_IDX, newcomer), m);
     reply(CustomVar::getReqMessage(CustomVar::CODE_DONE_LOAD_DATA), m);
-    relay(CustomVar::getIntStringMessage(CustomVar::CODE_NEW_PLAYER, *value, *name), m);
+    relay(CustomVar::getIntStringMessage(CustomVar::CODE_NEW_PLAYER, *value, name), m);
 }
 
 void onMove(const Message& m) {
@@ -143,9 +154,14 @@ void onPawn(const Message& m) {
     if (isRoomMaster()) relay(CustomVar::getIntMessage(CustomVar::CODE_PAWN, *pawn), m);
 }
 
+// Any player of the room may pause and resume, for everyone; a device without a seat may not.
 void onPause(const Message& m, bool paused) {
     std::optional<int32_t> value = anyField(m, 1);
     if (!value) return;
+    if (isRoomMaster() && CustomVar::getIdx(m.sender) < 0) {
+        engine::log("msg_code %d dropped: %s is not a player", m.code, m.sender.c_str());
+        return;
+    }
     CustomVar::w_paused = paused;
     if (isRoomMaster()) relay(CustomVar::getIntMessage(m.code, *value), m);
 }
@@ -322,7 +338,7 @@ void act(const Message& m) {
     } else if (inBlock(m.code, C::CODE_REPLY_DATA_PLAYER, k)) {
         if (!fromRoomMasterOnly(m)) return;
         if (const std::string* name = textField(m, 2)) {
-            C::w_Players[k].name = *name;
+            C::w_Players[k].name = MessageFields::playerName(*name);
             C::w_Players[k].type = C::TYPE_COMP;
         }
     } else if (inBlock(m.code, C::CODE_STATE_DONE_LISTEN, k)) {

@@ -2,6 +2,7 @@
 // result dialogs both scenes open. The turn cycle is in PlaySceneTurn.cpp.
 #include "screens/PlayScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -209,7 +210,15 @@ engine::SkeletonAnimation* PlayScene::createTurnSkeleton(int seat) const {
     const char* chara = CustomVar::srcChara[startPointOf(seat)];
     auto* skeleton = engine::SkeletonAnimation::createWithJsonFile(
         skeletonFile(chara, ".json"), skeletonFile(chara, ".atlas"), 1.0f);
-    if (skeleton != nullptr) skeleton->setAnimation(0, "Idle", true);
+    if (skeleton == nullptr) return nullptr;
+    skeleton->setAnimation(0, "Idle", true);
+    // The monsters differ in size: one that would reach past the panel's round window (Coco's
+    // star arms and crown) is drawn smaller, so that it shows whole inside it.
+    const engine::Rect bounds = skeleton->getSkeletonBounds();
+    const float reach =
+        std::max({-bounds.getMinX(), bounds.getMaxX(), -bounds.getMinY(), bounds.getMaxY()}) *
+        TURN_CHARACTER_SCALE;
+    if (reach > TURN_WINDOW_RADIUS) skeleton->setScale(TURN_WINDOW_RADIUS / reach);
     return skeleton;
 }
 
@@ -226,7 +235,7 @@ bool PlayScene::addTurnCharacter() {
     turnCharacter_->setName("turnCharacter");
     turnCharacter_->setCascadeOpacityEnabled(true);
     turnCharacter_->setPosition(monsterPanel_->getPosition());
-    turnCharacter_->setScale(0.55f);
+    turnCharacter_->setScale(TURN_CHARACTER_SCALE);
     turnCharacter_->addChild(chara);
     characterClip_->addChild(turnCharacter_, 1);
     return true;

@@ -57,6 +57,10 @@ class PlayScene : public Screen {
     static constexpr int32_t STATE_RESULT = 3;
 
     static constexpr int SEAT_COUNT = CustomVar::SEAT_COUNT;
+    // The turn character's scale in the monster panel, and the radius (design units, from the
+    // window's centre) that a larger monster is fitted into: just inside the window's rim.
+    static constexpr float TURN_CHARACTER_SCALE = 0.55f;
+    static constexpr float TURN_WINDOW_RADIUS = 72.0f;
     static constexpr int PAWN_COUNT = CustomVar::PAWN_COUNT;
 
     using Roster = std::array<CustomVar::Player, SEAT_COUNT>;

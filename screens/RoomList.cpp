@@ -8,8 +8,8 @@
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/Utf8.h"
 #include "frame/BreloRes.h"
+#include "screens/FitText.h"
 
 namespace {
 
@@ -26,19 +26,11 @@ constexpr float MASK_HEIGHT_LESS = 75.0f;
 constexpr float MASK_RISE = 5.0f;
 // Room text keeps this far from the row's ends.
 constexpr float ROW_TEXT_MARGIN = 16.0f;
-// Names longer than this (in characters) are cut before they are measured.
-constexpr std::size_t LONGEST_MEASURED_NAME = 64;
-constexpr const char* CUT_MARK = "..";
 constexpr double SPRING_TIME = 0.2;
 constexpr double SELECT_TIME = 0.15;
 
 bool isWhite(const engine::Color3B& c) {
     return c.r == 255 && c.g == 255 && c.b == 255;
-}
-
-float textWidth(const std::string& text) {
-    engine::Label* probe = engine::Label::createWithTTF(text, ROW_FONT, ROW_FONT_SIZE);
-    return probe != nullptr ? probe->getContentSize().width : 0.0f;
 }
 
 }  // namespace
@@ -57,26 +49,6 @@ void RoomList::build(engine::Node* screen, engine::Node* listPanel) {
     screen->addChild(clip_);
 }
 
-std::string RoomList::rowText(const std::string& name, float maxWidth) {
-    std::vector<char32_t> chars = engine::utf8::decode(name);
-    for (char32_t& c : chars) {
-        if (c == 0xFFFD || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) c = U'?';
-    }
-    bool cut = false;
-    if (chars.size() > LONGEST_MEASURED_NAME) {
-        chars.resize(LONGEST_MEASURED_NAME);
-        cut = true;
-    }
-    std::string text = engine::utf8::encode(chars);
-    if (!cut && textWidth(text) <= maxWidth) return text;
-    while (!chars.empty()) {
-        text = engine::utf8::encode(chars) + CUT_MARK;
-        if (textWidth(text) <= maxWidth) return text;
-        chars.pop_back();
-    }
-    return CUT_MARK;
-}
-
 void RoomList::add(const std::string& roomId, const std::string& roomName) {
     engine::log("new room: %s | %s", roomId.c_str(), roomName.c_str());
     ids_.push_back(roomId);
@@ -88,7 +60,8 @@ void RoomList::add(const std::string& roomId, const std::string& roomName) {
     const int offset = static_cast<int>(FIRST_ROW_RISE) - (k - 1) * static_cast<int>(ROW_SPACING);
     row->setPosition(listCentre_.x, listCentre_.y + static_cast<float>(offset));
     row->setColor(ROW_TINT);
-    const std::string text = rowText(roomName, row->getContentSize().width - 2 * ROW_TEXT_MARGIN);
+    const std::string text = fitText(roomName, ROW_FONT, ROW_FONT_SIZE,
+                                     row->getContentSize().width - 2 * ROW_TEXT_MARGIN);
     row->setName(ROW_NAME_PREFIX + text);
     if (engine::Label* label = engine::Label::createWithTTF(text, ROW_FONT, ROW_FONT_SIZE, {},
                                                             engine::TextHAlignment::CENTER,

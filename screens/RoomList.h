@@ -69,10 +69,6 @@ class RoomList {
     engine::LayerColor* mask() const { return mask_; }
     engine::ClippingNode* clip() const { return clip_; }
 
-    // The text a row shows for that name: '?' for invalid bytes and control characters, cut
-    // with ".." so that it fits in `maxWidth` at the rows' font.
-    static std::string rowText(const std::string& name, float maxWidth);
-
   private:
     engine::LayerColor* mask_ = nullptr;
     engine::ClippingNode* clip_ = nullptr;

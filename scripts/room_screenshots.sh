@@ -1,6 +1,7 @@
 #!/bin/sh
 # Redraws the room views' screenshots under docs/screenshots/: stand-in devices (nearby-peer)
-# advertise three rooms on loopback and the headless game, paced to the wall clock, lists them.
+# advertise three rooms on loopback and the headless game, paced to the wall clock, lists them;
+# then it creates a room of its own, which two more stand-in devices join.
 #   scripts/room_screenshots.sh [BUILD_DIR [OUT_DIR]]   (defaults: build/default, docs/screenshots)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,9 +29,32 @@ for name in Garden Cloud9 Lantern; do
     targets="$targets${targets:+,}127.0.0.1:$port"
     i=$((i + 1))
 done
+own=$((base + 10))
 sed "s|OUT/|$out/|" "$root/scripts/room_screenshots.txt" > "$work/script.txt"
-"$halma" --headless --real-time --seed 1 --profile "$work/profile" --nearby-targets "$targets" \
-    --nearby-port "$base" --script "$work/script.txt" 2> "$work/log" || {
+"$halma" --headless --real-time --seed 1 --profile "$work/profile" \
+    --nearby-targets "$targets,127.0.0.1:$own" --nearby-port "$own" \
+    --script "$work/script.txt" 2> "$work/log" &
+game=$!
+# Once the game's room is up, two devices join it and announce their players.
+tries=0
+until grep -q "room created" "$work/log" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 400 ] && kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+for name in Budi_217 Cara_508; do
+    mkfifo "$work/$name"
+    "$peer" --nearby-port "$own" --nearby-targets "127.0.0.1:$own" <> "$work/$name" \
+        > "$work/$name.log" 2>&1 &
+    pids="$pids $!"
+    echo discover > "$work/$name"
+    sleep 1.5
+    echo "join-index 0" > "$work/$name"
+    sleep 1.5
+    echo "send 10:1:$name;" > "$work/$name"
+    sleep 1
+done
+wait "$game" || {
     cat "$work/log" >&2
     exit 1
 }

@@ -99,6 +99,11 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
         } else if (flag == "--nearby-port") {
             if (!value(text)) return parsed;
             if (!parseNearbyPort(text, o.nearbyPort, parsed.error)) return parsed;
+        } else if (flag == "--nearby-broker") {
+            if (!value(text)) return parsed;
+            BrokerAddress broker;
+            if (!parseBrokerAddress(text, broker, parsed.error)) return parsed;
+            o.nearbyBroker = broker;
         } else if (flag == "--windowed") {
             if (!noValue()) return parsed;
             o.fullscreen = false;
@@ -158,7 +163,7 @@ std::string halmaUsage() {
                "                    its own seat, offline every seat of a person\n"
                "  --log-time        start every log line with the wall-clock time (seconds)\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
-           nearbyUsage() +
+           nearbyUsage() + brokerUsage() +
            "  --help            show this text\n"
            "  --version         show the version\n";
 }

@@ -2,8 +2,9 @@
 // The command line of the halma executable.
 //
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
-//         [--real-time] [--speed F] [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
-//         [--nearby-port PORT] [--autoplay] [--log-time] [--help] [--version]
+//         [--real-time] [--speed F] [--script FILE] [--resources DIR]
+//         [--nearby-targets HOST[:PORT],...] [--nearby-port PORT] [--nearby-broker mqtt://HOST[:PORT]]
+//         [--autoplay] [--log-time] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/nearby-mqtt/BrokerOptions.h"
 #include "desktop/nearby/NearbyOptions.h"
 
 namespace desktop {
@@ -35,6 +37,8 @@ struct HalmaOptions {
     // Where the nearby component looks for rooms; empty: broadcast on every network.
     std::vector<NearbyTarget> nearbyTargets;
     uint16_t nearbyPort = DEFAULT_DISCOVERY_PORT;  // UDP port on which rooms are found
+    // Rooms through this MQTT broker instead of the LAN; none: the stored setting, else the LAN.
+    std::optional<BrokerAddress> nearbyBroker;
     bool help = false;
     bool version = false;
 };

@@ -27,7 +27,9 @@ using Args = std::vector<JValue>;
 constexpr const char* FONT = "fonts/comicbd.ttf";
 constexpr float TOAST_FONT_SIZE = 22.0f;
 constexpr float TOAST_PADDING = 16.0f;
-constexpr float TOAST_BOTTOM = 70.0f;  // the box's lower edge above the screen's
+// The box's lower edge above the screen's: clear of the menus' bottom toolbar (its top at 118),
+// whose buttons stay in sight and in reach while a toast shows.
+constexpr float TOAST_BOTTOM = 130.0f;
 constexpr engine::Color4B TOAST_COLOR{40, 40, 40, 225};
 constexpr float CORNER_RADIUS = 12.0f;
 constexpr engine::Size LOGOUT_SIZE{150.0f, 44.0f};

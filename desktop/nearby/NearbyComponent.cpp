@@ -122,45 +122,8 @@ void NearbyComponent::setEvents(NearbyEvents* events) {
 }
 
 void NearbyComponent::poll() {
-    std::deque<NearbyEvent> events = impl_->events.takeAll();
-    uint64_t current = impl_->session.load();
-    for (NearbyEvent& event : events) {
-        NearbyEvents* sink = impl_->sink;  // a callback may replace the sink
-        if (sink == nullptr) continue;
-        if (event.session != 0 && event.session != current) continue;
-        using Kind = NearbyEvent::Kind;
-        switch (event.kind) {
-            case Kind::SERVICE_STARTED:
-                sink->onServiceStarted();
-                break;
-            case Kind::SERVICE_FAILED:
-                sink->onServiceFailed(event.number);
-                break;
-            case Kind::START_ROOM_RESULT:
-                sink->onStartRoomResult(event.ok);
-                break;
-            case Kind::START_DISCOVERY_RESULT:
-                sink->onStartDiscoveryResult(event.ok);
-                break;
-            case Kind::CONNECTING_RESULT:
-                sink->onConnectingResult(event.ok);
-                break;
-            case Kind::ACCEPTING_CLIENT:
-                sink->onAcceptingClient(event.text);
-                break;
-            case Kind::MESSAGE_RECEIVED:
-                sink->onMessageReceived(event.text, event.message);
-                break;
-            case Kind::DISCONNECTED:
-                sink->onDisconnected(event.number);
-                break;
-            case Kind::NATIVE_LOG:
-                sink->nativeLog(event.text);
-                break;
-        }
-        // Calls made by a callback (leaving the room, say) end the session for the rest.
-        current = impl_->session.load();
-    }
+    impl_->events.deliverAll([this] { return impl_->sink; },
+                             [this] { return impl_->session.load(); });
 }
 
 void NearbyComponent::setAppId(const std::string& id) {
@@ -352,6 +315,10 @@ void NearbyComponent::relayMessage(const std::string& message, const std::string
     impl_->later([impl = impl_.get(), message, fromEndpointId] {
         if (impl->host.isOpen()) impl->host.relay(message, fromEndpointId);
     });
+}
+
+std::string NearbyComponent::roomAddress() const {
+    return std::to_string(roomTcpPort()) + " " + std::to_string(roomDiscoveryPort());
 }
 
 uint16_t NearbyComponent::roomTcpPort() const {

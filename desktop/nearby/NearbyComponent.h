@@ -13,48 +13,51 @@
 #include <memory>
 #include <string>
 
-#include "desktop/nearby/NearbyEvents.h"
 #include "desktop/nearby/NearbySettings.h"
+#include "desktop/nearby/NearbyTransport.h"
 
 namespace desktop {
 
-class NearbyComponent {
+class NearbyComponent : public NearbyTransport {
   public:
     explicit NearbyComponent(NearbySettings settings = {});
-    ~NearbyComponent();
+    ~NearbyComponent() override;
     NearbyComponent(const NearbyComponent&) = delete;
     NearbyComponent& operator=(const NearbyComponent&) = delete;
 
     // The sink poll() reports to; nullptr drops what arrives. Not owned.
-    void setEvents(NearbyEvents* events);
+    void setEvents(NearbyEvents* events) override;
     // Delivers every event queued since the last poll, in order.
-    void poll();
+    void poll() override;
 
-    // The call table of the host's nearby class.
-    void setAppId(const std::string& id);
-    void setAppName(const std::string& name);
-    void setMaxClient(int count);
-    void connectGoogleApiClient();
-    void disconnectGoogleApiClient();
-    void reconnectGoogleApiClient();
-    bool isGoogleApiClientAvailable() const;
-    void resetServerState();
-    void createRoom(const std::string& name);
-    void setRoomStarted(bool started);
-    void setGameEnded(bool ended);
-    void closeRoom();
-    void acceptClientComplete();
-    void removeClient(const std::string& endpointId);
-    void startRoomDiscovery();
-    void stopRoomDiscovery();
-    int getRoomCount() const;
-    std::string getRoomIdByIndex(int index) const;
-    std::string getRoomNameByIndex(int index) const;
-    void joinRoom(const std::string& roomId);
-    void leaveRoom();
-    void sendMessage(const std::string& message);
-    void sendMessageWithTarget(const std::string& message, const std::string& endpointId);
-    void relayMessage(const std::string& message, const std::string& fromEndpointId);
+    // The call table of the host's nearby class (NearbyTransport).
+    void setAppId(const std::string& id) override;
+    void setAppName(const std::string& name) override;
+    void setMaxClient(int count) override;
+    void connectGoogleApiClient() override;
+    void disconnectGoogleApiClient() override;
+    void reconnectGoogleApiClient() override;
+    bool isGoogleApiClientAvailable() const override;
+    void resetServerState() override;
+    void createRoom(const std::string& name) override;
+    void setRoomStarted(bool started) override;
+    void setGameEnded(bool ended) override;
+    void closeRoom() override;
+    void acceptClientComplete() override;
+    void removeClient(const std::string& endpointId) override;
+    void startRoomDiscovery() override;
+    void stopRoomDiscovery() override;
+    int getRoomCount() const override;
+    std::string getRoomIdByIndex(int index) const override;
+    std::string getRoomNameByIndex(int index) const override;
+    void joinRoom(const std::string& roomId) override;
+    void leaveRoom() override;
+    void sendMessage(const std::string& message) override;
+    void sendMessageWithTarget(const std::string& message, const std::string& endpointId) override;
+    void relayMessage(const std::string& message, const std::string& fromEndpointId) override;
+
+    // "tcpPort discoveryPort" of the room this device serves (0 0 without one).
+    std::string roomAddress() const override;
 
     // Ports of the room this device serves (0 without one), for tools and tests.
     uint16_t roomTcpPort() const;

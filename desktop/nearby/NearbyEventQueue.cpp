@@ -11,7 +11,8 @@ bool NearbyEventQueue::push(NearbyEvent event) {
     }
     if (event.kind == NearbyEvent::Kind::MESSAGE_RECEIVED) {
         if (messages_ + 1 > MAX_QUEUED_MESSAGES ||
-            messageBytes_ + event.message.size() > MAX_QUEUED_MESSAGE_BYTES) {
+            messageBytes_ + event.message.size() > MAX_QUEUED_MESSAGE_BYTES ||
+            !perSender_.charge(event.text, event.message.size())) {
             return false;
         }
         ++messages_;
@@ -36,7 +37,56 @@ std::deque<NearbyEvent> NearbyEventQueue::takeAll() {
     messages_ = 0;
     messageBytes_ = 0;
     logs_ = 0;
+    perSender_.reset();
     return taken;
+}
+
+namespace {
+
+void deliver(NearbyEvents& sink, NearbyEvent& event) {
+    using Kind = NearbyEvent::Kind;
+    switch (event.kind) {
+        case Kind::SERVICE_STARTED:
+            sink.onServiceStarted();
+            break;
+        case Kind::SERVICE_FAILED:
+            sink.onServiceFailed(event.number);
+            break;
+        case Kind::START_ROOM_RESULT:
+            sink.onStartRoomResult(event.ok);
+            break;
+        case Kind::START_DISCOVERY_RESULT:
+            sink.onStartDiscoveryResult(event.ok);
+            break;
+        case Kind::CONNECTING_RESULT:
+            sink.onConnectingResult(event.ok);
+            break;
+        case Kind::ACCEPTING_CLIENT:
+            sink.onAcceptingClient(event.text);
+            break;
+        case Kind::MESSAGE_RECEIVED:
+            sink.onMessageReceived(event.text, event.message);
+            break;
+        case Kind::DISCONNECTED:
+            sink.onDisconnected(event.number);
+            break;
+        case Kind::NATIVE_LOG:
+            sink.nativeLog(event.text);
+            break;
+    }
+}
+
+}  // namespace
+
+void NearbyEventQueue::deliverAll(const std::function<NearbyEvents*()>& sink,
+                                  const std::function<uint64_t()>& session) {
+    for (NearbyEvent& event : takeAll()) {
+        NearbyEvents* to = sink();
+        if (to == nullptr) continue;
+        uint64_t current = session();
+        if (event.session != 0 && event.session != current) continue;
+        deliver(*to, event);
+    }
 }
 
 }  // namespace desktop

@@ -35,8 +35,8 @@ bool boolArg(const std::vector<JValue>& args, size_t index) {
 
 }  // namespace
 
-void registerNearbyComponent(engine::StaticCallRegistry& registry, NearbyComponent& component) {
-    NearbyComponent* c = &component;
+void registerNearbyComponent(engine::StaticCallRegistry& registry, NearbyTransport& component) {
+    NearbyTransport* c = &component;
     const JValue S = std::string();
     const JValue I = int32_t{0};
     const JValue Z = false;

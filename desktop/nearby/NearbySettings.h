@@ -23,6 +23,12 @@ struct NearbySettings {
     std::chrono::milliseconds probeInterval{500};
     // A join that is not welcomed within this time fails.
     std::chrono::milliseconds connectTimeout{5000};
+    // On the room master: a connection must say hello within handshakeTimeout (a joining device
+    // says it at once), and a welcomed client must send its first message, the player's
+    // announcement, within announceTimeout (the game sends it on its next frame). Connections
+    // that do not are closed without troubling the game, so that they hold no place.
+    std::chrono::milliseconds handshakeTimeout{2000};
+    std::chrono::milliseconds announceTimeout{5000};
 };
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "desktop/nearby/RoomHost.h"
 
 #include <algorithm>
+#include <map>
 
 namespace desktop {
 
@@ -56,6 +57,21 @@ void RoomHost::close() {
     discoveryPort_ = 0;
 }
 
+void RoomHost::setStarted(bool started) {
+    started_ = started;
+    if (!started_) return;
+    // A started game takes no new players: a client still without one has no place in it.
+    for (Guest& guest : guests_) {
+        if (guest.welcomed && !isPlayer(guest.endpointId)) {
+            log("closed " + guest.endpointId + ": not a player of the started game");
+            guest.link->close();
+            guest.welcomed = false;
+        }
+    }
+    std::erase_if(guests_,
+                  [](const Guest& guest) { return !guest.welcomed && !guest.link->isOpen(); });
+}
+
 void RoomHost::sendToAll(std::string_view message) {
     for (auto& link : welcomedLinks()) link->send(FrameType::MESSAGE, message);
 }
@@ -81,15 +97,46 @@ bool RoomHost::removeClient(const std::string& endpointId) {
 
 void RoomHost::heartbeat(FramedConnection::Clock::time_point now) {
     if (!open_) return;
+    closeLingering(now);
+    for (auto& link : welcomedLinks()) link->heartbeat(now, settings_.peerTimeout);
+}
+
+void RoomHost::closeLingering(FramedConnection::Clock::time_point now) {
     for (Guest& guest : guests_) {
-        if (!guest.welcomed && now - guest.since > settings_.peerTimeout) {
-            guest.link->close();  // never said hello: not a player, nothing to report
+        if (!guest.welcomed && now - guest.since > settings_.handshakeTimeout) {
+            guest.link->close();
+        } else if (guest.welcomed && guest.link->isOpen() && !isPlayer(guest.endpointId) &&
+                   now - guest.since > settings_.announceTimeout) {
+            log("closed " + guest.endpointId + ": joined but never announced a player");
+            guest.link->close();
+            guest.welcomed = false;  // it held no place in the game: nothing to report
         }
     }
     // A welcomed guest whose link closed is still waiting for its loss to be reported.
     std::erase_if(guests_,
                   [](const Guest& guest) { return !guest.welcomed && !guest.link->isOpen(); });
-    for (auto& link : welcomedLinks()) link->heartbeat(now, settings_.peerTimeout);
+}
+
+void RoomHost::evictOnePending() {
+    std::map<asio::ip::address, size_t> pendingFrom;
+    for (const Guest& guest : guests_) {
+        if (!guest.welcomed) ++pendingFrom[guest.from];
+    }
+    size_t most = 0;
+    for (const auto& [address, count] : pendingFrom) most = std::max(most, count);
+    // guests_ is in the order of connection: the first match is that address's oldest.
+    for (Guest& guest : guests_) {
+        if (!guest.welcomed && pendingFrom[guest.from] == most) {
+            guest.link->close();
+            std::string id = guest.endpointId;
+            dropGuest(id);
+            return;
+        }
+    }
+}
+
+bool RoomHost::isPlayer(const std::string& endpointId) const {
+    return players_.contains(endpointId);
 }
 
 std::vector<std::shared_ptr<FramedConnection>> RoomHost::welcomedLinks(
@@ -110,22 +157,25 @@ void RoomHost::acceptNext() {
                 if (error != asio::error::operation_aborted) acceptNext();
                 return;
             }
-            size_t pending = guests_.size() - welcomedCount();
-            if (pending >= MAX_PENDING_CLIENTS) {
-                asio::error_code ignored;
-                socket.close(ignored);
-            } else {
-                Guest guest;
-                guest.endpointId = "client-" + std::to_string(nextEndpoint_++);
-                guest.link = std::make_shared<FramedConnection>(std::move(socket));
-                guest.since = FramedConnection::Clock::now();
-                std::string id = guest.endpointId;
-                guests_.push_back(guest);
-                guest.link->start([this, id](Frame&& frame) { onFrame(id, std::move(frame)); },
-                                  [this, id](const std::string& why) { onLost(id, why); });
-            }
+            admit(std::move(socket));
             acceptNext();
         });
+}
+
+void RoomHost::admit(asio::ip::tcp::socket socket) {
+    closeLingering(FramedConnection::Clock::now());
+    if (guests_.size() - welcomedCount() >= MAX_PENDING_CLIENTS) evictOnePending();
+    Guest guest;
+    asio::error_code error;
+    guest.from = socket.remote_endpoint(error).address();
+    if (error) return;  // gone already
+    guest.endpointId = "client-" + std::to_string(nextEndpoint_++);
+    guest.link = std::make_shared<FramedConnection>(std::move(socket));
+    guest.since = FramedConnection::Clock::now();
+    std::string id = guest.endpointId;
+    guests_.push_back(guest);
+    guest.link->start([this, id](Frame&& frame) { onFrame(id, std::move(frame)); },
+                      [this, id](const std::string& why) { onLost(id, why); });
 }
 
 void RoomHost::receiveProbe() {
@@ -163,10 +213,14 @@ void RoomHost::onFrame(std::string endpointId, Frame&& frame) {
         case FrameType::PING:
             return;
         case FrameType::MESSAGE: {
-            auto known = std::find_if(players_.begin(), players_.end(), [&](const PlayerSlot& p) {
-                return p.endpointId == endpointId;
-            });
-            if (known == players_.end()) players_.push_back({endpointId, true});
+            if (started_ && !isPlayer(endpointId)) {
+                // Joined before the start but never announced a player: it has no seat.
+                log("closed " + endpointId + ": not a player of the started game");
+                guest->link->close();
+                dropGuest(endpointId);
+                return;
+            }
+            players_.noteMessage(endpointId, frame.payload);
             NearbyEvent event;
             event.kind = NearbyEvent::Kind::MESSAGE_RECEIVED;
             event.text = endpointId;
@@ -209,6 +263,7 @@ void RoomHost::welcome(Guest& guest, const std::string& helloPayload) {
         return;
     }
     guest.welcomed = true;
+    guest.since = FramedConnection::Clock::now();
     guest.link->send(FrameType::WELCOME, {});
     NearbyEvent event;
     event.kind = NearbyEvent::Kind::ACCEPTING_CLIENT;
@@ -234,17 +289,7 @@ void RoomHost::onLost(std::string endpointId, const std::string& why) {
 
 int RoomHost::dropGuest(const std::string& endpointId) {
     std::erase_if(guests_, [&](const Guest& guest) { return guest.endpointId == endpointId; });
-    for (size_t i = 0; i < players_.size(); ++i) {
-        if (players_[i].endpointId != endpointId || !players_[i].present) continue;
-        int index = static_cast<int>(i) + 1;
-        if (started_) {
-            players_[i].present = false;  // a started game keeps every seat's index
-        } else {
-            players_.erase(players_.begin() + static_cast<long>(i));
-        }
-        return index;
-    }
-    return -1;
+    return players_.remove(endpointId, started_);
 }
 
 RoomHost::Guest* RoomHost::findGuest(const std::string& endpointId) {

@@ -4,9 +4,11 @@
 // keeps the room's player list so that a lost client is reported by its place in the game's
 // roster.
 //
-// The player list mirrors the roster the game builds from first messages: the master is index 0,
-// each client enters when its first message arrives (the game appends a player on that message),
-// and a lost client leaves a gap only once the game has started; before that the list closes up.
+// The player list mirrors the roster the game builds from new-player messages: the master is
+// index 0, each client enters when its first new-player message arrives (the game appends a
+// player on it, and takes one per device), and a lost client leaves a gap only once the game has
+// started; before that the list closes up. Once started, a connection without a player is closed:
+// the game takes no new players.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -18,13 +20,17 @@
 #include "desktop/nearby/FramedConnection.h"
 #include "desktop/nearby/NearbyEventQueue.h"
 #include "desktop/nearby/NearbySettings.h"
+#include "desktop/nearby/RoomPlayerList.h"
 
 namespace desktop {
 
 constexpr int DEFAULT_MAX_CLIENTS = 5;
 constexpr int MAX_CLIENTS_LIMIT = 32;
-// Connections that have not said hello yet; more are closed at once.
-constexpr size_t MAX_PENDING_CLIENTS = 8;
+// Connections that have not said hello yet. One more makes room for itself by closing the oldest
+// pending connection of the address that holds the most of them: a stream of idle connections
+// cannot keep a joining device out, whose hello follows its connection within milliseconds, and
+// one device cannot push out the others.
+constexpr size_t MAX_PENDING_CLIENTS = 32;
 
 class RoomHost {
   public:
@@ -38,7 +44,7 @@ class RoomHost {
     void close();
     bool isOpen() const { return open_; }
 
-    void setStarted(bool started) { started_ = started; }
+    void setStarted(bool started);
     // No new clients from now on; connected ones stay.
     void closeToNewClients() { closedToNew_ = true; }
     void setMaxClients(int count) { maxClients_ = count; }
@@ -59,15 +65,19 @@ class RoomHost {
     struct Guest {
         std::string endpointId;
         std::shared_ptr<FramedConnection> link;
+        asio::ip::address from;
         bool welcomed = false;
+        // Connected, then welcomed: the start of the handshake and of the announce deadline.
         FramedConnection::Clock::time_point since;
-    };
-    struct PlayerSlot {
-        std::string endpointId;
-        bool present = true;
     };
 
     void acceptNext();
+    void admit(asio::ip::tcp::socket socket);
+    // Closes pending connections past the handshake deadline and welcomed ones that never
+    // announced a player within the announce deadline; neither is reported to the game.
+    void closeLingering(FramedConnection::Clock::time_point now);
+    void evictOnePending();
+    bool isPlayer(const std::string& endpointId) const;
     void receiveProbe();
     void onFrame(std::string endpointId, Frame&& frame);
     void welcome(Guest& guest, const std::string& helloPayload);
@@ -100,7 +110,7 @@ class RoomHost {
     std::string serviceId_;
     std::string advert_;
     std::vector<Guest> guests_;
-    std::vector<PlayerSlot> players_;  // clients only: slot i is player index i + 1
+    RoomPlayerList players_;
     std::atomic<uint16_t> tcpPort_{0};
     std::atomic<uint16_t> discoveryPort_{0};
 };

@@ -111,6 +111,13 @@ TEST_F(DesktopHostTest, toastsShowOverTheGameOneAfterAnotherForTheirDuration) {
     EXPECT_GT(toastRects(), 3);
     const auto& records = app->renderer().getFrameRecords();
     EXPECT_LT(records.back().bounds.origin.y, 200.0f);
+    // Above the menus' bottom toolbar (its top at 118), whose buttons stay in reach.
+    for (const auto& record : records) {
+        if (record.kind == engine::HeadlessRenderer::Record::Kind::RECT &&
+            record.color == engine::Color4B{40, 40, 40, 225}) {
+            EXPECT_GE(record.bounds.origin.y, 120.0f);
+        }
+    }
 
     app->advance(1.9);
     EXPECT_EQ(*host.toasts().current(), "No internet connection");

@@ -136,6 +136,26 @@ TEST_F(DialogKit, titlesDropIntoPlaceAfterTheirDelay) {
     EXPECT_NEAR(title->getPositionY(), start - 150, 0.01);
 }
 
+TEST_F(DialogKit, settingsLabelsStayInsideThePanelAndClearOfTheToggles) {
+    open(BreloGUI::SETTINGS);
+    advance(1.0);
+    engine::Node* dim = overlay(BreloGUI::SETTINGS);
+    const float rx = GlobalVar::relativeSize.x;
+    // The panel is drawn at 0.8 of its 560 units around frame x 512; its rim is 14 wide.
+    const float panelInside = rx + 512 - 0.8f * 280 + 14;
+    const float toggleLeft = rx + 598 - 65;
+    int labels = 0;
+    for (engine::Node* part : dim->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(part);
+        if (label == nullptr) continue;
+        ++labels;
+        const engine::Rect box = label->getBoundingBox();
+        EXPECT_GE(box.getMinX(), panelInside + 4) << label->getString();
+        EXPECT_LE(box.getMaxX(), toggleLeft - 4) << label->getString();
+    }
+    EXPECT_EQ(labels, 2);
+}
+
 struct SwitchCase {
     bool music;
     bool effects;

@@ -138,6 +138,8 @@ TEST_F(EmbedErrorsTest, EveryCallFromAnotherThreadIsRefused) {
             halma_nuvi_background(game_),
             halma_nuvi_foreground(game_),
             halma_nuvi_status(game_, &s),
+            halma_nuvi_callback(game_, "com/brelolab/wrapper/ZividezaRoruvi", "onServiceStarted",
+                                nullptr, 0),
             halma_nuvi_destroy(game_),
         };
         message = halma_nuvi_last_error();

@@ -20,6 +20,7 @@ constexpr int HEIGHT = 768;
 struct RecordingHost {
     std::vector<std::string> calls;  // "class.method signature [first string argument]"
     std::vector<std::string> sounds;
+    std::vector<std::string> logLines;
     // Runs inside the static-call function, when set (re-entry checks).
     std::function<void()> duringCall;
 
@@ -41,6 +42,9 @@ struct RecordingHost {
         host.playMusic = [](void* user, const char* path, int) {
             static_cast<RecordingHost*>(user)->sounds.push_back(std::string("play ") + path);
         };
+        host.log = [](void* user, const char* line) {
+            static_cast<RecordingHost*>(user)->logLines.push_back(line);
+        };
         host.pauseMusic = [](void* user) {
             static_cast<RecordingHost*>(user)->sounds.push_back("pauseMusic");
         };
@@ -54,6 +58,12 @@ struct RecordingHost {
             static_cast<RecordingHost*>(user)->sounds.push_back("resumeEffects");
         };
         return host;
+    }
+    bool logged(const std::string& line) const {
+        for (const std::string& l : logLines) {
+            if (l == line) return true;
+        }
+        return false;
     }
     bool called(const std::string& prefix) const {
         for (const std::string& call : calls) {

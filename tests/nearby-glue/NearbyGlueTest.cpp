@@ -73,7 +73,7 @@ TEST_F(NearbyGlueTest, aRoomCreatedByTheGameIsConfirmedThroughTheCallbacks) {
     N::jniCreateRoom("Kamar Dewi");
     ASSERT_TRUE(stepUntil([] { return N::state != N::STATE_CREATING_ROOM; }));
     EXPECT_EQ(N::state, N::STATE_CREATED_ROOM);
-    EXPECT_NE(glue->component().roomTcpPort(), 0);
+    EXPECT_NE(glue->component().roomAddress(), "0 0");
 }
 
 TEST_F(NearbyGlueTest, onceStoppedTheGameFindsNoComponentAndFramesGoOn) {

@@ -1,40 +1,78 @@
-// The queue between the network thread and the game stays bounded when the game stops polling.
+// The queue between the network thread and the game stays bounded when a sender floods or the
+// game stops polling.
 #include <gtest/gtest.h>
 
 #include "desktop/nearby/NearbyEventQueue.h"
+#include "desktop/nearby/StreamFrame.h"
 
 using namespace desktop;
 using Kind = NearbyEvent::Kind;
 
 namespace {
 
-NearbyEvent event(Kind kind, std::string message = {}) {
+NearbyEvent event(Kind kind, std::string message = {}, std::string sender = "client-1") {
     NearbyEvent e;
     e.kind = kind;
+    e.text = std::move(sender);
     e.message = std::move(message);
     return e;
 }
 
 }  // namespace
 
-TEST(NearbyEventQueue, MessagesAndLogsAreBoundedAndDrainedInOrder) {
+TEST(NearbyEventQueue, LogsAreBoundedAndEverythingIsDrainedInOrder) {
     NearbyEventQueue queue;
     for (size_t i = 0; i < MAX_QUEUED_LOGS; ++i) ASSERT_TRUE(queue.push(event(Kind::NATIVE_LOG)));
     EXPECT_FALSE(queue.push(event(Kind::NATIVE_LOG)));
-    // Messages count in bytes: a few large ones reach the limit long before the count does.
-    std::string large(MAX_QUEUED_MESSAGE_BYTES / 4, 'x');
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(queue.push(event(Kind::MESSAGE_RECEIVED, large)));
-    EXPECT_FALSE(queue.push(event(Kind::MESSAGE_RECEIVED, "1")));
+    ASSERT_TRUE(queue.push(event(Kind::MESSAGE_RECEIVED, "502:1;")));
     // A lost peer is still reported.
     EXPECT_TRUE(queue.push(event(Kind::DISCONNECTED)));
-
     auto taken = queue.takeAll();
-    ASSERT_EQ(taken.size(), MAX_QUEUED_LOGS + 5);
+    ASSERT_EQ(taken.size(), MAX_QUEUED_LOGS + 2);
+    EXPECT_EQ(taken[MAX_QUEUED_LOGS].message, "502:1;");
     EXPECT_EQ(taken.back().kind, Kind::DISCONNECTED);
-    // Taking frees the room again; the count limit holds for small messages too.
-    for (size_t i = 0; i < MAX_QUEUED_MESSAGES; ++i) {
-        ASSERT_TRUE(queue.push(event(Kind::MESSAGE_RECEIVED, "502:1;")));
-    }
-    EXPECT_FALSE(queue.push(event(Kind::MESSAGE_RECEIVED, "502:1;")));
     EXPECT_TRUE(queue.push(event(Kind::NATIVE_LOG)));
+}
+
+// A sender that floods by count or by bytes reaches its own limit; the quiet sender beside it
+// still gets every message through, and taking everything frees the flooder's allowance again.
+TEST(NearbyEventQueue, EachSenderHasItsOwnAllowance) {
+    struct Flood {
+        const char* what;
+        std::string message;
+        size_t fits;
+    };
+    std::string large(MAX_MESSAGE_BYTES, 'x');
+    for (const Flood& flood : {Flood{"tiny messages", "502:1;", MAX_QUEUED_MESSAGES_PER_SENDER},
+                               Flood{"4 KiB messages", large,
+                                     MAX_QUEUED_MESSAGE_BYTES_PER_SENDER / MAX_MESSAGE_BYTES}}) {
+        SCOPED_TRACE(flood.what);
+        NearbyEventQueue queue;
+        for (size_t i = 0; i < flood.fits; ++i) {
+            ASSERT_TRUE(queue.push(event(Kind::MESSAGE_RECEIVED, flood.message, "flooder")));
+        }
+        EXPECT_FALSE(queue.push(event(Kind::MESSAGE_RECEIVED, flood.message, "flooder")));
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_TRUE(queue.push(event(Kind::MESSAGE_RECEIVED, "511:1;", "quiet")));
+        }
+        EXPECT_TRUE(queue.push(event(Kind::DISCONNECTED)));
+        EXPECT_EQ(queue.takeAll().size(), flood.fits + 11);
+        EXPECT_TRUE(queue.push(event(Kind::MESSAGE_RECEIVED, flood.message, "flooder")));
+    }
+}
+
+// Many senders at once (new connections while the game does not poll) meet the limit of all
+// senders together, which still leaves room for losses and results.
+TEST(NearbyEventQueue, AllSendersTogetherAreBoundedBelowTheEventLimit) {
+    NearbyEventQueue queue;
+    size_t senders = MAX_QUEUED_MESSAGES / MAX_QUEUED_MESSAGES_PER_SENDER;
+    for (size_t s = 0; s < senders; ++s) {
+        for (size_t i = 0; i < MAX_QUEUED_MESSAGES_PER_SENDER; ++i) {
+            ASSERT_TRUE(
+                queue.push(event(Kind::MESSAGE_RECEIVED, "502:1;", "client-" + std::to_string(s))));
+        }
+    }
+    EXPECT_FALSE(queue.push(event(Kind::MESSAGE_RECEIVED, "502:1;", "one-more")));
+    EXPECT_TRUE(queue.push(event(Kind::DISCONNECTED)));
+    EXPECT_TRUE(queue.push(event(Kind::CONNECTING_RESULT)));
 }

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-PeerProcess::PeerProcess(const std::vector<std::string>& args) {
+PeerProcess::PeerProcess(const std::vector<std::string>& args, const std::string& program) {
     ::signal(SIGPIPE, SIG_IGN);  // a killed peer must not take the test with it
     int in[2];
     int out[2];
@@ -20,12 +20,12 @@ PeerProcess::PeerProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<std::string> argv = {NEARBY_PEER_PATH};
+    std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (std::string& arg : argv) raw.push_back(arg.data());
     raw.push_back(nullptr);
-    if (posix_spawn(&pid_, NEARBY_PEER_PATH, &actions, nullptr, raw.data(), environ) != 0) {
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, raw.data(), environ) != 0) {
         pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -1,7 +1,8 @@
 #pragma once
-// One nearby-peer process for multi-process tests: commands go to its stdin, the event lines it
-// prints are collected and waited for with a deadline. The process is killed when the object
-// goes, also when it was stopped.
+// One nearby-peer process (or another line-driven device, such as nearby-game-master) for
+// multi-process tests: commands go to its stdin, the event lines it prints are collected and
+// waited for with a deadline. The process is killed when the object goes, also when it was
+// stopped.
 #include <sys/types.h>
 
 #include <chrono>
@@ -12,7 +13,8 @@
 
 class PeerProcess {
   public:
-    explicit PeerProcess(const std::vector<std::string>& args);
+    explicit PeerProcess(const std::vector<std::string>& args,
+                         const std::string& program = NEARBY_PEER_PATH);
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;

@@ -407,6 +407,10 @@ TEST_F(MessageHandlingTest, rejectedMessagesChangeNothingAndAreNotRelayed) {
         {"missed start for another player", true, "ep2", "532:0;"},
         {"alive for another player", true, "ep2", "542:1;"},
         {"pause without value", true, "ep1", "502;"},
+        {"pause from a device without a seat", true, "ep9", "502:1;"},
+        {"resume from a device without a seat", true, "ep9", "503:1;"},
+        {"second new player from a seated device", true, "ep1", "10:1:Budi2;"},
+        {"new player for the room master's own seat", true, "SERVER", "10:1:Ana2;"},
         {"start from a client", true, "ep1", "30:1;"},
         {"count from a client", true, "ep1", "200:1;"},
         {"player data from a client", true, "ep1", "201:1:Mallory;"},
@@ -459,6 +463,41 @@ TEST_F(MessageHandlingTest, aNewPlayerForAFullRoomIsIgnored) {
         EXPECT_EQ(C::w_Players[5].name, "F");
         EXPECT_TRUE(log.contains("the room is full"));
     }
+}
+
+TEST_F(MessageHandlingTest, aStartedGameTakesNoNewPlayer) {
+    beRoomMaster({"Ana", "Budi"});
+    startGame();
+    EXPECT_EQ(deliver("10:1:Late;", "ep7"), Lines{});
+    EXPECT_EQ(C::w_jmlBermain, 2);
+    EXPECT_EQ(C::getIdx("ep7"), -1);
+    EXPECT_TRUE(log.contains("the game has started"));
+}
+
+// A name of pages is cut before the roster keeps it, so that every device gets the short one;
+// a cut never splits a character.
+TEST_F(MessageHandlingTest, longNamesAreCutToTheRoomsLimit) {
+    const std::string limit(MessageFields::MAX_PLAYER_NAME_BYTES, 'n');
+    const std::string accent = "\xC3\xA9";  // one character in two bytes
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string kept;
+    };
+    for (const Case& c :
+         {Case{"4000 bytes", std::string(4000, 'n'), limit}, Case{"at the limit", limit, limit},
+          Case{"a character across the limit", limit.substr(1) + accent, limit.substr(1)},
+          Case{"characters up to the limit", limit.substr(2) + accent, limit.substr(2) + accent}}) {
+        resetNearby();
+        beRoomMaster({"Ana"});
+        Lines sent = deliver("10:1:" + c.name + ";", "ep1");
+        EXPECT_EQ(C::w_Players[1].name, c.kept) << c.what;
+        EXPECT_EQ(sent.back(), "relay ep1 10:1:" + c.kept + ";") << c.what;
+        EXPECT_EQ(sent[1], "to ep1 10:1:" + c.kept + ";") << c.what;
+    }
+    beClient({"Ana", "Budi"}, 1);
+    deliver("202:1:" + std::string(100, 'm') + ";", "SERVER");
+    EXPECT_EQ(C::w_Players[1].name.size(), MessageFields::MAX_PLAYER_NAME_BYTES);
 }
 
 TEST_F(MessageHandlingTest, answersCarryingTheOwnIndexNeedIt) {

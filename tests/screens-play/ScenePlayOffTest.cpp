@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "rules/ComputerPlayer.h"
 #include "screens/PlayBoard.h"
 #include "tests/screens-play/PlayFixture.h"
@@ -74,6 +75,31 @@ TEST_F(ScenePlayOffTest, TheHudKeepsToTheEdgesAndTheBoardToTheMiddleOnWideAndSqu
         EXPECT_FLOAT_EQ(play->getTurnCharacter()->getPositionX(), 932 + 2 * rx);
         EXPECT_FLOAT_EQ(play->getBackgroundPicture()->getPositionX(), 512 + rx) << "centred";
         EXPECT_FLOAT_EQ(play->getTile(60).getBase()->getPositionX(), 683 + rx - 171);
+    }
+}
+
+TEST_F(ScenePlayOffTest, EveryTurnCharacterShowsWholeInsideThePanelsWindow) {
+    for (int seat = 0; seat < CustomVar::SEAT_COUNT; ++seat) {
+        SCOPED_TRACE(CustomVar::srcChara[seat]);
+        int32_t types[CustomVar::SEAT_COUNT] = {};
+        types[seat] = HUMAN;
+        types[(seat + 3) % CustomVar::SEAT_COUNT] = HUMAN;
+        CustomVar::setupRoster(types);
+        CustomVar::currentPlayer = seat;
+        ScenePlayOff* play = startPlay(1.5);
+        engine::Node* holder = play->getTurnCharacter();
+        ASSERT_EQ(holder->getChildren().size(), 1u);
+        auto* chara = dynamic_cast<engine::SkeletonAnimation*>(holder->getChildren().front());
+        ASSERT_NE(chara, nullptr);
+        // Its reach from the window's centre, in the panel's units; the idle animation breathes
+        // a little past the setup pose it was fitted by, still short of the rim's outer edge.
+        // Unfitted, Coco reached 98 and Lala 88.
+        const engine::Rect bounds = chara->getSkeletonBounds();
+        const float reach =
+            std::max({-bounds.getMinX(), bounds.getMaxX(), -bounds.getMinY(), bounds.getMaxY()}) *
+            chara->getScaleX() * holder->getScaleX();
+        EXPECT_LE(reach, PlayScene::TURN_WINDOW_RADIUS * 1.1f);
+        EXPECT_GT(reach, PlayScene::TURN_WINDOW_RADIUS * 0.8f) << "not shrunk away";
     }
 }
 

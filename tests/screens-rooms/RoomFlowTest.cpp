@@ -1,6 +1,7 @@
 // The room views when things go right: joining and creating lead to the waiting room with the
 // room's data; the search filter; the text fields' rules; closing a view.
 #include "engine/TextInput.h"
+#include "host/BreloGMSListener.h"
 #include "tests/screens-rooms/RoomsFixture.h"
 
 namespace roomstest {
@@ -131,6 +132,27 @@ TEST_F(RoomFlow, textPlacedOtherwiseIsCutToEightAndCleanedWhenTheKeyboardGoes) {
     EXPECT_EQ(toastsSeen(), (std::vector<Toast>{{"Max length 8 characters", 0}}));
     EXPECT_EQ(hostCalls("createRoom"), 1);
     EXPECT_EQ(std::get<std::string>(rooms->calls.back().args.at(0)), "a_b_c_d_");
+}
+
+}  // namespace
+}  // namespace roomstest
+
+namespace roomstest {
+namespace {
+
+TEST_F(RoomFlow, aViewOpensOnlyOnceNearbyPlayIsReadyAndTheAnswerRepeatsTheStep) {
+    hostAnswers("isLocationAccessPermitted", false);
+    openScreen();
+    screen->callJoin(nullptr);
+    EXPECT_EQ(hostCalls("requestLocationAccess"), 1);
+    advance(0.6);
+    EXPECT_EQ(BreloGUI::STATE, BreloGUI::STATE_NONE) << "still on the play-mode choice";
+    EXPECT_NE(screen->getChildByName(BreloGUI::SELECTS), nullptr);
+    // The permission comes back granted: the join step runs again and the view opens.
+    hostAnswers("isLocationAccessPermitted", true);
+    BreloGMSListener::onRequestLocationAccessResult(true);
+    advance(0.6);
+    EXPECT_EQ(BreloGUI::STATE, DialogPlaySelects::STATE_JOIN_VIEW);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// halma-broker-login: stores the broker the game plays rooms through, and its account, in a
+// profile's settings.ini, so that no password is ever typed on a command line.
+//
+//   halma-broker-login [--profile DIR] [--ca-file FILE] [--prefix P] mqtt://HOST[:PORT] USER
+//
+// The password is the first line of stdin (typed without echo on a terminal). USER "-" stores
+// no account (a broker that lets devices in without one). DIR defaults as the game's does.
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "desktop/nearby-mqtt/BrokerOptions.h"
+#include "desktop/nearby-mqtt/BrokerProfile.h"
+#include "desktop/nearby-mqtt/BrokerWire.h"
+#include "engine/Settings.h"
+
+namespace {
+
+int usage(const std::string& why) {
+    std::cerr << "halma-broker-login: " << why << "\n"
+              << "usage: halma-broker-login [--profile DIR] [--ca-file FILE] [--prefix P] "
+                 "mqtt://HOST[:PORT] USER   (password on stdin)\n";
+    return 2;
+}
+
+std::string readPassword() {
+    bool terminal = ::isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (terminal) {
+        std::cerr << "password: " << std::flush;
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string password;
+    std::getline(std::cin, password);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::cerr << "\n";
+    }
+    return password;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string profile;
+    std::string caFile;
+    std::string prefix;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool takesValue = args[i] == "--profile" || args[i] == "--ca-file" || args[i] == "--prefix";
+        if (takesValue && i + 1 >= args.size()) return usage(args[i] + " wants a value");
+        if (args[i] == "--profile") {
+            profile = args[++i];
+        } else if (args[i] == "--ca-file") {
+            caFile = args[++i];
+        } else if (args[i] == "--prefix") {
+            prefix = args[++i];
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2) return usage("wants a broker address and a user name");
+    desktop::BrokerAddress address;
+    std::string error;
+    if (!desktop::parseBrokerAddress(positional[0], address, error)) return usage(error);
+    const std::string& user = positional[1];
+    if (user != "-" && !desktop::isValidClientId(user)) {
+        return usage("a user name is 1 to 64 of A-Z a-z 0-9 . _ -");
+    }
+    if (!prefix.empty() && !desktop::isValidTopicPrefix(prefix)) {
+        return usage("a prefix is 1 to 64 visible characters without + # or empty levels");
+    }
+
+    engine::Settings& store = engine::Settings::shared();
+    store.open(profile.empty() ? engine::Settings::dirFromArgs({})
+                               : std::filesystem::path(profile));
+    namespace K = desktop::BrokerKeys;
+    store.setString(K::ADDRESS, address.text());
+    if (user == "-") {
+        store.remove(K::USER);
+        store.remove(K::PASSWORD);
+    } else {
+        store.setString(K::USER, user);
+        store.setString(K::PASSWORD, readPassword());
+    }
+    if (!caFile.empty()) store.setString(K::CA_FILE, caFile);
+    if (!prefix.empty()) store.setString(K::PREFIX, prefix);
+    if (!store.flush()) {
+        std::cerr << "halma-broker-login: cannot write " << store.dir().string() << "\n";
+        return 1;
+    }
+    std::cout << "stored " << address.text() << (user == "-" ? "" : " for " + user) << " in "
+              << (store.dir() / engine::Settings::FILE_NAME).string() << "\n";
+    return 0;
+}

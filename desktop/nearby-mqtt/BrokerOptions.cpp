@@ -1,0 +1,75 @@
+#include "desktop/nearby-mqtt/BrokerOptions.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr size_t MAX_HOST_BYTES = 253;
+
+bool isHostChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-';
+}
+
+}  // namespace
+
+std::string BrokerAddress::text() const {
+    return std::string(tls ? "mqtts://" : "mqtt://") + host + ":" + std::to_string(port);
+}
+
+bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::string& error) {
+    const std::string shown = "'" + std::string(text.substr(0, 80)) + "'";
+    BrokerAddress parsed;
+    std::string_view rest;
+    if (text.starts_with("mqtt://")) {
+        rest = text.substr(7);
+    } else if (text.starts_with("mqtts://")) {
+        parsed.tls = true;
+        parsed.port = DEFAULT_MQTTS_PORT;
+        rest = text.substr(8);
+    } else {
+        error = "--nearby-broker wants mqtt://HOST[:PORT] or mqtts://HOST[:PORT], not " + shown;
+        return false;
+    }
+    if (rest.ends_with("/")) rest.remove_suffix(1);
+    if (rest.find('@') != std::string_view::npos) {
+        error =
+            "--nearby-broker takes no user name or password: set desktop.nearby_broker_user and "
+            "desktop.nearby_broker_password in the profile's settings.ini";
+        return false;
+    }
+    std::string_view host = rest;
+    size_t colon = rest.find(':');
+    if (colon != std::string_view::npos) {
+        host = rest.substr(0, colon);
+        std::string_view port = rest.substr(colon + 1);
+        uint32_t value = 0;
+        bool ok = !port.empty() && port.size() <= 5;
+        for (char c : port) {
+            ok = ok && c >= '0' && c <= '9';
+            if (ok) value = value * 10 + static_cast<uint32_t>(c - '0');
+        }
+        if (!ok || value == 0 || value > 65535) {
+            error = "--nearby-broker: " + shown + " wants a port from 1 to 65535 after ':'";
+            return false;
+        }
+        parsed.port = static_cast<uint16_t>(value);
+    }
+    bool hostOk = !host.empty() && host.size() <= MAX_HOST_BYTES && host.front() != '-';
+    for (char c : host) hostOk = hostOk && isHostChar(c);
+    if (!hostOk) {
+        error = "--nearby-broker: " + shown + " wants an IPv4 address or a host name";
+        return false;
+    }
+    parsed.host = std::string(host);
+    address = std::move(parsed);
+    return true;
+}
+
+std::string brokerUsage() {
+    return "  --nearby-broker mqtt://HOST[:PORT] | mqtts://HOST[:PORT]\n"
+           "                    play rooms through this MQTT broker instead of the LAN\n"
+           "                    (credentials come from the profile's settings only)\n";
+}
+
+}  // namespace desktop

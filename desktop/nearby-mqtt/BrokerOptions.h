@@ -1,0 +1,34 @@
+#pragma once
+// Where the broker component finds its broker:
+//
+//   --nearby-broker mqtt://HOST[:PORT]    plain MQTT (port 1883 unless given)
+//   --nearby-broker mqtts://HOST[:PORT]   MQTT over TLS (port 8883 unless given)
+//
+// or the stored setting "desktop.nearby_broker" with the same text. HOST is an IPv4 address or a
+// host name. A user name or password in the address is refused: credentials come only from the
+// profile's settings, so that they never show in a process list or a shell history.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace desktop {
+
+constexpr uint16_t DEFAULT_MQTT_PORT = 1883;
+constexpr uint16_t DEFAULT_MQTTS_PORT = 8883;
+
+struct BrokerAddress {
+    bool tls = false;
+    std::string host;
+    uint16_t port = DEFAULT_MQTT_PORT;
+    bool operator==(const BrokerAddress&) const = default;
+    // "mqtt://HOST:PORT" (never credentials: there are none in it).
+    std::string text() const;
+};
+
+// False, with a line for the user in `error`, when the text is not a broker address.
+bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::string& error);
+
+// The lines --help shows for the flag.
+std::string brokerUsage();
+
+}  // namespace desktop

@@ -1,0 +1,38 @@
+#pragma once
+// The broker component's stored settings, in the profile's settings.ini (the desktop family):
+//
+//   desktop.nearby_broker           mqtt://HOST[:PORT] or mqtts://...; the broker to play through
+//                                   when --nearby-broker is not given (empty: the LAN)
+//   desktop.nearby_broker_user      user name, which is also the device's client id
+//   desktop.nearby_broker_password  its password (settings.ini is readable by its owner only)
+//   desktop.nearby_broker_ca_file   mqtts: the CA certificate to trust (empty: the system's)
+//   desktop.nearby_broker_prefix    topic prefix (default "halma-nuvi")
+//
+// The password is read here and handed to the link; nothing logs it.
+#include <optional>
+#include <string>
+
+#include "desktop/nearby-mqtt/BrokerSettings.h"
+#include "engine/Settings.h"
+
+namespace desktop::BrokerKeys {
+
+inline constexpr const char* ADDRESS = "desktop.nearby_broker";
+inline constexpr const char* USER = "desktop.nearby_broker_user";
+inline constexpr const char* PASSWORD = "desktop.nearby_broker_password";
+inline constexpr const char* CA_FILE = "desktop.nearby_broker_ca_file";
+inline constexpr const char* PREFIX = "desktop.nearby_broker_prefix";
+
+}  // namespace desktop::BrokerKeys
+
+namespace desktop {
+
+// Credentials, CA file and prefix from the store into `settings` (the address is not touched).
+void readBrokerProfile(const engine::Settings& store, BrokerSettings& settings);
+
+// The broker to play rooms through: the command line's, else the stored one. False when there is
+// none (the LAN then) or the stored one is not understood (`error` says why).
+bool chooseBroker(const std::optional<BrokerAddress>& fromCommandLine,
+                  const engine::Settings& store, BrokerSettings& settings, std::string& error);
+
+}  // namespace desktop

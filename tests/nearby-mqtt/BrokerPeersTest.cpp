@@ -1,0 +1,348 @@
+// Several real devices on one real broker: a mosquitto on a free loopback port with the shipped
+// configuration, and nearby-mqtt-peer processes as the room master and its clients, each with
+// its own account in its own profile.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "tests/nearby-lan/PeerProcess.h"
+#include "tests/nearby-mqtt/BrokerProcess.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+BrokerProcess::Accounts accounts() {
+    BrokerProcess::Accounts list;
+    for (const char* user : {"master", "p1", "p2", "p3", "p4", "p5", "p6", "mallory"}) {
+        list.emplace_back(user, std::string(user) + "-secret");
+    }
+    return list;
+}
+
+// Runs a tool to its end; answers what it wrote to stdout and stderr.
+std::string runTool(const std::vector<std::string>& args) {
+    int out[2];
+    if (::pipe(out) != 0) return "";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::close(out[0]);
+        std::vector<char*> raw;
+        for (const std::string& arg : args) raw.push_back(const_cast<char*>(arg.c_str()));
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return text;
+}
+
+bool startsWith(const std::string& line, const std::string& prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
+
+class BrokerPeers : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!broker.ok() && broker.why() == "mosquitto is not installed") GTEST_SKIP();
+        ASSERT_TRUE(broker.ok()) << broker.why();
+    }
+
+    // A device with its account, connected to the broker.
+    std::unique_ptr<PeerProcess> device(const std::string& user, const std::string& password = "") {
+        std::string profile =
+            writeBrokerProfile(broker.folder(), "profile-" + user, broker.address(), user,
+                               password.empty() ? user + "-secret" : password);
+        auto peer = std::make_unique<PeerProcess>(std::vector<std::string>{
+            "--broker", broker.address(), "--profile", profile, "--connect-timeout", "3000"});
+        return peer;
+    }
+    std::unique_ptr<PeerProcess> connected(const std::string& user) {
+        auto peer = device(user);
+        EXPECT_TRUE(peer->waitForLine("SERVICE_STARTED")) << user;
+        return peer;
+    }
+    std::unique_ptr<PeerProcess> master(const std::string& room,
+                                        const std::string& user = "master") {
+        auto peer = connected(user);
+        peer->command("create " + room);
+        EXPECT_TRUE(peer->waitForLine("START_ROOM 1 " + user));
+        return peer;
+    }
+
+    // The rooms the device lists, as "id name": a new search, then the list once it holds at
+    // least `atLeast` rooms (or after 3 s), and a little later so that nothing more comes.
+    std::vector<std::string> rooms(PeerProcess& peer, size_t atLeast = 1) {
+        size_t from = peer.mark();
+        peer.command("discover");
+        peer.waitForLine("DISCOVERY 1", from);
+        auto until = std::chrono::steady_clock::now() + 3000ms;
+        std::vector<std::string> listed = list(peer);
+        while (listed.size() < atLeast && std::chrono::steady_clock::now() < until) {
+            peer.drain(50ms);
+            listed = list(peer);
+        }
+        peer.drain(200ms);
+        return list(peer);
+    }
+    std::vector<std::string> list(PeerProcess& peer) {
+        size_t from = peer.mark();
+        peer.command("rooms");
+        auto header =
+            peer.waitFor([](const std::string& l) { return startsWith(l, "ROOMS "); }, from);
+        std::vector<std::string> listed;
+        if (!header) return listed;
+        int count = std::stoi(header->substr(6));
+        for (int i = 0; i < count; ++i) {
+            std::string prefix = "ROOM " + std::to_string(i) + " ";
+            auto row =
+                peer.waitFor([&](const std::string& l) { return startsWith(l, prefix); }, from);
+            if (row) listed.push_back(row->substr(prefix.size()));
+        }
+        return listed;
+    }
+
+    // Finds the first listed room, joins it and sends the player's first message, as the game
+    // does; waits until the master has it, so that clients enter the room's list in this order.
+    bool join(PeerProcess& masterPeer, PeerProcess& client, const std::string& user) {
+        size_t from = client.mark();
+        if (rooms(client).empty()) return false;
+        client.command("join-index 0");
+        if (!client.waitForLine("CONNECTING 1", from)) return false;
+        size_t masterFrom = masterPeer.mark();
+        client.command("send 10:1:" + user + ";");
+        return masterPeer.waitForLine("MESSAGE " + user + " 10:1:" + user + ";", masterFrom);
+    }
+
+    BrokerProcess broker{accounts()};
+};
+
+TEST_F(BrokerPeers, AFullRoomCarriesMessagesWholeInOrderAndRefusesASixthClient) {
+    auto m = master("Full");
+    std::vector<std::unique_ptr<PeerProcess>> clients;
+    for (int i = 1; i <= 5; ++i) {
+        std::string user = "p" + std::to_string(i);
+        clients.push_back(connected(user));
+        ASSERT_TRUE(join(*m, *clients.back(), user)) << user;
+    }
+    EXPECT_EQ(m->linesStartingWith("ACCEPTING ").size(), 5u);
+
+    auto sixth = connected("p6");
+    size_t from = sixth->mark();
+    ASSERT_EQ(rooms(*sixth).size(), 1u);
+    sixth->command("join-index 0");
+    ASSERT_TRUE(sixth->waitForLine("CONNECTING 0", from));
+    EXPECT_TRUE(sixth->waitForLine("LOG broker: join: the room refused: room full", from));
+
+    // Relay from p1 reaches p2..p5 only; a targeted message reaches p3 only.
+    std::vector<size_t> marks;
+    for (auto& c : clients) marks.push_back(c->mark());
+    m->command("relay p1 502:1;");
+    m->command("send-to p3 209:3;");
+    m->command("send 510:1;");
+    for (size_t i = 0; i < clients.size(); ++i) {
+        ASSERT_TRUE(clients[i]->waitForLine("MESSAGE SERVER 510:1;", marks[i])) << i;
+        std::vector<std::string> expected;
+        if (i != 0) expected.push_back("MESSAGE SERVER 502:1;");
+        if (i == 2) expected.push_back("MESSAGE SERVER 209:3;");
+        expected.push_back("MESSAGE SERVER 510:1;");
+        EXPECT_EQ(clients[i]->linesStartingWith("MESSAGE ", marks[i]), expected) << i;
+    }
+
+    // Bursts arrive as separate whole messages in order, both ways, and the largest legal
+    // message arrives whole; one byte more is not sent at all.
+    size_t masterFrom = m->mark();
+    size_t clientFrom = clients[4]->mark();
+    clients[4]->command("burst 300 511:");
+    clients[4]->command("big 4096");
+    m->command("burst 300 510:");
+    m->command("big 4096");
+    std::string big;
+    for (size_t i = 0; i < 4096; ++i) big.push_back(static_cast<char>('a' + i % 26));
+    ASSERT_TRUE(m->waitForLine("MESSAGE p5 " + big, masterFrom));
+    ASSERT_TRUE(clients[4]->waitForLine("MESSAGE SERVER " + big, clientFrom));
+    auto atMaster = m->linesStartingWith("MESSAGE p5 ", masterFrom);
+    auto atClient = clients[4]->linesStartingWith("MESSAGE SERVER ", clientFrom);
+    ASSERT_EQ(atMaster.size(), 301u);
+    ASSERT_EQ(atClient.size(), 301u);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(atMaster[i], "MESSAGE p5 511:" + std::to_string(i) + ";");
+        EXPECT_EQ(atClient[i], "MESSAGE SERVER 510:" + std::to_string(i) + ";");
+    }
+    clientFrom = clients[4]->mark();
+    m->command("big 4097");
+    m->command("send after;");
+    ASSERT_TRUE(clients[4]->waitForLine("MESSAGE SERVER after;", clientFrom));
+    EXPECT_EQ(clients[4]->linesStartingWith("MESSAGE ", clientFrom).size(), 1u);
+}
+
+TEST_F(BrokerPeers, KilledFrozenAndLeavingClientsAreReportedByTheirPlaceInTheRoom) {
+    auto m = master("Losses");
+    std::vector<std::unique_ptr<PeerProcess>> clients;
+    for (int i = 1; i <= 5; ++i) {
+        std::string user = "p" + std::to_string(i);
+        clients.push_back(connected(user));
+        ASSERT_TRUE(join(*m, *clients.back(), user)) << user;
+    }
+    // Before the game starts the list closes up, as the roster does.
+    size_t from = m->mark();
+    clients[1]->signal(SIGKILL);  // its last will, at once
+    ASSERT_TRUE(m->waitForLine("DISCONNECTED 2", from, 2000ms));
+    from = m->mark();
+    auto frozeAt = std::chrono::steady_clock::now();
+    clients[3]->signal(SIGSTOP);  // silent: found by the room's heartbeats, as on the LAN
+    ASSERT_TRUE(m->waitForLine("DISCONNECTED 3", from, 7000ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - frozeAt, 5500ms);
+    from = m->mark();
+    clients[4]->command("leave");
+    ASSERT_TRUE(m->waitForLine("DISCONNECTED 3", from));
+
+    // Once started, indices stay.
+    m->command("started 1");
+    m->drain(100ms);
+    from = m->mark();
+    clients[0]->signal(SIGKILL);
+    ASSERT_TRUE(m->waitForLine("DISCONNECTED 1", from));
+    from = m->mark();
+    clients[2]->command("leave");
+    ASSERT_TRUE(m->waitForLine("DISCONNECTED 2", from));
+    EXPECT_EQ(m->linesStartingWith("DISCONNECTED ").size(), 5u);
+    clients[4]->drain(100ms);
+    EXPECT_TRUE(clients[4]->linesStartingWith("DISCONNECTED").empty());
+    clients[3]->signal(SIGCONT);
+}
+
+TEST_F(BrokerPeers, TheRoomMasterLostIsReportedOnEveryClient) {
+    for (int how : {SIGKILL, SIGSTOP}) {
+        auto m = master("Gone");
+        std::vector<std::unique_ptr<PeerProcess>> clients;
+        for (int i = 1; i <= 2; ++i) {
+            std::string user = "p" + std::to_string(i);
+            clients.push_back(connected(user));
+            ASSERT_TRUE(join(*m, *clients.back(), user)) << user;
+        }
+        std::vector<size_t> marks;
+        for (auto& c : clients) marks.push_back(c->mark());
+        m->signal(how);
+        for (size_t i = 0; i < clients.size(); ++i) {
+            EXPECT_TRUE(clients[i]->waitForLine("DISCONNECTED 0", marks[i], 6000ms))
+                << "client " << i + 1 << " signal " << how;
+        }
+        // The killed master's last will took its room off the list.
+        auto other = connected("p6");
+        EXPECT_TRUE(how == SIGSTOP || rooms(*other, 0).empty());
+    }
+}
+
+TEST_F(BrokerPeers, StartedAndClosedRoomsAreNoLongerListedNewestFirst) {
+    auto started = master("Started", "p1");
+    auto closed = master("Closed", "p2");
+    auto older = master("Older", "p3");
+    std::this_thread::sleep_for(20ms);
+    auto newer = master("Newer", "p4");
+    auto looking = connected("p5");
+    ASSERT_EQ(rooms(*looking, 4).size(), 4u);
+    started->command("started 1");
+    closed->command("close");
+    started->drain(100ms);
+    closed->drain(100ms);
+    auto listed = rooms(*looking, 2);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_TRUE(listed[0].ends_with(" Newer"));
+    EXPECT_TRUE(listed[1].ends_with(" Older"));
+}
+
+TEST_F(BrokerPeers, TheBrokerStoppedEndsTheRoomOnEveryDevice) {
+    auto m = master("Stop");
+    auto c = connected("p1");
+    ASSERT_TRUE(join(*m, *c, "p1"));
+    size_t masterFrom = m->mark();
+    size_t clientFrom = c->mark();
+    broker.kill();
+    EXPECT_TRUE(m->waitForLine("DISCONNECTED 1", masterFrom));
+    EXPECT_TRUE(c->waitForLine("DISCONNECTED 0", clientFrom));
+    m->command("available");
+    EXPECT_TRUE(m->waitForLine("AVAILABLE 0", masterFrom));
+    // A request meanwhile fails at once and says why.
+    size_t from = c->mark();
+    c->command("discover");
+    EXPECT_TRUE(c->waitForLine("DISCOVERY 0", from));
+    EXPECT_TRUE(c->waitFor([](const std::string& l) { return startsWith(l, "NOTICE "); }, from));
+    // Back again, the devices reconnect by themselves.
+    ASSERT_TRUE(broker.restart());
+    EXPECT_TRUE(c->waitForLine("SERVICE_STARTED", from, 15000ms));
+}
+
+TEST_F(BrokerPeers, RefusedCredentialsAndAnUnreachableBrokerAreToldAndLogged) {
+    auto refused = device("p1", "wrong-password");
+    ASSERT_TRUE(refused->waitFor([](const std::string& l) { return startsWith(l, "NOTICE "); }));
+    refused->drain(200ms);
+    auto notice = refused->linesStartingWith("NOTICE ");
+    ASSERT_EQ(notice.size(), 1u);
+    EXPECT_NE(notice[0].find("refused"), std::string::npos);
+    EXPECT_FALSE(refused->linesStartingWith("LOG broker: cannot connect").empty());
+    for (const std::string& line : refused->lines()) {
+        EXPECT_EQ(line.find("wrong-password"), std::string::npos) << line;
+    }
+    refused->command("create Nope");
+    EXPECT_TRUE(refused->waitForLine("START_ROOM 0 p1"));
+
+    std::string address = broker.address();
+    broker.kill();
+    auto lonely = std::make_unique<PeerProcess>(std::vector<std::string>{"--broker", address});
+    EXPECT_TRUE(lonely->waitFor(
+        [](const std::string& l) { return startsWith(l, "NOTICE Cannot reach the room server"); }));
+    lonely->command("available");
+    EXPECT_TRUE(lonely->waitForLine("AVAILABLE 0"));
+}
+
+TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelopesAreDropped) {
+    if (!std::filesystem::exists(MOSQUITTO_PUB)) GTEST_SKIP() << "mosquitto_pub is not installed";
+    auto m = master("Guarded");
+    auto c = connected("p1");
+    ASSERT_TRUE(join(*m, *c, "p1"));
+    // mallory, with an account of its own, writes a move as if it were p1, even asking for p1's
+    // client id; then sends under its own id a malformed envelope and a move from outside.
+    auto publish = [&](const std::string& topic, const std::string& payload) {
+        return runTool({MOSQUITTO_PUB, "-h", "127.0.0.1", "-p", std::to_string(broker.port()), "-u",
+                        "mallory", "-P", "mallory-secret", "-i", "p1", "-V", "5", "-q", "1", "-t",
+                        topic, "-m", payload});
+    };
+    size_t from = m->mark();
+    // MQTT 5 tells the publisher: the broker refused it.
+    EXPECT_NE(publish("halma-nuvi/p1/to/master", "M501:3:45;").find("Not authorized"),
+              std::string::npos);
+    publish("halma-nuvi/mallory/to/master", "Zgarbage");
+    publish("halma-nuvi/mallory/to/master", "M501:3:45;");
+    c->command("send 60:1;");  // after all three
+    ASSERT_TRUE(m->waitForLine("MESSAGE p1 60:1;", from));
+    EXPECT_EQ(m->linesStartingWith("MESSAGE ", from), std::vector<std::string>{"MESSAGE p1 60:1;"});
+    EXPECT_FALSE(m->linesStartingWith("LOG broker: dropped a malformed envelope from mallory", from)
+                     .empty());
+    EXPECT_FALSE(
+        m->linesStartingWith("LOG broker: dropped an envelope from mallory: not in the room", from)
+            .empty());
+    // The broker made mallory's connection mallory, whatever id it asked for.
+    EXPECT_NE(broker.log().find("as mallory"), std::string::npos);
+    EXPECT_EQ(broker.log().find("as p1 (p5, c1, k60"), std::string::npos);
+    // p1 is still in the room and was never taken over.
+    size_t clientFrom = c->mark();
+    m->command("send-to p1 510:2;");
+    EXPECT_TRUE(c->waitForLine("MESSAGE SERVER 510:2;", clientFrom));
+}
+
+}  // namespace

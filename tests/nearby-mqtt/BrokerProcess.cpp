@@ -1,0 +1,188 @@
+#include "tests/nearby-mqtt/BrokerProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "desktop/nearby-mqtt/BrokerProfile.h"
+#include "engine/Settings.h"
+
+namespace {
+
+uint16_t freeTcpPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool accepts(uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program to its end with no shell; true on exit status 0.
+bool runProgram(const std::vector<std::string>& args) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char*> raw;
+        for (const std::string& arg : args) raw.push_back(const_cast<char*>(arg.c_str()));
+        raw.push_back(nullptr);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+BrokerProcess::BrokerProcess(Accounts accounts) {
+    char pattern[] = "/tmp/halma-broker-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        why_ = "no temporary folder";
+        return;
+    }
+    folder_ = pattern;
+    ::chmod(pattern, 0755);  // readable by the mosquitto user a root broker turns into
+    if (!std::filesystem::exists(MOSQUITTO_PATH) || !std::filesystem::exists(MOSQUITTO_PASSWD)) {
+        why_ = "mosquitto is not installed";
+        return;
+    }
+    std::string passwords = folder_ + "/passwords";
+    bool first = true;
+    for (const auto& [user, password] : accounts) {
+        std::vector<std::string> args = {MOSQUITTO_PASSWD, "-b"};
+        if (first) args.push_back("-c");
+        args.insert(args.end(), {passwords, user, password});
+        if (!runProgram(args)) {
+            why_ = "mosquitto_passwd failed";
+            return;
+        }
+        first = false;
+    }
+    // The shipped file with this test's port, accounts and ACL put in, line by line.
+    port_ = freeTcpPort();
+    std::istringstream shipped(readFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
+    std::ofstream config(folder_ + "/mosquitto.conf");
+    std::string line;
+    while (std::getline(shipped, line)) {
+        if (line == "listener 1883") {
+            line = "listener " + std::to_string(port_) + " 127.0.0.1";
+        } else if (line == "password_file passwords") {
+            line = "password_file " + passwords;
+        } else if (line == "acl_file acl") {
+            line = std::string("acl_file ") + BROKER_CONFIG_DIR "/acl";
+        }
+        config << line << "\n";
+    }
+    config.close();
+    start();
+}
+
+BrokerProcess::~BrokerProcess() {
+    kill();
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+}
+
+bool BrokerProcess::start() {
+    pid_t parent = ::getpid();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+        if (::getppid() != parent) ::_exit(1);
+        // The log goes to stderr; a file opened here, since a broker started as root runs as the
+        // mosquitto user and could not open one itself.
+        int log = ::open((folder_ + "/broker.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
+        std::string config = folder_ + "/mosquitto.conf";
+        ::execl(MOSQUITTO_PATH, MOSQUITTO_PATH, "-c", config.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    pid_ = pid;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        if (accepts(port_)) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    why_ = "mosquitto did not start: " + log();
+    kill();
+    return false;
+}
+
+void BrokerProcess::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+bool BrokerProcess::restart() {
+    kill();
+    return start();
+}
+
+std::string BrokerProcess::log() const {
+    return readFile(folder_ + "/broker.log");
+}
+
+std::string writeBrokerProfile(const std::string& parent, const std::string& name,
+                               const std::string& address, const std::string& user,
+                               const std::string& password) {
+    std::string dir = parent + "/" + name;
+    std::filesystem::create_directories(dir);
+    namespace K = desktop::BrokerKeys;
+    // Written through the engine's own store so that its check line is right.
+    engine::Settings& store = engine::Settings::shared();
+    store.reset();
+    store.open(dir);
+    store.setString(K::ADDRESS, address);
+    if (!user.empty()) {
+        store.setString(K::USER, user);
+        store.setString(K::PASSWORD, password);
+    }
+    store.flush();
+    store.reset();
+    return dir;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A real mosquitto for tests and benchmarks: the shipped configuration (desktop/nearby-mqtt/
+// broker) with a free loopback port, a password file of the given accounts and a folder of its
+// own put in. The broker dies with this object, and also with the process that made it (it is
+// told to on its parent's death), so that no test leaves one behind.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class BrokerProcess {
+  public:
+    using Accounts = std::vector<std::pair<std::string, std::string>>;  // user, password
+
+    explicit BrokerProcess(Accounts accounts);
+    ~BrokerProcess();
+    BrokerProcess(const BrokerProcess&) = delete;
+    BrokerProcess& operator=(const BrokerProcess&) = delete;
+
+    // False (with the reason in why()) when mosquitto is missing or did not start.
+    bool ok() const { return pid_ > 0; }
+    const std::string& why() const { return why_; }
+    uint16_t port() const { return port_; }
+    std::string address() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
+    const std::string& folder() const { return folder_; }
+
+    // Stops the broker (SIGKILL: no goodbye to anyone) / starts it again on the same port.
+    void kill();
+    bool restart();
+    // What the broker logged so far.
+    std::string log() const;
+
+  private:
+    bool start();
+
+    std::string folder_;
+    std::string why_;
+    uint16_t port_ = 0;
+    pid_t pid_ = -1;
+};
+
+// A profile folder for a peer or the game with this broker and account stored in its settings
+// (an empty user stores none). Answers the folder, under `parent`.
+std::string writeBrokerProfile(const std::string& parent, const std::string& name,
+                               const std::string& address, const std::string& user,
+                               const std::string& password);
