@@ -177,7 +177,7 @@ if [ -n "$HALMA" ]; then
     for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
     NETNS_PREFIX=$NS "$(dirname "$0")/../online-lan/online_game.sh" "$HALMA" 3 10 >"$WORK/game" 2>&1 &&
         ok "three game processes play a whole game found by broadcast" ||
-        { fail "the online game across namespaces"; tail -40 "$WORK/game"; }
+        { fail "the online game across namespaces"; grep -m3 "^FAIL" "$WORK/game"; tail -30 "$WORK/game"; }
 fi
 
 if [ "$FAILED" != 0 ]; then

@@ -51,7 +51,9 @@ waitFor() {  # waitFor NAME TEXT SECONDS: until the device's log shows TEXT
     return 1
 }
 to_result() {  # the rest of a device's script: play to the result and write the board
-    part "$1-end" "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board $work/$1.board\nwait 2\nquit"
+    local linger=2
+    [ "$1" = d0 ] && linger=40  # the room master's leaving would end the room for the others
+    part "$1-end" "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board $work/$1.board\nwait $linger\nquit"
 }
 # Three devices: d0 creates the room, d1 and d2 join, d0 starts. $1..$3: each one's last part.
 three() {
@@ -127,7 +129,7 @@ pause)
     for _ in $(seq 12); do taps="${taps}tap 69 700\nwait 0.7\n"; done
     pauser="wait-screen ScenePlayOn 40\nwait 20\n${taps}wait-node pause 1\nwait-no-node pause 60\nwait-node result 1500\nwait 1\nsave-board $work/d1.board\nwait 2\nquit"
     resumer="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait 10\ntap 845 374\nwait-node result 1500\nwait 1\nsave-board $work/d2.board\nwait 2\nquit"
-    watcher="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait-no-node pause 60\nwait-node result 1500\nwait 1\nsave-board $work/d0.board\nwait 2\nquit"
+    watcher="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait-no-node pause 60\nwait-node result 1500\nwait 1\nsave-board $work/d0.board\nwait 40\nquit"
     three "$(part d0-end "$watcher")" "$(part d1-end "$pauser")" "$(part d2-end "$resumer")"
     for p in "${pids[@]}"; do wait "$p" || fail "a device's script failed"; done
     same_boards d0 d1

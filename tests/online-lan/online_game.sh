@@ -7,6 +7,8 @@
 #   online_game.sh HALMA N [SPEED]
 # With NETNS_PREFIX set, device k runs in the network namespace ${NETNS_PREFIX}d$k (made by
 # tests/nearby-lan/netns.sh) and finds the room by broadcast instead of loopback targets.
+# For benchmarks: HALMA_FLAGS adds flags to every device, PLAY_SECONDS ends the game after that
+# much game time (no result is checked then), KEEP_WORK keeps the devices' folder and prints it.
 set -u
 halma=$1
 devices=$2
@@ -41,14 +43,20 @@ run() {  # run NAME SCRIPT_PARTS...
         wrap=(ip netns exec "${NETNS_PREFIX}$name")
         net=()
     fi
-    "${wrap[@]}" "$halma" --headless --speed "$speed" --autoplay --seed "$((RANDOM + 1))" \
+    # shellcheck disable=SC2086
+    "${wrap[@]}" "$halma" --headless --speed "$speed" --autoplay --seed "$((RANDOM + 1))" ${HALMA_FLAGS:-} \
         --profile "$work/$name" "${net[@]}" --nearby-port "$port" \
         --script "$work/$name.txt" 2> "$work/$name.log" &
     pids+=($!)
 }
 # What every device does once the game has started: play to the result and write the board.
+# The room master stays a while longer: its leaving ends the room for everyone, and a client
+# a little behind must still see its board.
 finish() {  # finish NAME
-    part "$1-end" "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board $work/$1.board\nwait 2\nquit"
+    local play="wait-node result 1500\nwait 1" linger=2
+    [ -n "${PLAY_SECONDS:-}" ] && play="wait $PLAY_SECONDS"
+    [ "$1" = d0 ] && linger=40
+    part "$1-end" "wait-screen ScenePlayOn 40\n$play\nsave-board $work/$1.board\nwait $linger\nquit"
 }
 
 # The joiners start one after another, so the seats fill in order; the master starts once the
@@ -70,6 +78,7 @@ for ((k = 0; k < devices; k++)); do
         fail "d$k dropped messages"
     fi
 done
+[ -n "${PLAY_SECONDS:-}" ] && { echo "online game of $devices devices: played ${PLAY_SECONDS} s"; exit 0; }
 seats=$(grep -c "^seat " "$work/d0.board")
 [ "$seats" = "$devices" ] || fail "the game had $seats seats, not $devices"
 [ "$(grep -c "^rank " "$work/d0.board")" = "$devices" ] || fail "d0's result has not every seat"
