@@ -24,6 +24,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlScreenshot.h"
+#include "engine/sdl/SdlWindowSurface.h"
 
 #ifndef HALMA_RESOURCE_DIR
 #define HALMA_RESOURCE_DIR "resources"
@@ -114,6 +115,9 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     config.headless = options.headless;
+    config.drawing = options.drawing == "gpu"   ? engine::DisplayConfig::Drawing::GPU
+                     : options.drawing == "cpu" ? engine::DisplayConfig::Drawing::CPU
+                                                : engine::DisplayConfig::Drawing::AUTO;
     std::unique_ptr<engine::SdlDisplay> display = engine::SdlDisplay::open(config);
     if (!display) {
         std::cerr << "halma: cannot open "
@@ -126,10 +130,18 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         display->setIcon(engine::FileUtils::fullPath(ICON).string());
     }
     engine::Director& director = engine::Director::shared();
-    engine::SdlRenderer renderer(display->renderer());
+    // SDL draws headless runs and windows with a graphics card; the engine's CPU renderer draws
+    // windows without one.
+    std::unique_ptr<engine::SdlRenderer> sdlRenderer;
+    if (display->renderer())
+        sdlRenderer = std::make_unique<engine::SdlRenderer>(display->renderer());
+    engine::SdlWindowSurface* cpuSurface = display->cpuSurface();
     // A window shows every frame. A headless run draws only for its screenshots: software
     // drawing costs far more than the game's logic, and nothing else looks at the pixels.
-    if (!display->headless()) director.setRenderer(&renderer);
+    if (!display->headless()) {
+        director.setRenderer(cpuSurface ? static_cast<engine::Renderer*>(&cpuSurface->renderer())
+                                        : sdlRenderer.get());
+    }
     director.setFrameSize(display->pixelSize());
     director.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                      engine::ResolutionPolicy::FIXED_HEIGHT);
@@ -168,7 +180,9 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     DirectorTarget target(
         director,
         [&](const std::string& path, std::string& error) {
-            return engine::saveScreenshot(renderer, director, path, error);
+            return cpuSurface
+                       ? engine::saveScreenshot(cpuSurface->renderer(), director, path, error)
+                       : engine::saveScreenshot(*sdlRenderer, director, path, error);
         },
         [](const std::string& text) {
             if (!engine::TextInput::shared().insertText(text)) {
@@ -183,6 +197,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
     loop.setPace(options.realTime ? options.speed : 0.0);
+    if (options.showFps) loop.setRateReport(5.0);
     loop.run([&](double dt) {
         if (quitSignals.requested()) {
             engine::log("halma: ending on signal %d", quitSignals.signal());

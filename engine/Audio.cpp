@@ -1,20 +1,20 @@
 #include "engine/Audio.h"
 
-#include "engine/HeadlessAudio.h"
+#include "engine/SilentAudio.h"
 
 namespace engine {
 
 namespace {
 
 std::shared_ptr<AudioPlayer>& installed() {
-    static std::shared_ptr<AudioPlayer> player = std::make_shared<HeadlessAudio>();
+    static std::shared_ptr<AudioPlayer> player = std::make_shared<SilentAudio>();
     return player;
 }
 
 }  // namespace
 
 void Audio::setPlayer(std::shared_ptr<AudioPlayer> player) {
-    installed() = player ? std::move(player) : std::make_shared<HeadlessAudio>();
+    installed() = player ? std::move(player) : std::make_shared<SilentAudio>();
 }
 
 AudioPlayer& Audio::player() {

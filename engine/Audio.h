@@ -2,7 +2,8 @@
 // The engine's simple audio player: one background-music channel and any number of short sound
 // effects, each playing effect known by an id. Paths are resource names with their extension
 // ("sfx/touch.ogg"). The game reaches the player through Audio::player(); backends install theirs
-// (the desktop one plays sound, HeadlessAudio records what was asked).
+// (the desktop one plays sound; SilentAudio, the default, keeps only the player's state;
+// HeadlessAudio, for tests, also records what was asked).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ class AudioPlayer {
 
 class Audio {
   public:
-    // Installs the player; nullptr puts back a fresh HeadlessAudio.
+    // Installs the player; nullptr puts back a fresh SilentAudio.
     static void setPlayer(std::shared_ptr<AudioPlayer> player);
     static AudioPlayer& player();
 };

@@ -7,6 +7,7 @@
 
 #include "engine/AutoreleasePool.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -148,6 +149,7 @@ void Director::removeFrameHook(int id) {
 }
 
 void Director::mainLoop(double dt) {
+    MainThreadQueue::shared().runPending();
     const auto hooks = frameHooks_;
     for (const auto& [id, hook] : hooks) {
         if (frameHooks_.count(id)) hook();
@@ -187,6 +189,7 @@ void Director::draw(Renderer& renderer) {
 }
 
 void Director::reset() {
+    MainThreadQueue::shared().clear();
     frameHooks_.clear();
     settingsRetryIn_ = 0.0;
     overlay_ = nullptr;

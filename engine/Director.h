@@ -17,13 +17,13 @@
 //   loop stops when ended director.addFrameHook([] { pollHostQueue(); });     // runs at the start
 //   of every frame director.getEventDispatcher().addListener(listener, node);
 //
-// A frame (mainLoop(dt)): frame hooks; the overlay's update; then, unless stopped: the scene asked
-// for by runWithScene/replaceScene becomes the running one (the old one exits, is cleaned up and
-// released); timers and actions of the running scene tick (Scheduler.h); a transition that has
-// run its length finishes and tells the new scene's nodes (onEnterTransitionDidFinish); the scene
-// is drawn through the renderer if one is set, the overlay over it. Then always: the autorelease
-// pool is drained and the stored settings are written if they changed (after a failed write, not
-// again for 5 s).
+// A frame (mainLoop(dt)): the work other threads posted (MainThreadQueue.h); frame hooks; the
+// overlay's update; then, unless stopped: the scene asked for by runWithScene/replaceScene becomes
+// the running one (the old one exits, is cleaned up and released); timers and actions of the
+// running scene tick (Scheduler.h); a transition that has run its length finishes and tells the
+// new scene's nodes (onEnterTransitionDidFinish); the scene is drawn through the renderer if one
+// is set, the overlay over it. Then always: the autorelease pool is drained and the stored
+// settings are written if they changed (after a failed write, not again for 5 s).
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -4,32 +4,28 @@ namespace engine {
 
 void HeadlessAudio::playBackgroundMusic(const std::string& path, bool loop) {
     calls_.push_back({"playMusic", path, loop, -1});
-    if (ended_) return;
-    music_ = path;
-    musicPlaying_ = true;
-    musicPaused_ = false;
+    SilentAudio::playBackgroundMusic(path, loop);
 }
 
 void HeadlessAudio::stopBackgroundMusic() {
     calls_.push_back({"stopMusic", "", false, -1});
-    musicPlaying_ = false;
-    musicPaused_ = false;
+    SilentAudio::stopBackgroundMusic();
 }
 
 void HeadlessAudio::pauseBackgroundMusic() {
     calls_.push_back({"pauseMusic", "", false, -1});
-    if (musicPlaying_) musicPaused_ = true;
+    SilentAudio::pauseBackgroundMusic();
 }
 
 void HeadlessAudio::resumeBackgroundMusic() {
     calls_.push_back({"resumeMusic", "", false, -1});
-    musicPaused_ = false;
+    SilentAudio::resumeBackgroundMusic();
 }
 
-int32_t HeadlessAudio::playEffect(const std::string& path, bool loop, float, float, float) {
-    const int32_t id = ended_ ? -1 : nextId_++;
+int32_t HeadlessAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                  float gain) {
+    const int32_t id = SilentAudio::playEffect(path, loop, pitch, pan, gain);
     calls_.push_back({"playEffect", path, loop, id});
-    if (loop && id >= 0) looping_.insert(id);
     return id;
 }
 
@@ -39,26 +35,22 @@ void HeadlessAudio::preloadEffect(const std::string& path) {
 
 void HeadlessAudio::pauseAllEffects() {
     calls_.push_back({"pauseEffects", "", false, -1});
-    effectsPaused_ = true;
+    SilentAudio::pauseAllEffects();
 }
 
 void HeadlessAudio::resumeAllEffects() {
     calls_.push_back({"resumeEffects", "", false, -1});
-    effectsPaused_ = false;
+    SilentAudio::resumeAllEffects();
 }
 
 void HeadlessAudio::stopAllEffects() {
     calls_.push_back({"stopEffects", "", false, -1});
-    looping_.clear();
-    effectsPaused_ = false;
+    SilentAudio::stopAllEffects();
 }
 
 void HeadlessAudio::end() {
     calls_.push_back({"end", "", false, -1});
-    ended_ = true;
-    musicPlaying_ = false;
-    musicPaused_ = false;
-    looping_.clear();
+    SilentAudio::end();
 }
 
 std::vector<HeadlessAudio::Call> HeadlessAudio::callsOf(const std::string& op) const {

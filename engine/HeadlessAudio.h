@@ -1,16 +1,14 @@
 #pragma once
-// An audio player that makes no sound and records every call, in order, for tests and headless
-// runs. It keeps the same state a real player would (what music plays, whether it is paused,
-// which effects are alive), so the game's checks of that state behave as on a device.
-#include <set>
+// The silent player (SilentAudio.h) that also records every call, in order, for tests to look
+// at. The record grows with every call: nothing but a test installs this player.
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
+#include "engine/SilentAudio.h"
 
 namespace engine {
 
-class HeadlessAudio : public AudioPlayer {
+class HeadlessAudio : public SilentAudio {
   public:
     struct Call {
         std::string op;    // "playMusic", "stopMusic", "pauseMusic", "resumeMusic", "playEffect",
@@ -25,8 +23,6 @@ class HeadlessAudio : public AudioPlayer {
     void stopBackgroundMusic() override;
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
-    bool isBackgroundMusicPlaying() const override { return musicPlaying_; }
-
     int32_t playEffect(const std::string& path, bool loop, float pitch, float pan,
                        float gain) override;
     void preloadEffect(const std::string& path) override;
@@ -40,22 +36,8 @@ class HeadlessAudio : public AudioPlayer {
     // The calls of one kind, e.g. every "playEffect".
     std::vector<Call> callsOf(const std::string& op) const;
 
-    const std::string& music() const { return music_; }
-    bool musicPaused() const { return musicPaused_; }
-    bool effectsPaused() const { return effectsPaused_; }
-    // Looped effects stay alive until stopped; one-shot effects are not tracked.
-    const std::set<int32_t>& loopingEffects() const { return looping_; }
-    bool ended() const { return ended_; }
-
   private:
     std::vector<Call> calls_;
-    std::string music_;
-    bool musicPlaying_ = false;
-    bool musicPaused_ = false;
-    bool effectsPaused_ = false;
-    bool ended_ = false;
-    int32_t nextId_ = 1;
-    std::set<int32_t> looping_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,13 @@ namespace {
 LogSink& currentSink() {
     static LogSink sink;
     return sink;
+}
+
+// Lines come from any thread (calls into the host are made from the host's threads too); one
+// line at a time reaches the sink. Recursive: a sink may log.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
 }
 
 }  // namespace
@@ -36,6 +44,7 @@ void log(const char* format, ...) {
     }
     va_end(copy);
 
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     LogSink& sink = currentSink();
     if (sink) {
         sink(line);
@@ -45,6 +54,7 @@ void log(const char* format, ...) {
 }
 
 LogSink setLogSink(LogSink sink) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     return std::exchange(currentSink(), std::move(sink));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's debug log: printf-style lines to stderr, or to a sink a test installs.
+// The engine's debug log: printf-style lines to stderr, or to a sink a test installs. Any thread
+// may log; lines reach the sink one at a time.
 #include <functional>
 #include <string>
 

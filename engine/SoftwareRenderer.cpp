@@ -7,10 +7,15 @@
 
 namespace engine {
 
-SoftwareRenderer::SoftwareRenderer(int width, int height) : target_(width, height) {}
+SoftwareRenderer::SoftwareRenderer(int width, int height) : target_(width, height) {
+    target_.fill({0, 0, 0, 255});
+}
 
 void SoftwareRenderer::resize(int width, int height) {
-    target_ = Image(width, height);
+    if (recording_) finishFrame();
+    target_ = Image(width, height, {0, 0, 0, 255});
+    haveFrame_ = false;
+    baseValid_ = false;
 }
 
 TextureId SoftwareRenderer::loadTexture(const std::string& path) {
@@ -32,6 +37,10 @@ TextureId SoftwareRenderer::createTexture(int width, int height, const uint8_t* 
 }
 
 void SoftwareRenderer::releaseTexture(TextureId texture) {
+    if (recording_ || resumable_) {
+        if (textures_.count(texture)) releases_.push_back(texture);
+        return;
+    }
     textures_.erase(texture);
 }
 
@@ -42,254 +51,186 @@ Size SoftwareRenderer::getTextureSize(TextureId texture) const {
 }
 
 void SoftwareRenderer::beginFrame(const Size& visibleSize) {
+    if (recording_) finishFrame();  // a frame that was never ended
     visible_ = visibleSize;
     if (visible_.width <= 0) visible_.width = 1;
     if (visible_.height <= 0) visible_.height = 1;
-    target_.fill({0, 0, 0, 255});
-    clips_.clear();
-    masks_.clear();
-    thresholds_.clear();
-    phase_ = Phase::DRAW;
+    letterbox_ = Letterbox::fit(
+        {static_cast<float>(target_.width()), static_cast<float>(target_.height())}, visible_);
+    designBox_ = frameBox();
+    if (letterbox_.hasBars()) {
+        // The bars stay black: nothing is drawn outside the design area.
+        const Rect area = letterbox_.pixelRect();
+        designBox_ = {static_cast<int>(std::lround(area.getMinX())),
+                      static_cast<int>(std::lround(area.getMinY())),
+                      static_cast<int>(std::lround(area.getMaxX())),
+                      static_cast<int>(std::lround(area.getMaxY()))};
+    }
+    current_.clear(designBox_);
+    recording_ = true;
+    resumable_ = false;
+}
+
+void SoftwareRenderer::endFrame() {
+    if (recording_) finishFrame();
+    resumable_ = false;
+}
+
+void SoftwareRenderer::finishFrame() {
+    recording_ = false;
+    current_.finish();
+    damage_ = DamageRegion(frameBox());
+    std::size_t sharedStart = 0;
+    if (!haveFrame_ || visible_ != previousVisible_)
+        damage_.addWholeFrame();
+    else
+        sharedStart = addDamage(previous_, current_, damage_);
+    updateBase(sharedStart);
+    for (const PixelBox& box : damage_.boxes()) {
+        if (baseValid_)
+            rasterizer_.paint(target_, current_.commands(), box, &base_, baseCount_);
+        else
+            rasterizer_.paint(target_, current_.commands(), box);
+    }
+    std::swap(previous_, current_);
+    previousVisible_ = visible_;
+    haveFrame_ = true;
+    ++frames_;
+    // The old frame's commands are only compared from now on: their pictures may go.
+    for (TextureId id : releases_) textures_.erase(id);
+    releases_.clear();
+}
+
+namespace {
+// A base picture is made from a start of the drawing that is at least this long and has stayed
+// the same for two frames; a valid one is made again, further on, only when the unchanging
+// start has grown by this much and the last one is this many frames old.
+constexpr std::size_t BASE_MIN_COMMANDS = 4;
+constexpr std::size_t BASE_REGROW_COMMANDS = 32;
+constexpr int BASE_MIN_AGE = 30;
+}  // namespace
+
+void SoftwareRenderer::updateBase(std::size_t sharedStart) {
+    ++framesSinceBase_;
+    if (baseValid_ && (sharedStart < baseCount_ || base_.width() != target_.width() ||
+                       base_.height() != target_.height()))
+        baseValid_ = false;
+    const std::size_t stable = std::min(sharedStart, lastSharedStart_);
+    lastSharedStart_ = sharedStart;
+    const std::size_t cut = current_.openingBefore(stable);
+    const bool worth =
+        baseValid_ ? cut >= baseCount_ + BASE_REGROW_COMMANDS && framesSinceBase_ >= BASE_MIN_AGE
+                   : cut >= BASE_MIN_COMMANDS;
+    if (!worth) return;
+    if (base_.width() != target_.width() || base_.height() != target_.height())
+        base_ = Image(target_.width(), target_.height());
+    rasterizer_.paint(base_, std::span(current_.commands()).first(cut), frameBox());
+    baseCount_ = cut;
+    baseValid_ = true;
+    framesSinceBase_ = 0;
+}
+
+void SoftwareRenderer::finishForLook() {
+    if (!recording_) return;
+    finishFrame();
+    resumable_ = true;
+}
+
+bool SoftwareRenderer::recording() {
+    if (!recording_ && resumable_) {
+        // The frame so far is the last one now; it goes on from there (with its open clips and
+        // masks), and only what is added will be painted.
+        current_ = previous_;
+        recording_ = true;
+        resumable_ = false;
+    }
+    return recording_;
+}
+
+const Image& SoftwareRenderer::image() const {
+    // Painting the pending frame changes what the caller sees, not the frame's content.
+    const_cast<SoftwareRenderer*>(this)->finishForLook();
+    return target_;
+}
+
+const std::vector<PixelBox>& SoftwareRenderer::frameDamage() const {
+    const_cast<SoftwareRenderer*>(this)->finishForLook();
+    return damage_.boxes();
 }
 
 Vec2 SoftwareRenderer::toPixels(const Vec2& p) const {
+    if (letterbox_.hasBars()) return letterbox_.toPixels(p);
+    // Without bars the design area is stretched over the target, computed as it always was.
     return {p.x * static_cast<float>(target_.width()) / visible_.width,
             static_cast<float>(target_.height()) -
                 p.y * static_cast<float>(target_.height()) / visible_.height};
 }
 
-SoftwareRenderer::PixelBox SoftwareRenderer::currentClip() const {
-    PixelBox box{0, 0, target_.width(), target_.height()};
-    for (const PixelBox& c : clips_) {
-        box.x0 = std::max(box.x0, c.x0);
-        box.y0 = std::max(box.y0, c.y0);
-        box.x1 = std::min(box.x1, c.x1);
-        box.y1 = std::min(box.y1, c.y1);
-    }
-    return box;
-}
-
-namespace {
-
-// Source-over of one non-premultiplied pixel onto the frame.
-[[gnu::always_inline]] inline void blendInto(uint8_t* d, Rgba src) {
-    if (src.a == 0) return;
-    if (src.a == 255) {
-        d[0] = src.r;
-        d[1] = src.g;
-        d[2] = src.b;
-        d[3] = 255;
-        return;
-    }
-    if (d[3] == 255) {
-        // The usual case: an opaque frame. Integer arithmetic, rounded.
-        const unsigned a = src.a, na = 255 - a;
-        const auto mix = [&](unsigned s, unsigned dst) {
-            const unsigned v = s * a + dst * na + 128;
-            return static_cast<uint8_t>((v + (v >> 8)) >> 8);
-        };
-        d[0] = mix(src.r, d[0]);
-        d[1] = mix(src.g, d[1]);
-        d[2] = mix(src.b, d[2]);
-        return;
-    }
-    const float a = src.a / 255.0f;
-    const float da = d[3] / 255.0f;
-    const float outA = a + da * (1 - a);
-    const auto mix = [&](uint8_t s, uint8_t dst) {
-        return static_cast<uint8_t>(std::lround((s * a + dst * da * (1 - a)) / outA));
-    };
-    d[0] = mix(src.r, d[0]);
-    d[1] = mix(src.g, d[1]);
-    d[2] = mix(src.b, d[2]);
-    d[3] = static_cast<uint8_t>(std::lround(outA * 255));
-}
-
-}  // namespace
-
-namespace {
-
-// The x range [from, to) of a row where lo <= start + step * (x - x0) < hi, within [x0, x1).
-void narrow(float start, float step, float lo, float hi, int x0, int& from, int& to) {
-    if (step == 0) {
-        if (start < lo || start >= hi) to = from;
-        return;
-    }
-    float a = (lo - start) / step, b = (hi - start) / step;
-    if (a > b) std::swap(a, b);
-    // One pixel of slack either way; the exact test is made per pixel.
-    from = std::max(from, x0 + static_cast<int>(std::floor(a)) - 1);
-    to = std::min(to, x0 + static_cast<int>(std::ceil(b)) + 1);
-}
-
-// Additive: the colour, weighted by its alpha, is added to the frame.
-[[gnu::always_inline]] inline void addInto(uint8_t* d, Rgba src) {
-    if (src.a == 0) return;
-    const unsigned a = src.a;
-    for (int k = 0; k < 3; ++k) {
-        const unsigned s = (k == 0 ? src.r : k == 1 ? src.g : src.b) * a / 255;
-        d[k] = static_cast<uint8_t>(std::min(255u, d[k] + s));
-    }
-}
-
-}  // namespace
-
-template <class Sampler>
-void SoftwareRenderer::paint(Vec2 origin, Vec2 u, Vec2 v, const Sampler& sampler, bool additive) {
-    const float det = u.x * v.y - u.y * v.x;
-    if (std::fabs(det) < 1e-9f) return;
-    const Vec2 corners[4] = {origin, origin + u, origin + v, origin + u + v};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    const PixelBox clip = currentClip();
-    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
-    // Where the pixels go: the frame (through the open mask, if any) or the mask being made.
-    uint8_t* writeMask = phase_ == Phase::MASK ? masks_.back().data() : nullptr;
-    const uint8_t* drawMask =
-        phase_ == Phase::DRAW && !masks_.empty() ? masks_.back().data() : nullptr;
-    const float threshold = writeMask ? thresholds_.back() * 255.0f : 0.0f;
-    // s and t change linearly across a row.
-    const float dsdx = v.y / det, dtdx = -u.y / det;
-    for (int y = y0; y < y1; ++y) {
-        const float py = y + 0.5f - origin.y;
-        const float px0 = x0 + 0.5f - origin.x;
-        const float s0 = (px0 * v.y - py * v.x) / det;
-        const float t0 = (u.x * py - u.y * px0) / det;
-        int from = x0, to = x1;
-        narrow(s0, dsdx, 0, 1, x0, from, to);
-        narrow(t0, dtdx, 0, 1, x0, from, to);
-        const std::size_t rowStart = static_cast<std::size_t>(y) * target_.width();
-        uint8_t* row = target_.pixels().data() + rowStart * 4;
-        const uint8_t* maskRow = drawMask ? drawMask + rowStart : nullptr;
-        uint8_t* writeRow = writeMask ? writeMask + rowStart : nullptr;
-        for (int x = from; x < to; ++x) {
-            // Pixel centres inside the parallelogram are painted.
-            const float s = s0 + dsdx * static_cast<float>(x - x0);
-            const float t = t0 + dtdx * static_cast<float>(x - x0);
-            if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
-            if (maskRow && !maskRow[x]) continue;
-            const Rgba src = sampler(s, t);
-            if (writeRow) {
-                // Stencil pixels count where their alpha exceeds the threshold.
-                if (src.a > threshold) writeRow[x] = 1;
-                continue;
-            }
-            if (additive)
-                addInto(row + static_cast<std::size_t>(x) * 4, src);
-            else
-                blendInto(row + static_cast<std::size_t>(x) * 4, src);
-        }
-    }
-}
-
 void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
+    if (!recording()) return;
     auto it = textures_.find(quad.texture);
     if (it == textures_.end()) return;
     const Image& texture = it->second;
-    const Rect& d = quad.destination;
-    const Vec2 o = toPixels(quad.transform.apply(d.origin));
-    const Vec2 ux = toPixels(quad.transform.apply({d.getMaxX(), d.getMinY()})) - o;
-    const Vec2 vy = toPixels(quad.transform.apply({d.getMinX(), d.getMaxY()})) - o;
     const Rect& src = quad.source;
-    const Color4B tint = quad.color;
-    const bool plain = tint == Color4B(255, 255, 255, 255);
-    const uint8_t* pixels = texture.pixels().data();
-    const std::size_t width = static_cast<std::size_t>(texture.width());
     const int lastX = std::min(texture.width() - 1, static_cast<int>(std::ceil(src.getMaxX())) - 1);
     const int lastY =
         std::min(texture.height() - 1, static_cast<int>(std::ceil(src.getMaxY())) - 1);
     if (lastX < 0 || lastY < 0 || src.origin.x < 0 || src.origin.y < 0) return;
-    // s runs left to right, t bottom to top over the picture as shown; the texel is an affine
-    // function of them.
-    float tx0 = src.origin.x, txs = src.size.width, txt = 0;
-    float ty0 = src.origin.y + src.size.height, tys = 0, tyt = -src.size.height;
-    if (quad.sourceRotated) {
-        // Stored turned clockwise (the source is the stored rectangle): the picture's top edge is
-        // the stored right edge, its left edge the stored top edge.
-        txs = 0;
-        txt = src.size.width;
-        ty0 = src.origin.y;
-        tys = src.size.height;
-        tyt = 0;
-    }
-    paint(
-        o, ux, vy,
-        [&](float s, float t) {
-            const float tx = tx0 + txs * s + txt * t;
-            const float ty = ty0 + tys * s + tyt * t;
-            // Texel coordinates are never negative here, so truncation is the floor.
-            const int ix = std::min(static_cast<int>(tx), lastX);
-            const int iy = std::min(static_cast<int>(ty), lastY);
-            const uint8_t* p = pixels + (static_cast<std::size_t>(iy) * width + ix) * 4;
-            if (plain) return Rgba{p[0], p[1], p[2], p[3]};
-            return Rgba{static_cast<uint8_t>(p[0] * tint.r / 255),
-                        static_cast<uint8_t>(p[1] * tint.g / 255),
-                        static_cast<uint8_t>(p[2] * tint.b / 255),
-                        static_cast<uint8_t>(p[3] * tint.a / 255)};
-        },
-        quad.additive);
+    const Rect& d = quad.destination;
+    DrawCommand command;
+    command.origin = toPixels(quad.transform.apply(d.origin));
+    command.u = toPixels(quad.transform.apply({d.getMaxX(), d.getMinY()})) - command.origin;
+    command.v = toPixels(quad.transform.apply({d.getMinX(), d.getMaxY()})) - command.origin;
+    command.texture = quad.texture;
+    command.image = &texture;
+    command.source = src;
+    command.sourceRotated = quad.sourceRotated;
+    command.color = quad.color;
+    command.additive = quad.additive;
+    current_.addQuad(command);
 }
 
 void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,
                                 const Color4B& color) {
-    const Vec2 o = toPixels(transform.apply(rect.origin));
-    const Vec2 ux = toPixels(transform.apply({rect.getMaxX(), rect.getMinY()})) - o;
-    const Vec2 vy = toPixels(transform.apply({rect.getMinX(), rect.getMaxY()})) - o;
-    const Rgba c{color.r, color.g, color.b, color.a};
-    paint(
-        o, ux, vy, [&](float, float) { return c; }, false);
+    if (!recording()) return;
+    DrawCommand command;
+    command.origin = toPixels(transform.apply(rect.origin));
+    command.u = toPixels(transform.apply({rect.getMaxX(), rect.getMinY()})) - command.origin;
+    command.v = toPixels(transform.apply({rect.getMinX(), rect.getMaxY()})) - command.origin;
+    command.color = color;
+    current_.addFill(command);
 }
 
 void SoftwareRenderer::pushClipRect(const Rect& rect, const Transform& transform) {
+    if (!recording()) return;
     const Rect bounds = transform.applyToRect(rect);
     const Vec2 a = toPixels(bounds.origin);
     const Vec2 b = toPixels({bounds.getMaxX(), bounds.getMaxY()});
-    clips_.push_back({static_cast<int>(std::lround(std::min(a.x, b.x))),
-                      static_cast<int>(std::lround(std::min(a.y, b.y))),
-                      static_cast<int>(std::lround(std::max(a.x, b.x))),
-                      static_cast<int>(std::lround(std::max(a.y, b.y)))});
+    current_.pushClip({static_cast<int>(std::lround(std::min(a.x, b.x))),
+                       static_cast<int>(std::lround(std::min(a.y, b.y))),
+                       static_cast<int>(std::lround(std::max(a.x, b.x))),
+                       static_cast<int>(std::lround(std::max(a.y, b.y)))});
 }
 
 void SoftwareRenderer::popClip() {
-    if (!clips_.empty()) clips_.pop_back();
+    if (recording()) current_.popClip();
 }
 
 void SoftwareRenderer::beginStencilMask(float alphaThreshold) {
-    masks_.emplace_back(static_cast<std::size_t>(target_.width()) * target_.height(), 0);
-    thresholds_.push_back(alphaThreshold);
-    phase_ = Phase::MASK;
+    if (recording()) current_.beginStencilMask(alphaThreshold);
 }
 
 void SoftwareRenderer::beginStencilContent() {
-    if (masks_.empty()) return;
-    // A nested mask only lets through what the mask around it lets through.
-    if (masks_.size() > 1) {
-        std::vector<uint8_t>& inner = masks_.back();
-        const std::vector<uint8_t>& outer = masks_[masks_.size() - 2];
-        for (std::size_t i = 0; i < inner.size(); ++i) inner[i] &= outer[i];
-    }
-    phase_ = Phase::DRAW;
+    if (recording()) current_.beginStencilContent();
 }
 
 void SoftwareRenderer::endStencil() {
-    if (!masks_.empty()) {
-        masks_.pop_back();
-        thresholds_.pop_back();
-    }
-    phase_ = Phase::DRAW;
+    if (recording()) current_.endStencil();
 }
 
 Rgba SoftwareRenderer::pixelAtDesign(float x, float y) const {
     const Vec2 p = toPixels({x, y});
-    return target_.pixelAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+    return image().pixelAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
 }
 
 }  // namespace engine

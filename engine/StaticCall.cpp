@@ -1,5 +1,6 @@
 #include "engine/StaticCall.h"
 
+#include <mutex>
 #include <utility>
 
 #include "engine/Log.h"
@@ -40,16 +41,28 @@ std::string typeCode(JType type) {
     return "V";
 }
 
+// The host may be replaced while another thread calls through it: each call holds its own
+// reference for as long as it runs.
+std::mutex& hostMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::shared_ptr<StaticCallHost>& installedHost() {
     static std::shared_ptr<StaticCallHost> host;
     return host;
+}
+
+std::shared_ptr<StaticCallHost> currentHost() {
+    std::lock_guard<std::mutex> lock(hostMutex());
+    return installedHost();
 }
 
 // Every typed entry point ends here: one call, and an answer of the asked type whatever the host
 // returned.
 JValue dispatch(const std::string& classPath, const std::string& method,
                 const std::vector<JValue>& args, JType result) {
-    StaticCallHost* host = installedHost().get();
+    const std::shared_ptr<StaticCallHost> host = currentHost();
     if (host == nullptr) {
         log("StaticCall: no host for %s.%s%s", classPath.c_str(), method.c_str(),
             jniSignature(args, result).c_str());
@@ -146,15 +159,18 @@ JValue StaticCallRegistry::call(const std::string& classPath, const std::string&
 }
 
 std::shared_ptr<StaticCallHost> StaticCall::setHost(std::shared_ptr<StaticCallHost> host) {
+    std::lock_guard<std::mutex> lock(hostMutex());
+    // The previous host goes with the caller's copy, or with the last call still running
+    // through it.
     return std::exchange(installedHost(), std::move(host));
 }
 
 StaticCallHost* StaticCall::host() {
-    return installedHost().get();
+    return currentHost().get();
 }
 
 std::shared_ptr<StaticCallHost> StaticCall::sharedHost() {
-    return installedHost();
+    return currentHost();
 }
 
 void StaticCall::callVoid(const std::string& classPath, const std::string& method,

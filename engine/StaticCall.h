@@ -52,8 +52,9 @@ class StaticCallRegistry : public StaticCallHost {
     std::map<std::tuple<std::string, std::string, std::string>, Handler> handlers_;
 };
 
-// The process-wide entry point the game calls through. Without an installed host every call
-// answers the empty value.
+// The process-wide entry point the game calls through, from any thread (the host's own threads
+// reach it through the exported calls). Without an installed host every call answers the empty
+// value. StaticCallRegistry itself is the game thread's: the desktop host and tests use it there.
 class StaticCall {
   public:
     // Installs the host; nullptr removes it. Answers the host it replaces.

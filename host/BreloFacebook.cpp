@@ -2,12 +2,29 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/Director.h"
 #include "engine/StaticCall.h"
 #include "host/FacebookExports.h"
 #include "host/HostClasses.h"
 #include "host/RoomDialogActions.h"
+
+namespace {
+
+// |units| * scale as whole pixels, truncated towards zero. A position that is not a number
+// becomes 0 and one beyond the int range its largest value: converting such a float to an int is
+// undefined.
+int32_t toPixels(float units, float scale) {
+    const double pixels = std::fabs(static_cast<double>(units)) * scale;
+    if (std::isnan(pixels)) return 0;
+    if (pixels >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(pixels);
+}
+
+}  // namespace
 
 bool BreloFacebook::FBgetLoginStatus() {
     return getLoginStatus();
@@ -34,9 +51,8 @@ void BreloFacebook::FBshowLoginButton(float x, float y) {
     const float pixels = director.getFrameSize().width;
     const float units = director.getWinSize().width;
     const float scale = pixels > 0 && units > 0 ? pixels / units : 1.0f;
-    const auto px = static_cast<int32_t>(std::fabs(x) * scale);
-    const auto py = static_cast<int32_t>(std::fabs(y) * scale);
-    engine::StaticCall::callVoid(HostClasses::FACEBOOK, "showLoginButton", {px, py});
+    engine::StaticCall::callVoid(HostClasses::FACEBOOK, "showLoginButton",
+                                 {toPixels(x, scale), toPixels(y, scale)});
 }
 
 void BreloFacebook::FBhideLoginButton() {

@@ -11,6 +11,7 @@ class BreloFacebook {
     static void FBshareCurrentApp(const std::string& title, const std::string& imageUrl);
     // Shows the host's own login button. The position is in design units; the host gets screen
     // pixels without the signs: (int)(|x| * s), (int)(|y| * s), s = pixels per design unit.
+    // NaN reaches the host as 0, a value beyond the int range as the largest int.
     static void FBshowLoginButton(float x, float y);
     static void FBhideLoginButton();
     // A login succeeded: the play-mode dialog, when it is the running screen, takes the name.

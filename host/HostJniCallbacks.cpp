@@ -1,53 +1,58 @@
 // The host's callbacks, named after its Java package, class and method. Each is a thin shim over
-// the plain function that does the work; the environment and class are not used.
+// the plain function that does the work; the environment and class are not used. The host calls
+// from any of its threads (UI, ad networks, the game's own); the work is posted to the game's
+// thread and runs at the start of the next frame, where everything the game owns lives.
 #include <jni.h>
 
+#include "engine/MainThreadQueue.h"
 #include "host/AdEvents.h"
 #include "host/BreloFacebook.h"
 #include "host/BreloGMSListener.h"
+
+using engine::runOnGameThread;
 
 extern "C" {
 
 // Interstitial ads of three networks cover and uncover the game in the same way.
 JNIEXPORT void JNICALL
 Java_com_brelolab_library_AdMobInterstitialAdsWrapper_onInterstitialShown(JNIEnv*, jclass) {
-    AdEvents::onInterstitialShown();
+    runOnGameThread(AdEvents::onInterstitialShown);
 }
 JNIEXPORT void JNICALL Java_com_brelolab_library_ChartboostWrapper_onInterstitialShown(JNIEnv*,
                                                                                        jclass) {
-    AdEvents::onInterstitialShown();
+    runOnGameThread(AdEvents::onInterstitialShown);
 }
 JNIEXPORT void JNICALL
 Java_com_brelolab_library_VmaxInterstitialWrapper_onInterstitialShown(JNIEnv*, jclass) {
-    AdEvents::onInterstitialShown();
+    runOnGameThread(AdEvents::onInterstitialShown);
 }
 JNIEXPORT void JNICALL
 Java_com_brelolab_library_AdMobInterstitialAdsWrapper_onInterstitialDismissed(JNIEnv*, jclass) {
-    AdEvents::onInterstitialDismissed();
+    runOnGameThread(AdEvents::onInterstitialDismissed);
 }
 JNIEXPORT void JNICALL Java_com_brelolab_library_ChartboostWrapper_onInterstitialDismissed(JNIEnv*,
                                                                                            jclass) {
-    AdEvents::onInterstitialDismissed();
+    runOnGameThread(AdEvents::onInterstitialDismissed);
 }
 JNIEXPORT void JNICALL
 Java_com_brelolab_library_VmaxInterstitialWrapper_onInterstitialDismissed(JNIEnv*, jclass) {
-    AdEvents::onInterstitialDismissed();
+    runOnGameThread(AdEvents::onInterstitialDismissed);
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_VarozuvuVezazuv_onBannerAdsLoaded(JNIEnv*,
                                                                                    jclass) {
-    AdEvents::onBannerAdsLoaded();
+    runOnGameThread(AdEvents::onBannerAdsLoaded);
 }
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_VarozuvuVezazuv_onBannerAdsFailedToLoad(JNIEnv*,
                                                                                          jclass) {
-    AdEvents::onBannerAdsFailedToLoad();
+    runOnGameThread(AdEvents::onBannerAdsFailedToLoad);
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_library_FacebookWrapper_onLoginSuccess(JNIEnv*, jclass) {
-    BreloFacebook::FBonConnected();
+    runOnGameThread(BreloFacebook::FBonConnected);
 }
 JNIEXPORT void JNICALL Java_com_brelolab_library_FacebookWrapper_onLogout(JNIEnv*, jclass) {
-    BreloFacebook::FBhideLoginButton();
+    runOnGameThread(BreloFacebook::FBhideLoginButton);
 }
 // A failed login and a finished or cancelled share need nothing from the game.
 JNIEXPORT void JNICALL Java_com_brelolab_library_FacebookWrapper_onLoginFailed(JNIEnv*, jclass) {}
@@ -56,11 +61,13 @@ JNIEXPORT void JNICALL Java_com_brelolab_library_FacebookWrapper_onShareCancel(J
 
 JNIEXPORT void JNICALL Java_com_brelolab_library_BreloGMSWrapper_onRequestLocationAccessResult(
     JNIEnv*, jclass, jboolean granted) {
-    BreloGMSListener::onRequestLocationAccessResult(granted == JNI_TRUE);
+    const bool answer = granted == JNI_TRUE;
+    runOnGameThread([answer] { BreloGMSListener::onRequestLocationAccessResult(answer); });
 }
 JNIEXPORT void JNICALL Java_com_brelolab_library_BreloGMSWrapper_onRequestEnableLocationResult(
     JNIEnv*, jclass, jboolean enabled) {
-    BreloGMSListener::onRequestEnableLocationResult(enabled == JNI_TRUE);
+    const bool answer = enabled == JNI_TRUE;
+    runOnGameThread([answer] { BreloGMSListener::onRequestEnableLocationResult(answer); });
 }
 
 }  // extern "C"

@@ -1,59 +1,79 @@
 // The host's nearby callbacks, named after its Java class and method. Each converts its Java
-// arguments and calls the plain function of NearbyCallbacks; the environment and class are not
-// used. A null Java string arrives as "".
+// arguments on the calling thread (a JNI environment and its references belong to it) and posts
+// the plain function of NearbyCallbacks to the game's thread, which runs it at the start of the
+// next frame: the nearby service delivers from threads of its own, and the message handling owns
+// the room's state. The environment and class are not used otherwise. A null Java string arrives
+// as "".
 #include <jni.h>
 
+#include <string>
+
+#include "engine/MainThreadQueue.h"
 #include "engine/jni/JniStaticCallHost.h"
 #include "nearby/NearbyCallbacks.h"
+
+// The bytes given with a message are the text it carries, counted against the queue's bound.
+using engine::runOnGameThread;
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_onServiceStarted(JNIEnv*, jclass) {
-    NearbyCallbacks::onServiceStarted();
+    runOnGameThread(NearbyCallbacks::onServiceStarted);
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_onServiceFailed(JNIEnv*, jclass,
                                                                                 jint code) {
-    NearbyCallbacks::onServiceFailed(code);
+    runOnGameThread([code] { NearbyCallbacks::onServiceFailed(code); });
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_onStartRoomResult(JNIEnv*, jclass,
                                                                                   jboolean ok) {
-    NearbyCallbacks::onStartRoomResult(ok == JNI_TRUE);
+    const bool done = ok == JNI_TRUE;
+    runOnGameThread([done] { NearbyCallbacks::onStartRoomResult(done); });
 }
 
 JNIEXPORT void JNICALL
 Java_com_brelolab_wrapper_ZividezaRoruvi_onStartDiscoveryResult(JNIEnv*, jclass, jboolean ok) {
-    NearbyCallbacks::onStartDiscoveryResult(ok == JNI_TRUE);
+    const bool done = ok == JNI_TRUE;
+    runOnGameThread([done] { NearbyCallbacks::onStartDiscoveryResult(done); });
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_onConnectingResult(JNIEnv*, jclass,
                                                                                    jboolean ok) {
-    NearbyCallbacks::onConnectingResult(ok == JNI_TRUE);
+    const bool done = ok == JNI_TRUE;
+    runOnGameThread([done] { NearbyCallbacks::onConnectingResult(done); });
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_onAcceptingClient(JNIEnv* env,
                                                                                   jclass,
                                                                                   jstring player) {
-    NearbyCallbacks::onAcceptingClient(engine::jniToString(env, player));
+    std::string name = engine::jniToString(env, player);
+    const size_t bytes = name.size();
+    runOnGameThread([name = std::move(name)] { NearbyCallbacks::onAcceptingClient(name); }, bytes);
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_onMessageReceived(JNIEnv* env,
                                                                                   jclass,
                                                                                   jstring senderId,
                                                                                   jstring message) {
-    NearbyCallbacks::onMessageReceived(engine::jniToString(env, senderId),
-                                       engine::jniToString(env, message));
+    std::string sender = engine::jniToString(env, senderId);
+    std::string text = engine::jniToString(env, message);
+    const size_t bytes = sender.size() + text.size();
+    runOnGameThread([sender = std::move(sender),
+                     text = std::move(text)] { NearbyCallbacks::onMessageReceived(sender, text); },
+                    bytes);
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_onDisconnected(JNIEnv*, jclass,
                                                                                jint index) {
-    NearbyCallbacks::onDisconnected(index);
+    runOnGameThread([index] { NearbyCallbacks::onDisconnected(index); });
 }
 
 JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_nativeLog(JNIEnv* env, jclass,
                                                                           jstring text) {
-    NearbyCallbacks::nativeLog(engine::jniToString(env, text));
+    std::string line = engine::jniToString(env, text);
+    const size_t bytes = line.size();
+    runOnGameThread([line = std::move(line)] { NearbyCallbacks::nativeLog(line); }, bytes);
 }
 
 }  // extern "C"

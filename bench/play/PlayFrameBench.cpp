@@ -2,14 +2,17 @@
 // every seat is a person, and whenever the board is live again the seat to move commits its
 // first pawn's first destination, so every measured frame belongs to a move (its hops and the
 // turn change that follows). The game's logic runs on the headless backend's virtual clock;
-// "Painted" also draws each frame with the engine's own CPU renderer (the one pixel tests use),
-// and "Software" through SDL's software renderer, as the desktop's headless screenshots and a
-// desktop without a graphics card do (it reads a pixel back so that the drawing is really done).
+// "Painted" also draws each frame with the engine's own CPU renderer (the desktop without a
+// graphics card, embedding hosts and the pixel tests use it), which repaints only what changed;
+// "PaintedWhole" makes it paint every frame whole; "Software" draws through SDL's software
+// renderer (headless screenshots; it reads a pixel back so that the drawing is really done).
+// Each reports its frame time in framebuffer copies (x_copy, bench/common/FramebufferCopy.h).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "app/GlobalVar.h"
+#include "bench/common/FramebufferCopy.h"
 #include "dialogs/BreloGUI.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -76,6 +79,8 @@ void runFrames(benchmark::State& state, engine::HeadlessApp& app, ScenePlayOff* 
         return;
     }
     int64_t frames = 0;
+    benchsupport::AgainstCopy timing;
+    timing.start();
     for (auto _ : state) {
         if (!keepMoving(play)) {
             state.SkipWithError("no seat could move");
@@ -85,6 +90,7 @@ void runFrames(benchmark::State& state, engine::HeadlessApp& app, ScenePlayOff* 
         if (afterFrame) afterFrame();
         ++frames;
     }
+    timing.finish(state);
     state.counters["moves"] = play->getSeat(0).player.jmlTurn + play->getSeat(1).player.jmlTurn +
                               play->getSeat(2).player.jmlTurn + play->getSeat(3).player.jmlTurn +
                               play->getSeat(4).player.jmlTurn + play->getSeat(5).player.jmlTurn;
@@ -110,7 +116,7 @@ void BM_PlayFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameHeadless)->Unit(benchmark::kMicrosecond);
 
-void BM_PlayFramePainted(benchmark::State& state) {
+void paintedFrames(benchmark::State& state, bool whole) {
     auto audio = std::make_shared<engine::HeadlessAudio>();
     engine::Audio::setPlayer(audio);
     {
@@ -118,13 +124,29 @@ void BM_PlayFramePainted(benchmark::State& state) {
         engine::SoftwareRenderer renderer(1366, 768);
         engine::Director::shared().setRenderer(&renderer);
         ScenePlayOff* play = startSixSeats(app);
-        runFrames(state, app, play, nullptr);
+        double damaged = 0;
+        runFrames(state, app, play, [&] {
+            for (const engine::PixelBox& box : renderer.frameDamage()) damaged += box.area();
+            if (whole) renderer.forgetFrame();
+        });
+        state.counters["painted_px"] =
+            benchmark::Counter(damaged, benchmark::Counter::kAvgIterations);
+        state.counters["commands"] = static_cast<double>(renderer.frameCommandCount());
         engine::Director::shared().setRenderer(nullptr);
     }
     teardown();
     engine::Audio::setPlayer(nullptr);
 }
+
+void BM_PlayFramePainted(benchmark::State& state) {
+    paintedFrames(state, false);
+}
 BENCHMARK(BM_PlayFramePainted)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayFramePaintedWhole(benchmark::State& state) {
+    paintedFrames(state, true);
+}
+BENCHMARK(BM_PlayFramePaintedWhole)->Unit(benchmark::kMicrosecond);
 
 #ifdef HALMA_BENCH_SDL
 void BM_PlayFrameSoftware(benchmark::State& state) {
@@ -156,5 +178,7 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMicrosecond);
 #endif
+
+BENCHMARK(benchsupport::BM_FramebufferCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -104,6 +104,15 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
             BrokerAddress broker;
             if (!parseBrokerAddress(text, broker, parsed.error)) return parsed;
             o.nearbyBroker = broker;
+        } else if (flag == "--drawing") {
+            if (!value(o.drawing)) return parsed;
+            if (o.drawing != "auto" && o.drawing != "gpu" && o.drawing != "cpu") {
+                parsed.error = "--drawing wants auto, gpu or cpu, not '" + o.drawing + "'";
+                return parsed;
+            }
+        } else if (flag == "--show-fps") {
+            if (!noValue()) return parsed;
+            o.showFps = true;
         } else if (flag == "--windowed") {
             if (!noValue()) return parsed;
             o.fullscreen = false;
@@ -164,6 +173,8 @@ std::string halmaUsage() {
                "  --log-time        start every log line with the wall-clock time (seconds)\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
            nearbyUsage() + brokerUsage() +
+           "  --drawing MODE    how the window is drawn: auto (measured at start), gpu, cpu\n"
+           "  --show-fps        log the frame rate and CPU use every 5 s\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }

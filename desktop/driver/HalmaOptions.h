@@ -4,7 +4,7 @@
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
 //         [--real-time] [--speed F] [--script FILE] [--resources DIR]
 //         [--nearby-targets HOST[:PORT],...] [--nearby-port PORT] [--nearby-broker mqtt://HOST[:PORT]]
-//         [--autoplay] [--log-time] [--help] [--version]
+//         [--autoplay] [--log-time] [--drawing auto|gpu|cpu] [--show-fps] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
@@ -39,6 +39,9 @@ struct HalmaOptions {
     uint16_t nearbyPort = DEFAULT_DISCOVERY_PORT;  // UDP port on which rooms are found
     // Rooms through this MQTT broker instead of the LAN; none: the stored setting, else the LAN.
     std::optional<BrokerAddress> nearbyBroker;
+    // How a window is drawn: "auto" measures at start-up (engine/sdl/SdlDisplay.h).
+    std::string drawing = "auto";
+    bool showFps = false;  // log the frame rate and CPU use every few seconds
     bool help = false;
     bool version = false;
 };

@@ -80,7 +80,7 @@ class BrokerNearbyComponent::Impl {
             connected = true;
             problemShown = false;
             link->subscribe(topics.inboxOf(me));
-            if (directory.running()) link->subscribe(topics.allStatuses());
+            if (directory.running()) link->subscribe(topics.allStatuses(), true);
             log("connected to " + settings.broker.text() + " as " + me);
             if (wanted) push(NearbyEvent::Kind::SERVICE_STARTED, true, 0);
         };
@@ -383,7 +383,7 @@ void BrokerNearbyComponent::startRoomDiscovery() {
         impl_->log("startRoomDiscovery: no service id set");
     } else {
         impl_->directory.start(impl_->serviceId);
-        impl_->link->subscribe(impl_->topics.allStatuses());
+        impl_->link->subscribe(impl_->topics.allStatuses(), true);
         // Queued behind the retained statuses the subscription brings: when it comes back, the
         // broker's whole list has arrived.
         impl_->listMark = "m" + randomHex(impl_->random);

@@ -154,6 +154,7 @@ bool MosquittoLink::connect(std::string& why) {
         return false;
     }
     mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);  // a move goes out at once
     mosquitto_threaded_set(mosq_, true);
     mosquitto_connect_v5_callback_set(mosq_, &MosquittoCallbacks::connect);
     mosquitto_disconnect_v5_callback_set(mosq_, &MosquittoCallbacks::disconnect);
@@ -198,9 +199,9 @@ bool MosquittoLink::publish(const std::string& topic, std::string_view payload, 
     return rc == MOSQ_ERR_SUCCESS;
 }
 
-bool MosquittoLink::subscribe(const std::string& filter) {
+bool MosquittoLink::subscribe(const std::string& filter, bool bulk) {
     if (mosq_ == nullptr) return false;
-    return mosquitto_subscribe(mosq_, nullptr, filter.c_str(), 1) == MOSQ_ERR_SUCCESS;
+    return mosquitto_subscribe(mosq_, nullptr, filter.c_str(), bulk ? 0 : 1) == MOSQ_ERR_SUCCESS;
 }
 
 void MosquittoLink::unsubscribe(const std::string& filter) {

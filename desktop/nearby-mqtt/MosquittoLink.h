@@ -60,7 +60,9 @@ class MosquittoLink {
 
     // QoS 1. False when libmosquitto would not queue it (no connection, too large).
     bool publish(const std::string& topic, std::string_view payload, bool retain);
-    bool subscribe(const std::string& filter);
+    // QoS 1, or 0 for `bulk` (the room list: a broker caps how many QoS 1 messages wait for one
+    // device, which would cut a list of thousands short).
+    bool subscribe(const std::string& filter, bool bulk = false);
     void unsubscribe(const std::string& filter);
 
   private:

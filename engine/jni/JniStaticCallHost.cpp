@@ -125,6 +125,7 @@ JniStaticCallHost::~JniStaticCallHost() {
     if (vm_ == nullptr || vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) {
         return;  // the VM is gone or this thread is not attached: the references go with it
     }
+    // Nothing calls through a host that is going away, so the caches are no longer shared.
     for (auto& [path, cls] : classes_) e->DeleteGlobalRef(cls);
     if (classLoader_ != nullptr) e->DeleteGlobalRef(classLoader_);
 }
@@ -142,8 +143,11 @@ JNIEnv* JniStaticCallHost::env() {
 }
 
 jclass JniStaticCallHost::findClass(JNIEnv* e, const std::string& classPath) {
-    auto cached = classes_.find(classPath);
-    if (cached != classes_.end()) return cached->second;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        auto cached = classes_.find(classPath);
+        if (cached != classes_.end()) return cached->second;
+    }
 
     jclass local = nullptr;
     if (classLoader_ != nullptr) {
@@ -166,8 +170,32 @@ jclass JniStaticCallHost::findClass(JNIEnv* e, const std::string& classPath) {
     auto global = static_cast<jclass>(e->NewGlobalRef(local));
     e->DeleteLocalRef(local);
     if (global == nullptr) return nullptr;
-    classes_[classPath] = global;
-    return global;
+    jclass kept = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        kept = classes_.emplace(classPath, global).first->second;
+    }
+    if (kept != global) e->DeleteGlobalRef(global);  // another thread stored it first
+    return kept;
+}
+
+jmethodID JniStaticCallHost::findMethod(JNIEnv* e, jclass cls, const std::string& classPath,
+                                        const std::string& method, const std::string& signature) {
+    auto key = std::make_tuple(classPath, method, signature);
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        if (auto found = methods_.find(key); found != methods_.end()) return found->second;
+    }
+    jmethodID id = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
+    if (jniClearException(e, "GetStaticMethodID") || id == nullptr) {
+        log("StaticCall: method not found: %s.%s%s", classPath.c_str(), method.c_str(),
+            signature.c_str());
+        return nullptr;
+    }
+    // A method id stays the same for the class's life, so either thread's is the one.
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    methods_.emplace(std::move(key), id);
+    return id;
 }
 
 JValue JniStaticCallHost::call(const std::string& classPath, const std::string& method,
@@ -183,20 +211,8 @@ JValue JniStaticCallHost::call(const std::string& classPath, const std::string& 
     jclass cls = findClass(e, classPath);
     if (cls == nullptr) return emptyValue(result);
 
-    const std::string signature = jniSignature(args, result);
-    const auto key = std::make_tuple(classPath, method, signature);
-    jmethodID id = nullptr;
-    if (auto found = methods_.find(key); found != methods_.end()) {
-        id = found->second;
-    } else {
-        id = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-        if (jniClearException(e, "GetStaticMethodID") || id == nullptr) {
-            log("StaticCall: method not found: %s.%s%s", classPath.c_str(), method.c_str(),
-                signature.c_str());
-            return emptyValue(result);
-        }
-        methods_[key] = id;
-    }
+    jmethodID id = findMethod(e, cls, classPath, method, jniSignature(args, result));
+    if (id == nullptr) return emptyValue(result);
 
     std::vector<jvalue> jargs;
     std::vector<std::unique_ptr<LocalRef>> strings;

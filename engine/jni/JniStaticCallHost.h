@@ -4,9 +4,16 @@
 // start), looks the static method up by the signature built from the argument types, converts
 // the arguments and the result, and clears any Java exception on the way, so that no exception
 // is ever left pending and a missing class or method answers the empty value.
+//
+// Calls come from any thread: the game's, and the host's own threads through the exported calls.
+// The class and method caches are shared by all of them under one lock, which is never held
+// while Java code runs (loading or initialising a class runs Java code, which may call back into
+// the game and make a call of its own on the same thread). Two threads that miss the same entry
+// at once both look it up; the first to store it wins and the other's reference is let go.
 #include <jni.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 
@@ -28,12 +35,17 @@ class JniStaticCallHost : public StaticCallHost {
 
   private:
     JNIEnv* env();
-    // A global reference to the class, cached; nullptr (logged, exception cleared) when missing.
+    // A global reference to the class, cached for the host's life; nullptr (logged, exception
+    // cleared) when missing.
     jclass findClass(JNIEnv* env, const std::string& classPath);
+    // The static method's id, cached; nullptr (logged, exception cleared) when missing.
+    jmethodID findMethod(JNIEnv* env, jclass cls, const std::string& classPath,
+                         const std::string& method, const std::string& signature);
 
     JavaVM* vm_;
     jobject classLoader_ = nullptr;
     jmethodID loadClass_ = nullptr;
+    std::mutex cacheMutex_;  // guards classes_ and methods_
     std::map<std::string, jclass> classes_;
     std::map<std::tuple<std::string, std::string, std::string>, jmethodID> methods_;
 };

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "engine/FileUtils.h"
-#include "engine/HeadlessAudio.h"
 #include "engine/Log.h"
+#include "engine/SilentAudio.h"
 
 namespace engine {
 
@@ -170,7 +170,7 @@ void SdlAudio::end() {
 std::shared_ptr<AudioPlayer> createSdlAudio() {
     if (std::shared_ptr<SdlAudio> audio = SdlAudio::open()) return audio;
     log("SdlAudio: playing without sound");
-    return std::make_shared<HeadlessAudio>();
+    return std::make_shared<SilentAudio>();
 }
 
 }  // namespace engine

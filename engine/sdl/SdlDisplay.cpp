@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/sdl/SdlRendererProbe.h"
+#include "engine/sdl/SdlWindowSurface.h"
 
 namespace engine {
 
@@ -55,6 +57,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         log("SdlDisplay: no display to open a window on (SDL fell back to its %s driver)", driver);
         return nullptr;
     }
+    const bool onCpu = drawWindowOnCpu(config);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     display->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -67,6 +70,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
     // start is the user's choice and stays possible.
     SDL_SetWindowMinimumSize(display->window_, std::min(config.width, MINIMUM_WIDTH),
                              std::min(config.height, MINIMUM_HEIGHT));
+    if (onCpu) {
+        // The window's surface as the window system's own image (shared memory on X11), not a
+        // texture of yet another renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        display->cpuSurface_ = std::make_unique<SdlWindowSurface>(display->window_);
+        log("SdlDisplay: drawing with the engine's CPU renderer on the window's surface");
+        return display;
+    }
     display->renderer_ = SDL_CreateRenderer(
         display->window_, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -86,7 +97,28 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
     return display;
 }
 
+bool SdlDisplay::drawWindowOnCpu(const DisplayConfig& config) {
+    switch (config.drawing) {
+        case DisplayConfig::Drawing::GPU:
+            return false;
+        case DisplayConfig::Drawing::CPU:
+            return true;
+        case DisplayConfig::Drawing::AUTO:
+            break;
+    }
+    const RendererProbe probe = probeAcceleratedRenderer(config.width, config.height);
+    if (!probe.accelerated) {
+        log("SdlDisplay: no accelerated renderer");
+        return true;
+    }
+    const bool onCpu = probe.cpuMsPerFrame > DisplayConfig::CPU_DRAWING_ABOVE_MS;
+    log("SdlDisplay: a frame costs the %s renderer %.2f ms of CPU: %s", probe.name.c_str(),
+        probe.cpuMsPerFrame, onCpu ? "no graphics card, drawing on the CPU" : "keeping it");
+    return onCpu;
+}
+
 SdlDisplay::~SdlDisplay() {
+    cpuSurface_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -96,7 +128,10 @@ SdlDisplay::~SdlDisplay() {
 Size SdlDisplay::pixelSize() const {
     int w = 0;
     int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else if (window_)
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -110,8 +145,22 @@ Vec2 SdlDisplay::windowToPixels(float x, float y) const {
     return {x * pixels.width / pointsW, y * pixels.height / pointsH};
 }
 
+void SdlDisplay::prepareFrame() {
+    if (cpuSurface_) cpuSurface_->prepareFrame();
+}
+
 void SdlDisplay::present() {
+    if (cpuSurface_) {
+        cpuSurface_->present();
+        return;
+    }
     SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::noticeEvent(const SDL_Event& event) {
+    if (cpuSurface_ && event.type == SDL_WINDOWEVENT &&
+        event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        cpuSurface_->exposed();
 }
 
 bool SdlDisplay::setIcon(const std::string& imageFile) {

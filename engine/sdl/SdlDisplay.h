@@ -1,6 +1,12 @@
 #pragma once
-// Where the game is drawn on the desktop: a resizable, HiDPI-aware window with a vsynced
-// renderer, or, headless, SDL's software renderer on an offscreen surface (no display needed).
+// Where the game is drawn on the desktop: a resizable, HiDPI-aware window, or, headless, SDL's
+// software renderer on an offscreen surface (no display needed).
+//
+// A window is drawn one of two ways. With a graphics card: SDL's accelerated renderer, vsynced
+// (renderer()). Without one: the engine's CPU renderer, whose changed pixels go to the window's
+// own surface (cpuSurface(), SdlWindowSurface.h), because an OpenGL that rasterises in software
+// spends several cores on what the CPU renderer does in a fraction of one. Drawing::AUTO decides
+// by measuring what a frame costs the accelerated renderer in CPU time (SdlRendererProbe.h).
 #include <SDL.h>
 
 #include <memory>
@@ -10,12 +16,23 @@
 
 namespace engine {
 
+class SdlWindowSurface;
+
 struct DisplayConfig {
+    enum class Drawing {
+        AUTO,  // the accelerated renderer unless it costs more CPU than CPU_DRAWING_ABOVE_MS
+        GPU,   // SDL's accelerated renderer (its software one when there is none)
+        CPU,   // the engine's CPU renderer on the window's surface
+    };
     int width = 1366;  // window size in screen points (or the surface's pixels, headless)
     int height = 768;
     bool fullscreen = false;
     bool headless = false;
     std::string title = "Halma Nuvi";
+    Drawing drawing = Drawing::AUTO;
+    // AUTO draws on the CPU when a probe frame of the accelerated renderer costs more CPU time
+    // than this: a graphics card needs a fraction of it, a software OpenGL several times it.
+    static constexpr double CPU_DRAWING_ABOVE_MS = 2.0;
 };
 
 class SdlDisplay {
@@ -31,7 +48,10 @@ class SdlDisplay {
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
+    // SDL's renderer: headless, or a window drawn by SDL; nullptr when the CPU draws the window.
     SDL_Renderer* renderer() const { return renderer_; }
+    // The CPU-drawn window's surface and renderer; nullptr otherwise.
+    SdlWindowSurface* cpuSurface() const { return cpuSurface_.get(); }
     SDL_Window* window() const { return window_; }
     bool headless() const { return surface_ != nullptr; }
     // True when presenting waits for the display's refresh.
@@ -41,7 +61,11 @@ class SdlDisplay {
     Size pixelSize() const;
     // A window position in points (as mouse events give it) to drawable pixels.
     Vec2 windowToPixels(float x, float y) const;
+    // Before each frame: a CPU-drawn window follows the window's size.
+    void prepareFrame();
     void present();
+    // Window events the drawing must know of (a CPU-drawn window shows all again when exposed).
+    void noticeEvent(const SDL_Event& event);
 
     // The window's icon from a picture file; false (and a log line) when it cannot be read.
     bool setIcon(const std::string& imageFile);
@@ -51,10 +75,13 @@ class SdlDisplay {
 
   private:
     SdlDisplay() = default;
+    // Decides how a window of this size is drawn.
+    static bool drawWindowOnCpu(const DisplayConfig& config);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlWindowSurface> cpuSurface_;
     bool vsync_ = false;
     bool videoInitialised_ = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop frame loop. With a window: events are handled, frames run on real time at the
-// director's frame interval (vsync paces them; without vsync the loop sleeps out the rest of the
-// interval), and while the director's animation is stopped the loop only waits for events.
+// director's frame interval (vsync paces them; without vsync, or when presenting came back at
+// once, the loop sleeps out the rest of the interval, never spinning), and while the director's
+// animation is stopped the loop only waits for events.
 // Headless: no events, and every frame advances a virtual clock by exactly the frame interval,
 // as fast as the machine allows, or paced to the wall clock (setPaced) when the game talks to
 // other processes whose time runs for real.
@@ -27,6 +28,9 @@ class SdlFrameLoop {
     bool run(const FrameCallback& beforeFrame);
 
     uint64_t framesRun() const { return frames_; }
+    // Logs the frame rate and the process's CPU use (all threads, in % of one core) every
+    // `seconds` of real time while a window runs; 0 turns it off.
+    void setRateReport(double seconds) { reportEvery_ = seconds; }
     // Headless frames keep their exact interval but wait until it has passed on the wall clock.
     void setPaced(bool paced) { pace_ = paced ? 1.0 : 0.0; }
     // The same at `speed` game seconds to a wall-clock second (0: not paced), so that several
@@ -44,6 +48,7 @@ class SdlFrameLoop {
     SdlInput* input_;
     Director& director_;
     uint64_t frames_ = 0;
+    double reportEvery_ = 0;
     double pace_ = 0.0;
 };
 

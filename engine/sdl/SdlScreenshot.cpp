@@ -7,6 +7,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/SoftwareRenderer.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -25,9 +26,16 @@ bool savePng(const uint8_t* rgba, int width, int height, const std::string& path
     return saved;
 }
 
+// What the screen shows includes the host's toasts and buttons over the scene.
+bool saveScreenshot(SoftwareRenderer& renderer, Director& director, const std::string& path,
+                    std::string& error) {
+    director.draw(renderer);
+    const Image& image = renderer.image();
+    return savePng(image.pixels().data(), image.width(), image.height(), path, error);
+}
+
 bool saveScreenshot(SdlRenderer& renderer, Director& director, const std::string& path,
                     std::string& error) {
-    // What the screen shows includes the host's toasts and buttons over the scene.
     director.draw(renderer);
     std::vector<uint8_t> pixels;
     int width = 0;

@@ -19,13 +19,15 @@ TEST(HalmaOptions, defaultsToA1366x768WindowWithNothingElseSet) {
     EXPECT_FALSE(parsed.options.seed.has_value());
     EXPECT_TRUE(parsed.options.profileDir.empty());
     EXPECT_TRUE(parsed.options.resourceDir.empty());
+    EXPECT_EQ(parsed.options.drawing, "auto");
+    EXPECT_FALSE(parsed.options.showFps);
 }
 
 TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
     const auto parsed =
         parseHalmaOptions({"--profile", "/tmp/p", "--fullscreen", "--size=800x600", "--seed", "42",
                            "--headless", "--real-time", "--script=s.txt", "--resources", "res",
-                           "--autoplay", "--help", "--version"});
+                           "--autoplay", "--help", "--version", "--drawing=cpu", "--show-fps"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ(o.profileDir, "/tmp/p");
@@ -41,6 +43,8 @@ TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.resourceDir, "res");
     EXPECT_TRUE(o.help);
     EXPECT_TRUE(o.version);
+    EXPECT_EQ(o.drawing, "cpu");
+    EXPECT_TRUE(o.showFps);
 }
 
 TEST(HalmaOptions, theLastOfWindowedAndFullscreenWins) {
@@ -83,6 +87,8 @@ TEST(HalmaOptions, refusesBadCommandLinesWithAReason) {
         {{"--speed", "nan"}, "--speed wants"},
         {{"--speed", "2x"}, "--speed wants"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
+        {{"--drawing", "opengl"}, "--drawing wants auto, gpu or cpu, not 'opengl'"},
+        {{"--show-fps=1"}, "--show-fps takes no value"},
         {{"--bogus"}, "unknown argument '--bogus'"},
         {{"stray"}, "unknown argument 'stray'"},
         {{"--nearby-targets"}, "--nearby-targets needs a value"},

@@ -181,5 +181,21 @@ TEST_F(EmbedHostTest, MusicSwitchedOffStaysOffAcrossTheBackgroundAndANewGame) {
     EXPECT_FALSE(status().musicPlaying) << "the switch was kept in the profile";
 }
 
+TEST_F(EmbedHostTest, BackTwiceOnTheMenuEndsTheGameAndTheStepSaysSo) {
+    create();
+    ASSERT_TRUE(reachScreen("SceneMenu", 10));
+    advance(1.0);
+    ASSERT_EQ(halma_nuvi_back(game_), HALMA_NUVI_OK);
+    advance(0.5);
+    ASSERT_EQ(halma_nuvi_back(game_), HALMA_NUVI_OK);
+    int result = HALMA_NUVI_OK;
+    for (int i = 0; i < 60 && result == HALMA_NUVI_OK; ++i)
+        result = halma_nuvi_step(game_, 1.0 / 60);
+    EXPECT_EQ(result, HALMA_NUVI_ENDED);
+    EXPECT_TRUE(status().ended);
+    EXPECT_FALSE(status().musicPlaying) << "the game's exit ends the sound";
+    EXPECT_EQ(halma_nuvi_step(game_, 1.0 / 60), HALMA_NUVI_ENDED) << "and stays ended";
+}
+
 }  // namespace
 }  // namespace embedtest

@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/HeadlessAudio.h"
 #include "engine/OpenUrl.h"
+#include "engine/SilentAudio.h"
 
 namespace {
 
@@ -45,6 +46,20 @@ TEST(HeadlessAudio, recordsCallsAndKeepsThePlayerState) {
               (HeadlessAudio::Call{"playMusic", "sfx/theme.ogg", true, -1}));
     engine::Audio::setPlayer(nullptr);
     EXPECT_NE(&engine::Audio::player(), audio.get());
+}
+
+TEST(Audio, theDefaultPlayerKeepsTheStateAndNoRecordOfItsCalls) {
+    // The player of headless runs and of every process no backend set up: it may hear a host's
+    // ad callbacks for as long as the game runs.
+    engine::Audio::setPlayer(nullptr);
+    engine::AudioPlayer& player = engine::Audio::player();
+    EXPECT_TRUE(dynamic_cast<engine::SilentAudio*>(&player));
+    EXPECT_FALSE(dynamic_cast<HeadlessAudio*>(&player));
+    player.playBackgroundMusic("sfx/theme.ogg", true);
+    player.pauseBackgroundMusic();
+    EXPECT_TRUE(player.isBackgroundMusicPlaying());
+    EXPECT_TRUE(dynamic_cast<engine::SilentAudio&>(player).musicPaused());
+    engine::Audio::setPlayer(nullptr);
 }
 
 TEST(OpenUrl, defaultServiceRecordsAddresses) {

@@ -2,6 +2,10 @@
 // and logout, and the answers to the location requests.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <thread>
+
 #include "RecordingHost.h"
 #include "app/GlobalVar.h"
 #include "engine/Director.h"
@@ -14,6 +18,19 @@
 #include "host/BreloFacebook.h"
 #include "host/BreloGMSListener.h"
 #include "host/RoomDialogActions.h"
+
+#ifdef HALMA_WITH_JNI
+#include <jni.h>
+
+extern "C" {
+void Java_com_brelolab_wrapper_VarozuvuVezazuv_onBannerAdsFailedToLoad(JNIEnv*, jclass);
+void Java_com_brelolab_library_ChartboostWrapper_onInterstitialShown(JNIEnv*, jclass);
+void Java_com_brelolab_library_VmaxInterstitialWrapper_onInterstitialDismissed(JNIEnv*, jclass);
+void Java_com_brelolab_library_FacebookWrapper_onLogout(JNIEnv*, jclass);
+void Java_com_brelolab_library_BreloGMSWrapper_onRequestLocationAccessResult(JNIEnv*, jclass,
+                                                                             jboolean);
+}
+#endif
 
 namespace {
 
@@ -185,6 +202,10 @@ TEST_F(HostCallbacks, loginButtonPositionBecomesUnsignedPixels) {
         {{1366, 768}, 0, -250, 0, 250},       // 16:9 at design size
         {{2048, 1536}, 0, -250, 0, 500},      // 4:3: 1024 units across 2048 pixels
         {{2049, 1152}, -10.9f, 3.3f, 16, 4},  // 1.5: truncated towards zero after the scale
+        // Not a number, or beyond the int range once scaled: no undefined conversion.
+        {{2732, 1536}, std::nanf(""), -std::numeric_limits<float>::infinity(), 0, INT32_MAX},
+        {{2732, 1536}, 2e9f, -1.5e9f, INT32_MAX, INT32_MAX},
+        {{2732, 1536}, std::numeric_limits<float>::max(), 1e9f, INT32_MAX, 2000000000},
     };
     for (const auto& c : cases) {
         app.reset();
@@ -196,6 +217,49 @@ TEST_F(HostCallbacks, loginButtonPositionBecomesUnsignedPixels) {
             << c.frame.width << " " << c.x << " " << c.y;
     }
 }
+
+#ifdef HALMA_WITH_JNI
+// The host calls from its own threads (UI, ad networks); the game's state changes on the game's
+// thread, at its next frame, whatever the order of the threads. The callbacks that read no
+// argument from Java need no environment.
+TEST_F(HostCallbacks, aCallbackFromAnotherThreadActsOnlyAtTheGamesNextFrame) {
+    WithRecordingHost fake;
+    GlobalVar::bannerAdsLoaded = true;
+    BreloGMSListener::state = BreloGMSListener::STATE_JOIN_ROOM;
+    std::thread ads([] {
+        Java_com_brelolab_wrapper_VarozuvuVezazuv_onBannerAdsFailedToLoad(nullptr, nullptr);
+        Java_com_brelolab_library_ChartboostWrapper_onInterstitialShown(nullptr, nullptr);
+    });
+    std::thread ui([] {
+        Java_com_brelolab_library_FacebookWrapper_onLogout(nullptr, nullptr);
+        Java_com_brelolab_library_BreloGMSWrapper_onRequestLocationAccessResult(nullptr, nullptr,
+                                                                                JNI_TRUE);
+    });
+    ads.join();
+    ui.join();
+    EXPECT_TRUE(GlobalVar::bannerAdsLoaded);
+    EXPECT_TRUE(Director::shared().isAnimating());
+    EXPECT_TRUE(audioOps().empty());
+    EXPECT_TRUE(fake.host->calls.empty());
+    EXPECT_TRUE(dialog->steps.empty());
+
+    app->step();
+    EXPECT_FALSE(GlobalVar::bannerAdsLoaded);
+    EXPECT_FALSE(Director::shared().isAnimating());
+    EXPECT_EQ(audioOps(), Ops{"pauseEffects"});
+    ASSERT_EQ(fake.host->calls.size(), 1u);
+    EXPECT_EQ(fake.host->calls[0].method, "hideLoginButton");
+    EXPECT_EQ(dialog->steps, Ops{"callJoin"});
+    EXPECT_EQ(BreloGMSListener::state, BreloGMSListener::STATE_IDLE);
+
+    // The dismissal reaches a stopped frame loop: posted work runs in stopped frames too.
+    std::thread([] {
+        Java_com_brelolab_library_VmaxInterstitialWrapper_onInterstitialDismissed(nullptr, nullptr);
+    }).join();
+    app->step();
+    EXPECT_TRUE(Director::shared().isAnimating());
+}
+#endif
 
 TEST_F(HostCallbacks, nativeAnswersExitUrlAndName) {
     auto urls = std::make_shared<engine::RecordingUrlOpener>();

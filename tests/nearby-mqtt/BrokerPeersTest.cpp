@@ -19,7 +19,7 @@ namespace {
 
 BrokerProcess::Accounts accounts() {
     BrokerProcess::Accounts list;
-    for (const char* user : {"master", "p1", "p2", "p3", "p4", "p5", "p6", "mallory"}) {
+    for (const char* user : {"master", "p1", "p2", "p3", "p4", "p5", "p6", "mallory", "loader"}) {
         list.emplace_back(user, std::string(user) + "-secret");
     }
     return list;
@@ -128,7 +128,7 @@ class BrokerPeers : public ::testing::Test {
         return masterPeer.waitForLine("MESSAGE " + user + " 10:1:" + user + ";", masterFrom);
     }
 
-    BrokerProcess broker{accounts()};
+    BrokerProcess broker{accounts(), LOADER_ACL};
 };
 
 TEST_F(BrokerPeers, AFullRoomCarriesMessagesWholeInOrderAndRefusesASixthClient) {
@@ -264,6 +264,22 @@ TEST_F(BrokerPeers, StartedAndClosedRoomsAreNoLongerListedNewestFirst) {
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_TRUE(listed[0].ends_with(" Newer"));
     EXPECT_TRUE(listed[1].ends_with(" Older"));
+}
+
+TEST_F(BrokerPeers, ThousandsOfRoomsOnTheBrokerListTheNewestFirstBounded) {
+    // More than the broker lets wait for one device at QoS 1 (max_queued_messages 1000).
+    ASSERT_TRUE(
+        broker.announceRooms("loader", "loader-secret", "com.pindoworks.quorrel.service", 3000));
+    auto looking = connected("p1");
+    auto listed = rooms(*looking, 64);
+    ASSERT_EQ(listed.size(), 64u);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_TRUE(listed[i].ends_with(" room " + std::to_string(2999 - i))) << listed[i];
+    }
+    // A real room among them is found and joined like any other.
+    auto m = master("Fresh");
+    auto c = connected("p2");
+    ASSERT_TRUE(join(*m, *c, "p2"));
 }
 
 TEST_F(BrokerPeers, TheBrokerStoppedEndsTheRoomOnEveryDevice) {

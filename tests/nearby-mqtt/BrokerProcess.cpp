@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <mosquitto.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "desktop/nearby-mqtt/BrokerProfile.h"
+#include "desktop/nearby-mqtt/BrokerWire.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -71,7 +73,7 @@ bool runProgram(const std::vector<std::string>& args) {
 
 }  // namespace
 
-BrokerProcess::BrokerProcess(Accounts accounts) {
+BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& extraAcl) {
     char pattern[] = "/tmp/halma-broker-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
         why_ = "no temporary folder";
@@ -96,6 +98,13 @@ BrokerProcess::BrokerProcess(Accounts accounts) {
         first = false;
     }
     // The shipped file with this test's port, accounts and ACL put in, line by line.
+    std::string acl = BROKER_CONFIG_DIR "/acl";
+    if (!extraAcl.empty()) {
+        acl = folder_ + "/acl";
+        std::ofstream out(acl);
+        out << readFile(BROKER_CONFIG_DIR "/acl");
+        for (const std::string& line : extraAcl) out << line << "\n";
+    }
     port_ = freeTcpPort();
     std::istringstream shipped(readFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
     std::ofstream config(folder_ + "/mosquitto.conf");
@@ -106,7 +115,7 @@ BrokerProcess::BrokerProcess(Accounts accounts) {
         } else if (line == "password_file passwords") {
             line = "password_file " + passwords;
         } else if (line == "acl_file acl") {
-            line = std::string("acl_file ") + BROKER_CONFIG_DIR "/acl";
+            line = "acl_file " + acl;
         }
         config << line << "\n";
     }
@@ -165,6 +174,41 @@ bool BrokerProcess::restart() {
 
 std::string BrokerProcess::log() const {
     return readFile(folder_ + "/broker.log");
+}
+
+bool BrokerProcess::announceRooms(const std::string& user, const std::string& password,
+                                  const std::string& serviceId, int count) {
+    mosquitto_lib_init();
+    int acknowledged = 0;
+    mosquitto* loader = mosquitto_new(user.c_str(), true, &acknowledged);
+    mosquitto_publish_callback_set(loader,
+                                   [](mosquitto*, void* acks, int) { ++*static_cast<int*>(acks); });
+    mosquitto_int_option(loader, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    mosquitto_username_pw_set(loader, user.c_str(), password.c_str());
+    if (mosquitto_connect(loader, "127.0.0.1", port_, 30) != MOSQ_ERR_SUCCESS) {
+        mosquitto_destroy(loader);
+        return false;
+    }
+    desktop::BrokerTopics topics;
+    for (int i = 0; i < count; ++i) {
+        char roomId[17];
+        std::snprintf(roomId, sizeof roomId, "%016x", i);
+        std::string status = desktop::encodeRoomStatus(serviceId, roomId,
+                                                       1700000000000ull + static_cast<uint64_t>(i),
+                                                       "room " + std::to_string(i));
+        mosquitto_publish(loader, nullptr, topics.status("r" + std::to_string(i)).c_str(),
+                          static_cast<int>(status.size()), status.data(), 1, true);
+        mosquitto_loop(loader, 0, 1);
+    }
+    // Until every publish is acknowledged (the broker then holds them all).
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (acknowledged < count && std::chrono::steady_clock::now() < until) {
+        mosquitto_loop(loader, 10, 1);
+    }
+    mosquitto_disconnect(loader);
+    mosquitto_loop(loader, 100, 1);
+    mosquitto_destroy(loader);
+    return acknowledged == count;
 }
 
 std::string writeBrokerProfile(const std::string& parent, const std::string& name,

@@ -10,11 +10,16 @@
 #include <utility>
 #include <vector>
 
+// ACL lines that let the account "loader" write every device's status.
+inline const std::vector<std::string> LOADER_ACL = {"user loader",
+                                                    "topic write halma-nuvi/+/status"};
+
 class BrokerProcess {
   public:
     using Accounts = std::vector<std::pair<std::string, std::string>>;  // user, password
 
-    explicit BrokerProcess(Accounts accounts);
+    // `extraAcl` lines are added to the shipped ACL (a benchmark's loader account, say).
+    explicit BrokerProcess(Accounts accounts, const std::vector<std::string>& extraAcl = {});
     ~BrokerProcess();
     BrokerProcess(const BrokerProcess&) = delete;
     BrokerProcess& operator=(const BrokerProcess&) = delete;
@@ -31,6 +36,12 @@ class BrokerProcess {
     bool restart();
     // What the broker logged so far.
     std::string log() const;
+
+    // As `user` (whose account may write every status: LOADER_ACL), leaves `count` retained
+    // open rooms of `serviceId` on the broker, "room 0" .. "room {count - 1}", each newer than
+    // the one before, and waits until the broker has them all.
+    bool announceRooms(const std::string& user, const std::string& password,
+                       const std::string& serviceId, int count);
 
   private:
     bool start();

@@ -10,8 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-# Every process listens for probes on the same port and probes it on loopback.
-port=$((42000 + $$ % 2000))
+# Every process listens for probes on the same free port and probes it on loopback.
+port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 fail() {
     echo "FAIL: $*" >&2
     for log in "$work"/*.log; do echo "---- $log" >&2; grep -v "listen\|PanelRoom\|ads:" "$log" | tail -40 >&2; done

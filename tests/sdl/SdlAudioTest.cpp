@@ -6,6 +6,7 @@
 #include "ServiceTestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessAudio.h"
+#include "engine/SilentAudio.h"
 #include "engine/sdl/SdlAudio.h"
 
 namespace {
@@ -94,7 +95,9 @@ TEST_F(SdlAudioTest, withoutADeviceTheGameGetsASilentPlayer) {
     } else {
         unsetenv("SDL_AUDIODRIVER");
     }
-    ASSERT_TRUE(std::dynamic_pointer_cast<engine::HeadlessAudio>(player));
+    // Silent, and keeping no record of its calls: it plays for as long as the game runs.
+    ASSERT_TRUE(std::dynamic_pointer_cast<engine::SilentAudio>(player));
+    EXPECT_FALSE(std::dynamic_pointer_cast<engine::HeadlessAudio>(player));
     player->playBackgroundMusic("sfx/theme.wav", true);
     EXPECT_TRUE(player->isBackgroundMusicPlaying());  // the silent player keeps the state
 }

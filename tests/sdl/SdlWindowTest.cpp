@@ -22,6 +22,9 @@ class SdlWindowTest : public ::testing::Test {
         engine::DisplayConfig config;
         config.width = 1024;
         config.height = 768;
+        // These tests draw through SDL's renderer (the dummy driver has no accelerated one, so
+        // the automatic choice would draw on the CPU: SdlWindowSurfaceTest).
+        config.drawing = engine::DisplayConfig::Drawing::GPU;
         display = engine::SdlDisplay::open(config);
         ASSERT_TRUE(display) << SDL_GetError();
         // As the game starts: the window's size first, then the design resolution.

@@ -169,4 +169,8 @@ JNIEXPORT jstring JNICALL Java_halma_host_LanNearby_nativeRoomName(JNIEnv* env, 
     return engine::jniNewString(env, component ? component->getRoomNameByIndex(i) : "");
 }
 
+JNIEXPORT jint JNICALL Java_halma_host_LanNearby_nativeRoomDiscoveryPort(JNIEnv*, jclass) {
+    return component ? component->roomDiscoveryPort() : 0;
+}
+
 }  // extern "C"

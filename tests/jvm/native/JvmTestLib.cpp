@@ -11,9 +11,10 @@
 #include "ExportedCallTable.h"
 #include "app/GlobalVar.h"
 #include "engine/Director.h"
-#include "engine/HeadlessAudio.h"
 #include "engine/Layer.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SilentAudio.h"
 #include "engine/StaticCall.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/jni/JniStaticCallHost.h"
@@ -35,28 +36,29 @@ namespace {
 
 std::vector<std::string> effects;
 
-// Audio that notes each call in the shared effect list, in order with the frame-loop hooks.
-class EffectAudio : public engine::HeadlessAudio {
+// Audio that notes the calls the host's callbacks cause in the shared effect list, in order with
+// the frame-loop hooks, and keeps no record of its own.
+class EffectAudio : public engine::SilentAudio {
   public:
     void pauseBackgroundMusic() override {
         effects.push_back("pauseMusic");
-        HeadlessAudio::pauseBackgroundMusic();
+        SilentAudio::pauseBackgroundMusic();
     }
     void resumeBackgroundMusic() override {
         effects.push_back("resumeMusic");
-        HeadlessAudio::resumeBackgroundMusic();
+        SilentAudio::resumeBackgroundMusic();
     }
     void pauseAllEffects() override {
         effects.push_back("pauseEffects");
-        HeadlessAudio::pauseAllEffects();
+        SilentAudio::pauseAllEffects();
     }
     void resumeAllEffects() override {
         effects.push_back("resumeEffects");
-        HeadlessAudio::resumeAllEffects();
+        SilentAudio::resumeAllEffects();
     }
     void end() override {
         effects.push_back("end");
-        HeadlessAudio::end();
+        SilentAudio::end();
     }
 };
 
@@ -159,6 +161,14 @@ JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_takeEffects(JNIEnv* en
     for (const std::string& effect : effects) joined += (joined.empty() ? "" : ",") + effect;
     effects.clear();
     return engine::jniNewString(env, joined);
+}
+
+JNIEXPORT void JNICALL Java_halma_jvmtest_NativeDriver_step(JNIEnv*, jclass) {
+    app->step();
+}
+
+JNIEXPORT void JNICALL Java_halma_jvmtest_NativeDriver_quietLog(JNIEnv*, jclass) {
+    engine::setLogSink([](const std::string&) {});
 }
 
 JNIEXPORT void JNICALL Java_halma_jvmtest_NativeDriver_setListenerState(JNIEnv*, jclass,

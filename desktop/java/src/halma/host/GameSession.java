@@ -145,6 +145,5 @@ public final class GameSession implements AutoCloseable {
     @Override
     public void close() {
         if (HalmaNuvi.destroy(game) != HalmaNuvi.OK) host.log("destroy: " + HalmaNuvi.lastError());
-        LanNearby.stop();
     }
 }

@@ -90,6 +90,11 @@ public final class LanNearby {
         if (loaded) nativeRelay(text, fromEndpointId);
     }
 
+    // The discovery port of the room this device serves, 0 without one (tools and tests).
+    public static int roomDiscoveryPort() {
+        return loaded ? nativeRoomDiscoveryPort() : 0;
+    }
+
     private static native String nativeStart(int discoveryPort, String targets);
 
     private static native void nativeStop();
@@ -143,4 +148,6 @@ public final class LanNearby {
     private static native void nativeSendTo(String text, String endpointId);
 
     private static native void nativeRelay(String text, String fromEndpointId);
+
+    private static native int nativeRoomDiscoveryPort();
 }

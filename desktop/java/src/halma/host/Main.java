@@ -52,6 +52,8 @@ public final class Main {
             status = runWindow(session);
         }
         session.close();
+        // Rooms served or joined end for their peers.
+        LanNearby.stop();
         System.exit(status);
     }
 

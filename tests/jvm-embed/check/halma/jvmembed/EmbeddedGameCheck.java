@@ -25,8 +25,9 @@ import java.util.function.Predicate;
 // the menu is reached and shown, an offline game is played by touches, the background and the
 // foreground stop and resume the music and keep the settings, every exported call and every
 // callback is made from Java threads, and calls from a thread that is not the game's are
-// refused. Arguments: the exported-call list, the game library's path, the resource folder, a
-// scratch folder for the profile.
+// refused, and a room the game serves through the host's LAN component is joined by a LAN peer.
+// Arguments: the exported-call list, the game library's path, the resource folder, a scratch
+// folder for the profile, the nearby-peer program.
 public final class EmbeddedGameCheck {
     private static final double FRAME = 1.0 / 60.0;
     private static final int HEIGHT = 768;
@@ -53,8 +54,10 @@ public final class EmbeddedGameCheck {
         check.backgroundKeepsMusicAndSettings(game);
         check.exportedCalls(game, Files.readAllLines(Path.of(args[0])), args[1]);
         check.callbacks(game);
+        check.lanRoom(game, args[4]);
         check.otherThreadsAreRefused(game);
         game.close();
+        LanNearby.stop();
 
         if (!check.failures.isEmpty()) {
             for (String failure : check.failures) System.out.println("FAIL: " + failure);
@@ -283,6 +286,71 @@ public final class EmbeddedGameCheck {
         Thread thread = new Thread(work, "callbacks");
         thread.start();
         thread.join();
+    }
+
+    // Frames of the game (whose frame polls the LAN component) until the peer prints a line
+    // starting with `prefix`; that line, or null after `seconds` of real time.
+    private static String await(GameSession game, LanPeer peer, String prefix, double seconds)
+            throws InterruptedException {
+        long end = System.nanoTime() + (long) (seconds * 1e9);
+        while (System.nanoTime() < end) {
+            game.frame(FRAME);
+            for (String line = peer.next(5); line != null; line = peer.next(0)) {
+                if (line.startsWith(prefix)) return line;
+            }
+        }
+        return null;
+    }
+
+    // The game serves a room through the Java host's LAN component, on loopback; a LAN peer
+    // finds it, joins, and a message goes each way: the game logs the newcomer and the peer's
+    // message (the script looks for those lines), the peer prints the game's.
+    private void lanRoom(GameSession game, String peerProgram) throws Exception {
+        String service = "com.pindoworks.quorrel.service";
+        ExportsDriver.call("setAppId", new String[] {service});
+        ExportsDriver.call("connectGoogleApiClient", new String[0]);
+        ExportsDriver.call("resetServerState", new String[0]);
+        ExportsDriver.call("createRoom", new String[] {"Java Room"});
+        for (int i = 0; i < 300 && LanNearby.roomDiscoveryPort() == 0; i++) {
+            game.frame(FRAME);
+            Thread.sleep(5);
+        }
+        int port = LanNearby.roomDiscoveryPort();
+        if (port == 0) {
+            fail("the game's room did not start on the LAN");
+            return;
+        }
+        try (LanPeer peer = new LanPeer(peerProgram, "--nearby-port", "0", "--nearby-targets",
+                     "127.0.0.1:" + port, "--app-id", service)) {
+            expect(await(game, peer, "READY", 5) != null, "the peer did not start");
+            peer.send("discover");
+            String rooms = null;
+            for (int i = 0; i < 50 && rooms == null; i++) {
+                peer.send("rooms");
+                String line = await(game, peer, "ROOMS", 1);
+                if (line != null && !line.equals("ROOMS 0")) rooms = line;
+            }
+            expect(rooms != null, "the peer found no room");
+            if (rooms == null) return;
+            String room = await(game, peer, "ROOM 0 ", 2);
+            expect(room != null && room.endsWith("Java Room"), "the peer lists " + room);
+            peer.send("join-index 0");
+            expect("CONNECTING 1".equals(await(game, peer, "CONNECTING", 10)),
+                    "the peer could not join the game's room");
+            peer.send("send 999:hello from the peer;");
+            // The game's own message to its clients, once the peer's has had time to arrive.
+            frames(game, 0.2);
+            ExportsDriver.call("sendMessage", new String[] {"998:hello from java;"});
+            String heard = await(game, peer, "MESSAGE", 10);
+            expect(heard != null && heard.endsWith("998:hello from java;"),
+                    "the peer heard " + heard);
+            for (int i = 0; i < 60; i++) {
+                game.frame(FRAME);
+                Thread.sleep(5);
+            }
+        }
+        ExportsDriver.call("leaveRoom", new String[0]);
+        game.frame(FRAME);
     }
 
     private void otherThreadsAreRefused(GameSession game) throws InterruptedException {

@@ -12,7 +12,7 @@ import java.util.Set;
 //
 // "present": every call reaches exactly the listed static method with the listed types and
 // values and brings the answer back, also from a thread the VM did not start; every callback
-// is found by its JNI name and has its effect. "missing": run without the host classes, every
+// is found by its JNI name and has its effect at the game's next frame. "missing": run without the host classes, every
 // call answers false, 0 or "" and no exception escapes.
 public final class HostBridgeCheck {
     // Each part of the bridge adds its table here.
@@ -172,6 +172,10 @@ public final class HostBridgeCheck {
             fail(where + " threw " + t);
             return;
         }
+        // Taken on the caller's thread, the callback acts on the game's thread at its next frame.
+        expectEqual(where + " effects before the next frame", "", NativeDriver.takeEffects());
+        expectEqual(where + " host calls before the next frame", List.of(), Recorder.take());
+        NativeDriver.step();
         expectEqual(where + " effects", callback.effects(), NativeDriver.takeEffects());
         expectEqual(where + " host calls", callback.hostCalls(), Recorder.take());
         if (callback.listenerStateAfter() != null) {

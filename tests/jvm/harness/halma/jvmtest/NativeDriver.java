@@ -23,6 +23,13 @@ public final class NativeDriver {
     // commas.
     public static native String takeEffects();
 
+    // One frame of the game, on the calling thread: the game's thread is whichever steps it.
+    // Callbacks posted since the last frame run here.
+    public static native void step();
+
+    // From here on the library's log lines go nowhere (a long run of many threads).
+    public static native void quietLog();
+
     public static native void setListenerState(int state);
 
     public static native int listenerState();

@@ -1,0 +1,176 @@
+#include "engine/DrawList.h"
+
+#include <cmath>
+
+namespace engine {
+
+bool DrawCommand::sameAs(const DrawCommand& o) const {
+    // reach follows from the rest (and from the scope, whose commands are compared one by one).
+    return kind == o.kind && additive == o.additive && sourceRotated == o.sourceRotated &&
+           texture == o.texture && color == o.color && threshold == o.threshold &&
+           origin == o.origin && u == o.u && v == o.v && source == o.source && box == o.box;
+}
+
+void DrawList::clear(const PixelBox& frame) {
+    commands_.clear();
+    clipStack_.assign(1, frame);
+    openStencils_ = 0;
+}
+
+void DrawList::addDrawing(DrawCommand& command) {
+    const float det = command.u.x * command.v.y - command.u.y * command.v.x;
+    if (std::fabs(det) < 1e-9f) return;
+    const Vec2 o = command.origin, u = command.u, v = command.v;
+    const Vec2 corners[4] = {o, o + u, o + v, o + u + v};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    const PixelBox& clip = currentClip();
+    // The same bounds, to the pixel, as the painter walks: its x origin is box.x0.
+    command.box = {std::max(clip.x0, static_cast<int>(std::floor(minX))),
+                   std::max(clip.y0, static_cast<int>(std::floor(minY))),
+                   std::min(clip.x1, static_cast<int>(std::ceil(maxX))),
+                   std::min(clip.y1, static_cast<int>(std::ceil(maxY)))};
+    if (command.box.empty()) return;
+    commands_.push_back(command);
+}
+
+void DrawList::addQuad(DrawCommand command) {
+    command.kind = DrawCommand::Kind::QUAD;
+    addDrawing(command);
+}
+
+void DrawList::addFill(DrawCommand command) {
+    command.kind = DrawCommand::Kind::FILL;
+    addDrawing(command);
+}
+
+void DrawList::pushClip(const PixelBox& clip) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::PUSH_CLIP;
+    command.box = clip;
+    commands_.push_back(command);
+    // An empty intersection keeps its corners' order broken: nothing passes it.
+    const PixelBox& outer = currentClip();
+    clipStack_.push_back({std::max(outer.x0, clip.x0), std::max(outer.y0, clip.y0),
+                          std::min(outer.x1, clip.x1), std::min(outer.y1, clip.y1)});
+}
+
+void DrawList::popClip() {
+    if (clipStack_.size() <= 1) return;  // nothing open: nothing to close
+    clipStack_.pop_back();
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::POP_CLIP;
+    commands_.push_back(command);
+}
+
+void DrawList::beginStencilMask(float threshold) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::STENCIL_MASK;
+    command.threshold = threshold;
+    commands_.push_back(command);
+    ++openStencils_;
+}
+
+void DrawList::beginStencilContent() {
+    if (openStencils_ == 0) return;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::STENCIL_CONTENT;
+    commands_.push_back(command);
+}
+
+void DrawList::endStencil() {
+    if (openStencils_ == 0) return;  // nothing open: nothing to end
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::STENCIL_END;
+    commands_.push_back(command);
+    --openStencils_;
+}
+
+void DrawList::finish() {
+    using Kind = DrawCommand::Kind;
+    // Open scopes, each as the indices of its commands (opening, markers, closing): every
+    // drawing command inside widens the reach of all of them.
+    std::vector<std::vector<std::size_t>> clips, stencils;
+    const auto widen = [&](std::vector<std::vector<std::size_t>>& open, const PixelBox& box) {
+        for (const std::vector<std::size_t>& scope : open) {
+            PixelBox& reach = commands_[scope.front()].reach;
+            reach = reach.unite(box);
+        }
+    };
+    const auto close = [&](std::vector<std::vector<std::size_t>>& open) {
+        for (std::size_t i : open.back()) commands_[i].reach = commands_[open.back().front()].reach;
+        open.pop_back();
+    };
+    atTopLevel_.assign(commands_.size() + 1, false);
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        atTopLevel_[i] = clips.empty() && stencils.empty();
+        DrawCommand& c = commands_[i];
+        switch (c.kind) {
+            case Kind::QUAD:
+            case Kind::FILL:
+                c.reach = c.box;
+                widen(clips, c.box);
+                widen(stencils, c.box);
+                break;
+            case Kind::PUSH_CLIP:
+                c.reach = {};
+                clips.push_back({i});
+                break;
+            case Kind::POP_CLIP:
+                clips.back().push_back(i);
+                close(clips);
+                break;
+            case Kind::STENCIL_MASK:
+                c.reach = {};
+                stencils.push_back({i});
+                break;
+            case Kind::STENCIL_CONTENT:
+                stencils.back().push_back(i);
+                break;
+            case Kind::STENCIL_END:
+                stencils.back().push_back(i);
+                close(stencils);
+                break;
+        }
+    }
+    atTopLevel_[commands_.size()] = clips.empty() && stencils.empty();
+    // Scopes left open at the end of the frame reach to its end.
+    while (!clips.empty()) close(clips);
+    while (!stencils.empty()) close(stencils);
+}
+
+std::size_t addDamage(const DrawList& before, const DrawList& after, DamageRegion& damage) {
+    const std::vector<DrawCommand>& b = before.commands();
+    const std::vector<DrawCommand>& a = after.commands();
+    std::size_t start = 0;
+    while (start < b.size() && start < a.size() && b[start].sameAs(a[start])) ++start;
+    std::size_t tail = 0;
+    while (tail < b.size() - start && tail < a.size() - start &&
+           b[b.size() - 1 - tail].sameAs(a[a.size() - 1 - tail]))
+        ++tail;
+    const std::size_t bEnd = b.size() - tail, aEnd = a.size() - tail;
+    if (bEnd - start == aEnd - start) {
+        for (std::size_t i = start; i < bEnd; ++i) {
+            if (b[i].sameAs(a[i])) continue;
+            damage.add(b[i].reach);
+            damage.add(a[i].reach);
+        }
+        return start;
+    }
+    for (std::size_t i = start; i < bEnd; ++i) damage.add(b[i].reach);
+    for (std::size_t i = start; i < aEnd; ++i) damage.add(a[i].reach);
+    return start;
+}
+
+std::size_t DrawList::openingBefore(std::size_t limit) const {
+    std::size_t n = std::min(limit, commands_.size());
+    while (n > 0 && !atTopLevel_[n]) --n;
+    return n;
+}
+
+}  // namespace engine

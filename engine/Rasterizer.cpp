@@ -1,0 +1,450 @@
+#include "engine/Rasterizer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// Source-over of one non-premultiplied pixel onto the frame, which is always opaque (every pixel
+// starts opaque black, and neither blending nor adding changes that): per channel
+// (s * a + d * (255 - a)) / 255, rounded, in integers; alpha 0 gives d and alpha 255 gives s
+// exactly. Two channels at a time in the 16-bit halves of a word (each sum stays below 65536).
+// Pixels are RGBA in memory, read as little-endian words.
+static_assert(std::endian::native == std::endian::little);
+[[gnu::always_inline]] inline uint32_t over(uint32_t dst, uint32_t src) {
+    constexpr uint32_t LOW = 0x00FF00FFu, HALF = 0x00800080u;
+    const uint32_t a = src >> 24, na = 255 - a;
+    uint32_t rb = (src & LOW) * a + (dst & LOW) * na + HALF;
+    uint32_t ga = ((src >> 8) & LOW) * a + ((dst >> 8) & LOW) * na + HALF;
+    rb = ((rb + ((rb >> 8) & LOW)) >> 8) & LOW;
+    ga = ((ga + ((ga >> 8) & LOW)) >> 8) & LOW;
+    return rb | (ga << 8) | 0xFF000000u;
+}
+
+// The same blend for two pixels at once, in the eight 16-bit lanes of a vector (SSE2 on x86,
+// NEON on ARM): the hot loop of pictures over the frame.
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline uint64_t over2(uint64_t dst, uint64_t src) {
+    const U16x8 s = __builtin_convertvector(std::bit_cast<U8x8>(src), U16x8);
+    const U16x8 d = __builtin_convertvector(std::bit_cast<U8x8>(dst), U16x8);
+    const U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    U16x8 v = s * a + d * (255 - a) + 128;
+    v = (v + (v >> 8)) >> 8;
+    v |= U16x8{0, 0, 0, 255, 0, 0, 0, 255};
+    return std::bit_cast<uint64_t>(__builtin_convertvector(v, U8x8));
+}
+
+[[gnu::always_inline]] inline uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+[[gnu::always_inline]] inline void store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+[[gnu::always_inline]] inline uint32_t pack(Rgba c) {
+    return c.r | (c.g << 8) | (c.b << 16) | (static_cast<uint32_t>(c.a) << 24);
+}
+
+// Opaque and clear texels are the common ones inside and around a picture: they skip the sums.
+[[gnu::always_inline]] inline void blendInto(uint8_t* d, Rgba src) {
+    if (src.a == 255)
+        store32(d, pack(src));
+    else if (src.a != 0)
+        store32(d, over(load32(d), pack(src)));
+}
+
+// Additive: the colour, weighted by its alpha, is added to the frame.
+[[gnu::always_inline]] inline void addInto(uint8_t* d, Rgba src) {
+    if (src.a == 0) return;
+    const unsigned a = src.a;
+    for (int k = 0; k < 3; ++k) {
+        const unsigned s = (k == 0 ? src.r : k == 1 ? src.g : src.b) * a / 255;
+        d[k] = static_cast<uint8_t>(std::min(255u, d[k] + s));
+    }
+}
+
+// The x range [from, to) of a row where lo <= start + step * (x - x0) < hi, within [x0, x1).
+void narrow(float start, float step, float lo, float hi, int x0, int& from, int& to) {
+    if (step == 0) {
+        if (start < lo || start >= hi) to = from;
+        return;
+    }
+    float a = (lo - start) / step, b = (hi - start) / step;
+    if (a > b) std::swap(a, b);
+    // One pixel of slack either way; the exact test is made per pixel.
+    from = std::max(from, x0 + static_cast<int>(std::floor(a)) - 1);
+    to = std::min(to, x0 + static_cast<int>(std::ceil(b)) + 1);
+}
+
+// Where a quad's texels come from: the texel at (s, t) of the picture as shown (s left to
+// right, t bottom to top) is an affine function of them.
+struct Texels {
+    const uint8_t* pixels;
+    std::size_t width;
+    int lastX, lastY;
+    float tx0, txs, txt, ty0, tys, tyt;
+    bool plain;
+    Color4B tint;
+
+    explicit Texels(const DrawCommand& q) {
+        const Image& texture = *q.image;
+        const Rect& src = q.source;
+        pixels = texture.pixels().data();
+        width = static_cast<std::size_t>(texture.width());
+        lastX = std::min(texture.width() - 1, static_cast<int>(std::ceil(src.getMaxX())) - 1);
+        lastY = std::min(texture.height() - 1, static_cast<int>(std::ceil(src.getMaxY())) - 1);
+        tx0 = src.origin.x, txs = src.size.width, txt = 0;
+        ty0 = src.origin.y + src.size.height, tys = 0, tyt = -src.size.height;
+        if (q.sourceRotated) {
+            // Stored turned clockwise (the source is the stored rectangle): the picture's top
+            // edge is the stored right edge, its left edge the stored top edge.
+            txs = 0;
+            txt = src.size.width;
+            ty0 = src.origin.y;
+            tys = src.size.height;
+            tyt = 0;
+        }
+        tint = q.color;
+        plain = tint == Color4B(255, 255, 255, 255);
+    }
+
+    [[gnu::always_inline]] Rgba tinted(const uint8_t* p) const {
+        if (plain) return Rgba{p[0], p[1], p[2], p[3]};
+        return Rgba{
+            static_cast<uint8_t>(p[0] * tint.r / 255), static_cast<uint8_t>(p[1] * tint.g / 255),
+            static_cast<uint8_t>(p[2] * tint.b / 255), static_cast<uint8_t>(p[3] * tint.a / 255)};
+    }
+
+    [[gnu::always_inline]] Rgba at(float s, float t) const {
+        const float tx = tx0 + txs * s + txt * t;
+        const float ty = ty0 + tys * s + tyt * t;
+        // Texel coordinates are never negative here, so truncation is the floor.
+        const int ix = std::min(static_cast<int>(tx), lastX);
+        const int iy = std::min(static_cast<int>(ty), lastY);
+        return tinted(pixels + (static_cast<std::size_t>(iy) * width + ix) * 4);
+    }
+};
+
+// What a pixel of a drawing command does: into the mask being made, or onto the frame
+// (through the open mask, if any).
+struct Target {
+    uint8_t* writeMask;
+    const uint8_t* drawMask;
+    float threshold;
+    bool additive;
+};
+
+template <bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>
+[[gnu::always_inline]] inline void put(const Target& target, uint8_t* row, std::size_t rowStart,
+                                       int x, Rgba src) {
+    if constexpr (WRITE_MASK) {
+        // Stencil pixels count where their alpha exceeds the threshold.
+        if (src.a > target.threshold) target.writeMask[rowStart + x] = 1;
+        return;
+    }
+    if constexpr (DRAW_MASK) {
+        if (!target.drawMask[rowStart + x]) return;
+    }
+    if constexpr (ADDITIVE)
+        addInto(row + static_cast<std::size_t>(x) * 4, src);
+    else
+        blendInto(row + static_cast<std::size_t>(x) * 4, src);
+}
+
+// Calls body.template operator()<WRITE_MASK, DRAW_MASK, ADDITIVE>() for the target's mode, so
+// that the per-pixel loops carry no mode tests.
+template <class Body>
+void dispatch(const Target& target, Body&& body) {
+    if (target.writeMask)
+        body.template operator()<true, false, false>();
+    else if (target.drawMask && target.additive)
+        body.template operator()<false, true, true>();
+    else if (target.drawMask)
+        body.template operator()<false, true, false>();
+    else if (target.additive)
+        body.template operator()<false, false, true>();
+    else
+        body.template operator()<false, false, false>();
+}
+
+}  // namespace
+
+struct Rasterizer::Pass {
+    Image& image;
+    PixelBox area;
+    int open = 0;  // masks open
+    std::vector<float> thresholds;
+    bool maskPhase = false;
+
+    Target target(Rasterizer& r, bool additive) const {
+        Target t{nullptr, nullptr, 0.0f, additive};
+        if (maskPhase) {
+            t.writeMask = r.masks_[open - 1].data();
+            t.threshold = thresholds.back() * 255.0f;
+        } else if (open > 0) {
+            t.drawMask = r.masks_[open - 1].data();
+        }
+        return t;
+    }
+};
+
+void Rasterizer::paint(Image& image, std::span<const DrawCommand> commands,
+                       const PixelBox& requested, const Image* base, std::size_t first) {
+    const PixelBox area = requested.intersect({0, 0, image.width(), image.height()});
+    if (area.empty()) return;
+    const std::size_t width = static_cast<std::size_t>(image.width());
+    for (int y = area.y0; y < area.y1; ++y) {
+        uint8_t* row = image.pixels().data() + (y * width + area.x0) * 4;
+        if (base) {
+            std::memcpy(row, base->pixels().data() + (y * width + area.x0) * 4,
+                        static_cast<std::size_t>(area.x1 - area.x0) * 4);
+            continue;
+        }
+        for (int x = area.x0; x < area.x1; ++x, row += 4) {
+            row[0] = row[1] = row[2] = 0;
+            row[3] = 255;
+        }
+    }
+    Pass pass{image, area};
+    const std::size_t maskSize = width * image.height();
+    for (std::size_t i = base ? first : 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        switch (c.kind) {
+            case DrawCommand::Kind::QUAD:
+            case DrawCommand::Kind::FILL:
+                if (!c.box.intersect(area).empty()) paintDrawing(pass, c);
+                break;
+            case DrawCommand::Kind::PUSH_CLIP:
+            case DrawCommand::Kind::POP_CLIP:
+                break;  // the drawing's boxes are clipped already
+            case DrawCommand::Kind::STENCIL_MASK: {
+                if (masks_.size() <= static_cast<std::size_t>(pass.open)) masks_.emplace_back();
+                std::vector<uint8_t>& mask = masks_[pass.open];
+                if (mask.size() != maskSize) mask.assign(maskSize, 0);
+                for (int y = area.y0; y < area.y1; ++y)
+                    std::memset(mask.data() + y * width + area.x0, 0, area.x1 - area.x0);
+                ++pass.open;
+                pass.thresholds.push_back(c.threshold);
+                pass.maskPhase = true;
+                break;
+            }
+            case DrawCommand::Kind::STENCIL_CONTENT:
+                // A nested mask only lets through what the mask around it lets through.
+                if (pass.open > 1) {
+                    uint8_t* inner = masks_[pass.open - 1].data();
+                    const uint8_t* outer = masks_[pass.open - 2].data();
+                    for (int y = area.y0; y < area.y1; ++y)
+                        for (int x = area.x0; x < area.x1; ++x)
+                            inner[y * width + x] &= outer[y * width + x];
+                }
+                pass.maskPhase = false;
+                break;
+            case DrawCommand::Kind::STENCIL_END:
+                --pass.open;
+                pass.thresholds.pop_back();
+                pass.maskPhase = false;
+                break;
+        }
+    }
+}
+
+void Rasterizer::paintDrawing(Pass& pass, const DrawCommand& c) {
+    const bool upright = c.u.y == 0.0f && c.v.x == 0.0f;
+    if (c.kind == DrawCommand::Kind::FILL) {
+        if (upright) return paintUprightFill(pass, c);
+        const Rgba color{c.color.r, c.color.g, c.color.b, c.color.a};
+        return paintGeneral(pass, c, [&](float, float) { return color; });
+    }
+    if (upright) return paintUprightQuad(pass, c);
+    const Texels texels(c);
+    paintGeneral(pass, c, [&](float s, float t) { return texels.at(s, t); });
+}
+
+template <class Sampler>
+void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& sampler) {
+    const Vec2 origin = c.origin, u = c.u, v = c.v;
+    const float det = u.x * v.y - u.y * v.x;
+    // The walk starts at the quad's own bounds whatever part is painted: the same pixels get
+    // the same texels in every pass.
+    const int x0 = c.box.x0, x1 = c.box.x1;
+    const int yFrom = std::max(c.box.y0, pass.area.y0), yTo = std::min(c.box.y1, pass.area.y1);
+    const float dsdx = v.y / det, dtdx = -u.y / det;
+    const std::size_t width = static_cast<std::size_t>(pass.image.width());
+    const Target target = pass.target(*this, c.additive);
+    dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
+        for (int y = yFrom; y < yTo; ++y) {
+            const float py = y + 0.5f - origin.y;
+            const float px0 = x0 + 0.5f - origin.x;
+            const float s0 = (px0 * v.y - py * v.x) / det;
+            const float t0 = (u.x * py - u.y * px0) / det;
+            int from = x0, to = x1;
+            narrow(s0, dsdx, 0, 1, x0, from, to);
+            narrow(t0, dtdx, 0, 1, x0, from, to);
+            // Pixel centres inside the parallelogram are painted. s and t are monotonic along
+            // the row, so those pixels are one run: find its ends, then paint it without tests.
+            const auto inside = [&](int x) {
+                const float s = s0 + dsdx * static_cast<float>(x - x0);
+                const float t = t0 + dtdx * static_cast<float>(x - x0);
+                return !(s < 0 || s >= 1 || t < 0 || t >= 1);
+            };
+            while (from < to && !inside(from)) ++from;
+            while (to > from && !inside(to - 1)) --to;
+            from = std::max(from, pass.area.x0);
+            to = std::min(to, pass.area.x1);
+            const std::size_t rowStart = static_cast<std::size_t>(y) * width;
+            uint8_t* row = pass.image.pixels().data() + rowStart * 4;
+            for (int x = from; x < to; ++x) {
+                const float s = s0 + dsdx * static_cast<float>(x - x0);
+                const float t = t0 + dtdx * static_cast<float>(x - x0);
+                put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, sampler(s, t));
+            }
+        }
+    });
+}
+
+// An upright quad: u = (ux, 0), v = (0, vy). Then s depends on the column only and t on the row
+// only, computed by the very expressions of the general walk (whose terms in the other
+// coordinate are exact zeros), and so does each texel coordinate: the texel of a pixel is a
+// column offset plus a row offset.
+void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
+    const Vec2 origin = c.origin, u = c.u, v = c.v;
+    const float det = u.x * v.y - u.y * v.x;
+    const int x0 = c.box.x0, x1 = c.box.x1;
+    const float dsdx = v.y / det, dtdx = -u.y / det;
+    const Texels texels(c);
+    const std::size_t texRow = texels.width * 4;
+    // Columns: s of each, as the general walk finds it in every row.
+    const float px0 = x0 + 0.5f - origin.x;
+    const float firstPy = std::max(c.box.y0, pass.area.y0) + 0.5f - origin.y;
+    const float s0 = (px0 * v.y - firstPy * v.x) / det;
+    int from = x0, to = x1;
+    narrow(s0, dsdx, 0, 1, x0, from, to);
+    from = std::max(from, pass.area.x0);
+    to = std::min(to, pass.area.x1);
+    if (from >= to) return;
+    // s is monotonic along the row, so the columns inside are one run.
+    const auto sAt = [&](int x) { return s0 + dsdx * static_cast<float>(x - x0); };
+    while (from < to && (sAt(from) < 0 || sAt(from) >= 1)) ++from;
+    while (to > from && (sAt(to - 1) < 0 || sAt(to - 1) >= 1)) --to;
+    if (from >= to) return;
+    columns_.resize(static_cast<std::size_t>(to - from));
+    for (int x = from; x < to; ++x) {
+        const float s = sAt(x);
+        std::ptrdiff_t offset;
+        if (!c.sourceRotated) {
+            const int ix = std::min(static_cast<int>(texels.tx0 + texels.txs * s), texels.lastX);
+            offset = static_cast<std::ptrdiff_t>(ix) * 4;
+        } else {
+            const int iy = std::min(static_cast<int>(texels.ty0 + texels.tys * s), texels.lastY);
+            offset = static_cast<std::ptrdiff_t>(iy * texRow);
+        }
+        columns_[x - from] = offset;
+    }
+    const int yFrom = std::max(c.box.y0, pass.area.y0), yTo = std::min(c.box.y1, pass.area.y1);
+    const std::size_t width = static_cast<std::size_t>(pass.image.width());
+    const Target target = pass.target(*this, c.additive);
+    const std::ptrdiff_t* columns = columns_.data() - from;
+    dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
+        for (int y = yFrom; y < yTo; ++y) {
+            const float py = y + 0.5f - origin.y;
+            const float t = (u.x * py - u.y * px0) / det;
+            int rowFrom = from, rowTo = to;
+            narrow(t, dtdx, 0, 1, x0, rowFrom, rowTo);
+            if (rowFrom >= rowTo || t < 0 || t >= 1) continue;
+            const uint8_t* texels0;
+            if (!c.sourceRotated) {
+                const int iy =
+                    std::min(static_cast<int>(texels.ty0 + texels.tyt * t), texels.lastY);
+                texels0 = texels.pixels + iy * texRow;
+            } else {
+                const int ix =
+                    std::min(static_cast<int>(texels.tx0 + texels.txt * t), texels.lastX);
+                texels0 = texels.pixels + static_cast<std::size_t>(ix) * 4;
+            }
+            const std::size_t rowStart = static_cast<std::size_t>(y) * width;
+            uint8_t* row = pass.image.pixels().data() + rowStart * 4;
+            if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
+                // The common case, in full: plain texels over the frame.
+                if (texels.plain) {
+                    int x = rowFrom;
+                    for (; x + 2 <= rowTo; x += 2) {
+                        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+                        const uint32_t first = load32(texels0 + columns[x]);
+                        const uint32_t second = load32(texels0 + columns[x + 1]);
+                        const uint64_t src = first | static_cast<uint64_t>(second) << 32;
+                        // Two opaque texels are copied, two clear ones leave the frame as it is.
+                        if ((first & second) >> 24 == 255) {
+                            std::memcpy(d, &src, 8);
+                            continue;
+                        }
+                        if ((first | second) >> 24 == 0) continue;
+                        uint64_t dst;
+                        std::memcpy(&dst, d, 8);
+                        dst = over2(dst, src);
+                        std::memcpy(d, &dst, 8);
+                    }
+                    if (x < rowTo) {
+                        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+                        store32(d, over(load32(d), load32(texels0 + columns[x])));
+                    }
+                    continue;
+                }
+            }
+            for (int x = rowFrom; x < rowTo; ++x) {
+                const uint8_t* p = texels0 + columns[x];
+                put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, texels.tinted(p));
+            }
+        }
+    });
+}
+
+void Rasterizer::paintUprightFill(Pass& pass, const DrawCommand& c) {
+    const Vec2 origin = c.origin, u = c.u, v = c.v;
+    const float det = u.x * v.y - u.y * v.x;
+    const int x0 = c.box.x0, x1 = c.box.x1;
+    const float dsdx = v.y / det, dtdx = -u.y / det;
+    const float px0 = x0 + 0.5f - origin.x;
+    const float firstPy = std::max(c.box.y0, pass.area.y0) + 0.5f - origin.y;
+    const float s0 = (px0 * v.y - firstPy * v.x) / det;
+    int from = x0, to = x1;
+    narrow(s0, dsdx, 0, 1, x0, from, to);
+    // The s test per column, once: a run of columns inside.
+    while (from < to && [&] {
+        const float s = s0 + dsdx * static_cast<float>(from - x0);
+        return s < 0 || s >= 1;
+    }())
+        ++from;
+    while (to > from && [&] {
+        const float s = s0 + dsdx * static_cast<float>(to - 1 - x0);
+        return s < 0 || s >= 1;
+    }())
+        --to;
+    from = std::max(from, pass.area.x0);
+    to = std::min(to, pass.area.x1);
+    if (from >= to) return;
+    const Rgba color{c.color.r, c.color.g, c.color.b, c.color.a};
+    const int yFrom = std::max(c.box.y0, pass.area.y0), yTo = std::min(c.box.y1, pass.area.y1);
+    const std::size_t width = static_cast<std::size_t>(pass.image.width());
+    const Target target = pass.target(*this, false);
+    dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
+        for (int y = yFrom; y < yTo; ++y) {
+            const float py = y + 0.5f - origin.y;
+            const float t = (u.x * py - u.y * px0) / det;
+            int rowFrom = from, rowTo = to;
+            narrow(t, dtdx, 0, 1, x0, rowFrom, rowTo);
+            if (rowFrom >= rowTo || t < 0 || t >= 1) continue;
+            const std::size_t rowStart = static_cast<std::size_t>(y) * width;
+            uint8_t* row = pass.image.pixels().data() + rowStart * 4;
+            for (int x = rowFrom; x < rowTo; ++x)
+                put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, color);
+        }
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Rasterizer: paints a frame's DrawList into an RGBA image, within one box of pixels.
+//
+// Inside the box the pixels come out exactly as if the whole frame were painted from black:
+// every pixel depends only on the commands that cover it, and the texel and coverage of a
+// pixel are computed the same way whatever box is painted (the walk of each parallelogram
+// starts at its own bounds, not at the box). So the renderer may repaint only the damaged
+// boxes of a frame and keep the rest of the last one.
+//
+// Pixels whose centre lies inside a quad are painted with its nearest texel; blending is
+// source-over with non-premultiplied colours (additive quads add their colour times alpha).
+// Clip commands clip to their box; stencil masks mark the pixels where the mask's drawing has
+// alpha above the threshold, and the content shows only there (nested masks intersect).
+// Quads and fills that are upright rectangles in pixels take a faster walk with the same
+// results: texel columns and rows looked up once per quad instead of per pixel.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Image.h"
+
+namespace engine {
+
+class Rasterizer {
+  public:
+    // Clears `area` of `target` to opaque black and paints `commands` there.
+    void paint(Image& target, std::span<const DrawCommand> commands, const PixelBox& area) {
+        paint(target, commands, area, nullptr, 0);
+    }
+    // The same, starting from `base`, a picture of the first `first` commands (no clip or mask
+    // open after them): its pixels in `area` are copied and the rest of the commands painted.
+    void paint(Image& target, std::span<const DrawCommand> commands, const PixelBox& area,
+               const Image* base, std::size_t first);
+
+  private:
+    struct Pass;
+    void paintDrawing(Pass& pass, const DrawCommand& command);
+    template <class Sampler>
+    void paintGeneral(Pass& pass, const DrawCommand& command, const Sampler& sampler);
+    void paintUprightQuad(Pass& pass, const DrawCommand& command);
+    void paintUprightFill(Pass& pass, const DrawCommand& command);
+
+    // One mask per nesting depth, kept from frame to frame (1 = inside).
+    std::vector<std::vector<uint8_t>> masks_;
+    // The texel offset of each column of an upright quad (-1: outside it).
+    std::vector<std::ptrdiff_t> columns_;
+};
+
+}  // namespace engine
