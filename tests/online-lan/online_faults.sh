@@ -11,7 +11,7 @@
 set -u
 halma=$1
 case_name=$2
-speed=8
+speed=6
 rooms=$(cd "$(dirname "$0")/../rooms-lan" && pwd)
 work=$(mktemp -d)
 pids=()
