@@ -6,12 +6,13 @@
 #include "embed/GameSlot.h"
 #include "embed/HostCallbackTable.h"
 #include "embed/HostCallbacks.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Utf8.h"
 
 using embed::EmbeddedGame;
 using embed::fail;
 
-static_assert(EmbeddedGame::MAX_PENDING == HALMA_NUVI_MAX_PENDING_CALLBACKS);
+static_assert(engine::MainThreadQueue::MAX_TASKS == HALMA_NUVI_MAX_PENDING_CALLBACKS);
 
 namespace {
 
@@ -240,8 +241,13 @@ int halma_nuvi_callback(HalmaNuvi* handle, const char* classPath, const char* me
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
                     std::string(method) + " takes " + callback->signature);
     }
+    std::size_t bytes = 0;
+    for (const engine::JValue& value : values) {
+        if (const auto* s = std::get_if<std::string>(&value)) bytes += s->size();
+    }
+    // The frame's start runs it, as it runs the JNI callbacks a Java host makes.
     auto run = callback->run;
-    if (!game->post([run, values = std::move(values)] { run(values); })) {
+    if (!engine::runOnGameThread([run, values = std::move(values)] { run(values); }, bytes)) {
         return fail(HALMA_NUVI_ERROR_STATE, call, "too many callbacks wait for the next step");
     }
     return HALMA_NUVI_OK;

@@ -1,6 +1,7 @@
 #include "embed/EmbeddedGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -80,6 +81,8 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
     director.setFrameSize({static_cast<float>(width_), static_cast<float>(height_)});
     registerGameScreens();
     application_.applicationDidFinishLaunching();
+    // The visible area is known now; a surface narrower than the game's narrowest shows bars.
+    fitArea();
 }
 
 EmbeddedGame::~EmbeddedGame() {
@@ -96,26 +99,25 @@ EmbeddedGame::~EmbeddedGame() {
 void EmbeddedGame::resize(int width, int height) {
     width_ = width;
     height_ = height;
-    renderer_.resize(width, height);
-    // The game laid out its screens for the visible size it read at start-up; the same design
-    // area is shown stretched to the new surface.
-    engine::Director& director = engine::Director::shared();
-    const engine::Size visible = director.getVisibleSize();
-    director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    director.setDesignResolutionSize(visible.width, visible.height,
-                                     engine::ResolutionPolicy::EXACT_FIT);
+    // The game laid out its screens for the visible area it saw at start-up; a surface of
+    // another shape shows the same area whole, with bars (the director maps touches back the
+    // same way).
+    engine::Director::shared().setFrameSize(
+        {static_cast<float>(width), static_cast<float>(height)});
+    fitArea();
 }
 
-bool EmbeddedGame::post(std::function<void()> work) {
-    if (pending_.size() >= MAX_PENDING) return false;
-    pending_.push_back(std::move(work));
-    return true;
+void EmbeddedGame::fitArea() {
+    const engine::Rect shown = engine::Director::shared().getLetterbox().pixelRect();
+    const int x0 = std::clamp(static_cast<int>(std::lround(shown.getMinX())), 0, width_ - 1);
+    const int y0 = std::clamp(static_cast<int>(std::lround(shown.getMinY())), 0, height_ - 1);
+    const int x1 = std::clamp(static_cast<int>(std::lround(shown.getMaxX())), x0 + 1, width_);
+    const int y1 = std::clamp(static_cast<int>(std::lround(shown.getMaxY())), y0 + 1, height_);
+    area_ = {x0, y0, x1 - x0, y1 - y0};
+    renderer_.resize(area_.width, area_.height);
 }
 
 bool EmbeddedGame::step(double dt) {
-    // What the host delivered since the last frame, in order; what it delivers meanwhile waits
-    // for the next one.
-    for (const auto& work : std::exchange(pending_, {})) work();
     engine::Director& director = engine::Director::shared();
     if (!director.isEnded()) director.mainLoop(dt);
     return director.isEnded();
@@ -124,10 +126,22 @@ bool EmbeddedGame::step(double dt) {
 void EmbeddedGame::render(uint8_t* rgba, int stride) {
     engine::Director::shared().draw(renderer_);
     const std::vector<uint8_t>& pixels = renderer_.image().pixels();
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    const std::size_t surfaceRow = static_cast<std::size_t>(width_) * 4;
+    const std::size_t areaRow = static_cast<std::size_t>(area_.width) * 4;
+    const bool bars = area_.width != width_ || area_.height != height_;
     for (int y = 0; y < height_; ++y) {
-        std::memcpy(rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
-                    pixels.data() + static_cast<std::size_t>(y) * row, row);
+        uint8_t* out = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+        if (bars) {
+            // Opaque black, like the phone's surface around a picture of another shape.
+            for (std::size_t i = 0; i < surfaceRow; i += 4) {
+                out[i] = out[i + 1] = out[i + 2] = 0;
+                out[i + 3] = 255;
+            }
+        }
+        const int areaY = y - area_.y;
+        if (areaY < 0 || areaY >= area_.height) continue;
+        std::memcpy(out + static_cast<std::size_t>(area_.x) * 4,
+                    pixels.data() + static_cast<std::size_t>(areaY) * areaRow, areaRow);
     }
 }
 

@@ -83,9 +83,6 @@ class EmbeddedGame {
     bool deleteBackward();
     void background();
     void foreground();
-    // Runs `work` at the start of the next step; false when MAX_PENDING already wait.
-    static constexpr std::size_t MAX_PENDING = 4096;
-    bool post(std::function<void()> work);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -93,6 +90,8 @@ class EmbeddedGame {
 
   private:
     EmbeddedGame(const GameOptions& options, HostServices services);
+    // Where the visible design area lies on the surface, in pixels; the renderer draws that.
+    void fitArea();
 
     int width_;
     int height_;
@@ -102,12 +101,14 @@ class EmbeddedGame {
     std::shared_ptr<engine::StaticCallHost> previousStaticCalls_;
     engine::LogSink previousLog_;
     engine::SoftwareRenderer renderer_;
+    struct Area {
+        int x = 0, y = 0, width = 1, height = 1;
+    } area_;
     AppDelegate application_;
     bool inBackground_ = false;
     // The finger the game follows; the others are not seen (one touch at a time).
     std::optional<int64_t> finger_;
     bool keyboardShown_ = false;
-    std::vector<std::function<void()>> pending_;
 };
 
 }  // namespace embed

@@ -16,6 +16,9 @@ thread_local std::string threadError;
 std::mutex slotMutex;
 HalmaNuvi* liveGame = nullptr;
 std::thread::id gameThread;
+// Held from the first check of a create to its end, so that two creates on two threads cannot
+// both start a game.
+bool starting = false;
 
 }  // namespace
 
@@ -33,24 +36,24 @@ const std::string& lastError() {
 }
 
 int openGame(const char* call, const GameOptions& options, HostServices services, HalmaNuvi** out) {
-    {
-        std::lock_guard lock(slotMutex);
-        if (liveGame != nullptr) {
-            return fail(HALMA_NUVI_ERROR_STATE, call, "a game already runs in this process");
-        }
-    }
     if (HostCallbackScope::active()) {
         return fail(HALMA_NUVI_ERROR_STATE, call, "called from inside a host function");
     }
-    std::string error;
-    auto game = EmbeddedGame::start(options, std::move(services), error);
-    if (!game) return fail(HALMA_NUVI_ERROR_START, call, error);
-    auto* handle = new HalmaNuvi{std::move(game)};
     {
         std::lock_guard lock(slotMutex);
-        liveGame = handle;
-        gameThread = std::this_thread::get_id();
+        if (liveGame != nullptr || starting) {
+            return fail(HALMA_NUVI_ERROR_STATE, call, "a game already runs in this process");
+        }
+        starting = true;
     }
+    std::string error;
+    auto game = EmbeddedGame::start(options, std::move(services), error);
+    std::lock_guard lock(slotMutex);
+    starting = false;
+    if (!game) return fail(HALMA_NUVI_ERROR_START, call, error);
+    auto* handle = new HalmaNuvi{std::move(game)};
+    liveGame = handle;
+    gameThread = std::this_thread::get_id();
     *out = handle;
     clearError();
     return HALMA_NUVI_OK;

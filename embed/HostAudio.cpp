@@ -3,57 +3,54 @@
 namespace embed {
 
 void HostAudio::playBackgroundMusic(const std::string& path, bool loop) {
-    if (ended_) return;
-    musicPlaying_ = true;
-    musicPaused_ = false;
+    if (ended()) return;
+    SilentAudio::playBackgroundMusic(path, loop);
     if (host_.playMusic) host_.playMusic(path, loop);
 }
 
 void HostAudio::stopBackgroundMusic() {
-    musicPlaying_ = false;
-    musicPaused_ = false;
+    SilentAudio::stopBackgroundMusic();
     if (host_.stopMusic) host_.stopMusic();
 }
 
 void HostAudio::pauseBackgroundMusic() {
-    if (musicPlaying_) musicPaused_ = true;
+    SilentAudio::pauseBackgroundMusic();
     if (host_.pauseMusic) host_.pauseMusic();
 }
 
 void HostAudio::resumeBackgroundMusic() {
-    musicPaused_ = false;
+    SilentAudio::resumeBackgroundMusic();
     if (host_.resumeMusic) host_.resumeMusic();
 }
 
 int32_t HostAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
                               float gain) {
-    if (ended_) return -1;
+    if (ended()) return -1;
     if (host_.playEffect) return host_.playEffect(path, loop, pitch, pan, gain);
-    return nextId_++;
+    return SilentAudio::playEffect(path, loop, pitch, pan, gain);
 }
 
 void HostAudio::pauseAllEffects() {
-    effectsPaused_ = true;
+    SilentAudio::pauseAllEffects();
     if (host_.pauseAllEffects) host_.pauseAllEffects();
 }
 
 void HostAudio::resumeAllEffects() {
-    effectsPaused_ = false;
+    SilentAudio::resumeAllEffects();
     if (host_.resumeAllEffects) host_.resumeAllEffects();
 }
 
 void HostAudio::stopAllEffects() {
-    effectsPaused_ = false;
+    SilentAudio::stopAllEffects();
     if (host_.stopAllEffects) host_.stopAllEffects();
 }
 
 void HostAudio::end() {
-    if (ended_) return;
-    if (musicPlaying_ && host_.stopMusic) host_.stopMusic();
+    if (ended()) return;
+    // The host's sound stops with the game.
+    if (isBackgroundMusicPlaying() && host_.stopMusic) host_.stopMusic();
     if (host_.stopAllEffects) host_.stopAllEffects();
-    ended_ = true;
-    musicPlaying_ = false;
-    musicPaused_ = false;
+    SilentAudio::end();
 }
 
 }  // namespace embed

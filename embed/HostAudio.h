@@ -1,13 +1,12 @@
 #pragma once
-// The embedded game's audio player: keeps the state the game asks about (what music plays,
-// whether it or the effects are paused) and hands every request to the host's sound functions,
-// any of which may be missing. Nothing is recorded, so a game that runs for hours holds no more
-// than one that just started.
+// The embedded game's audio player: the engine's silent player, which keeps the state the game
+// asks about (what music plays, whether it or the effects are paused) and nothing else, with
+// every request also handed to the host's sound functions, any of which may be missing.
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "engine/Audio.h"
+#include "engine/SilentAudio.h"
 
 namespace embed {
 
@@ -23,7 +22,7 @@ struct AudioFunctions {
     std::function<void()> stopAllEffects;
 };
 
-class HostAudio : public engine::AudioPlayer {
+class HostAudio : public engine::SilentAudio {
   public:
     explicit HostAudio(AudioFunctions functions = {}) : host_(std::move(functions)) {}
 
@@ -31,26 +30,16 @@ class HostAudio : public engine::AudioPlayer {
     void stopBackgroundMusic() override;
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
-    bool isBackgroundMusicPlaying() const override { return musicPlaying_; }
-    // Without a host function the effect is "played" silently under a fresh id.
+    // The host's id for the effect; without a host function the silent player's.
     int32_t playEffect(const std::string& path, bool loop, float pitch, float pan,
                        float gain) override;
-    void preloadEffect(const std::string&) override {}
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void stopAllEffects() override;
     void end() override;
 
-    bool musicPaused() const { return musicPaused_; }
-    bool effectsPaused() const { return effectsPaused_; }
-
   private:
     AudioFunctions host_;
-    bool musicPlaying_ = false;
-    bool musicPaused_ = false;
-    bool effectsPaused_ = false;
-    bool ended_ = false;
-    int32_t nextId_ = 1;
 };
 
 }  // namespace embed

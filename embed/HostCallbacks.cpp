@@ -1,5 +1,6 @@
 #include "embed/HostCallbacks.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +11,8 @@ namespace embed {
 
 namespace {
 
-int callbackDepth = 0;
+// Per thread: only the game's thread runs host functions, and only its calls are asked about them.
+thread_local int callbackDepth = 0;
 
 class GuardedStaticCalls : public engine::StaticCallHost {
   public:
@@ -94,14 +96,18 @@ class CallbackStaticCalls : public engine::StaticCallHost {
     }
 
   private:
-    static engine::JValue missing(const std::string& classPath, const std::string& method,
-                                  const std::string& signature, engine::JType result) {
-        engine::log("StaticCall: the host has no %s.%s%s", classPath.c_str(), method.c_str(),
-                    signature.c_str());
+    // Said once per method: the menu asks about its ads every frame.
+    engine::JValue missing(const std::string& classPath, const std::string& method,
+                           const std::string& signature, engine::JType result) {
+        if (reported_.insert(classPath + "." + method + signature).second) {
+            engine::log("StaticCall: the host has no %s.%s%s", classPath.c_str(), method.c_str(),
+                        signature.c_str());
+        }
         return engine::emptyValue(result);
     }
 
     HalmaNuviHost host_;
+    std::set<std::string> reported_;
 };
 
 class CallbackUrlOpener : public engine::UrlOpener {

@@ -180,7 +180,7 @@ int halma_nuvi_background(HalmaNuvi* game);
 int halma_nuvi_foreground(HalmaNuvi* game);
 int halma_nuvi_status(const HalmaNuvi* game, HalmaNuviStatus* status);
 
-/* At most this many callbacks wait for the next step. */
+/* At most this many callbacks (and 64 MiB of their text) wait for the next step. */
 #define HALMA_NUVI_MAX_PENDING_CALLBACKS 4096
 
 /* Delivers one of the host's callbacks, as a phone's Java part calls the game's JNI callbacks:

@@ -47,6 +47,29 @@ using U16x8 = uint16_t __attribute__((vector_size(16)));
 [[gnu::always_inline]] inline void store32(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
 }
+
+// Two texels tinted (each channel times the tint's, divided by 255 and truncated, as
+// Texels::tinted does: (x + 1 + (x >> 8)) >> 8 is x / 255 for every product of two bytes).
+[[gnu::always_inline]] inline uint64_t tint2(uint64_t texels, const U16x8& tint) {
+    const U16x8 x = __builtin_convertvector(std::bit_cast<U8x8>(texels), U16x8) * tint;
+    return std::bit_cast<uint64_t>(__builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8));
+}
+
+// Two texels over two frame pixels: two opaque ones are copied, two clear ones leave the frame as
+// it is (the common pairs inside and around a picture), others are blended.
+[[gnu::always_inline]] inline void blendPair(uint8_t* d, uint32_t first, uint32_t second) {
+    const uint64_t src = first | static_cast<uint64_t>(second) << 32;
+    if ((first & second) >> 24 == 255) {
+        std::memcpy(d, &src, 8);
+        return;
+    }
+    if ((first | second) >> 24 == 0) return;
+    uint64_t dst;
+    std::memcpy(&dst, d, 8);
+    dst = over2(dst, src);
+    std::memcpy(d, &dst, 8);
+}
+
 [[gnu::always_inline]] inline uint32_t pack(Rgba c) {
     return c.r | (c.g << 8) | (c.b << 16) | (static_cast<uint32_t>(c.a) << 24);
 }
@@ -130,6 +153,51 @@ struct Texels {
         return tinted(pixels + (static_cast<std::size_t>(iy) * width + ix) * 4);
     }
 };
+
+// A run of pixels of a turned quad over the frame, four at a time: s, t and the texel
+// coordinates of four pixels by the very float operations of the one-pixel walk (Texels::at),
+// in the lanes of vectors, then the four texels fetched and blended in pairs.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+void paintTurnedRun(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
+                    float dtdx, const Texels& tx) {
+    const F4 lanes = {0, 1, 2, 3};
+    const I4 lastX = I4{} + tx.lastX, lastY = I4{} + tx.lastY;
+    const U16x8 tint = {tx.tint.r, tx.tint.g, tx.tint.b, tx.tint.a,
+                        tx.tint.r, tx.tint.g, tx.tint.b, tx.tint.a};
+    int x = from;
+    for (; x + 4 <= to; x += 4) {
+        const F4 k = static_cast<float>(x - x0) + lanes;
+        const F4 s = s0 + dsdx * k;
+        const F4 t = t0 + dtdx * k;
+        const F4 fx = tx.tx0 + tx.txs * s + tx.txt * t;
+        const F4 fy = tx.ty0 + tx.tys * s + tx.tyt * t;
+        I4 ix = __builtin_convertvector(fx, I4);
+        I4 iy = __builtin_convertvector(fy, I4);
+        const I4 overX = ix > lastX, overY = iy > lastY;
+        ix = (ix & ~overX) | (lastX & overX);
+        iy = (iy & ~overY) | (lastY & overY);
+        uint32_t texel[4];
+        for (int i = 0; i < 4; ++i)
+            texel[i] = load32(tx.pixels + (static_cast<std::size_t>(iy[i]) * tx.width + ix[i]) * 4);
+        if (!tx.plain) {
+            for (int i = 0; i < 4; i += 2) {
+                const uint64_t both =
+                    tint2(texel[i] | static_cast<uint64_t>(texel[i + 1]) << 32, tint);
+                texel[i] = static_cast<uint32_t>(both);
+                texel[i + 1] = static_cast<uint32_t>(both >> 32);
+            }
+        }
+        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+        blendPair(d, texel[0], texel[1]);
+        blendPair(d + 8, texel[2], texel[3]);
+    }
+    for (; x < to; ++x) {
+        const float s = s0 + dsdx * static_cast<float>(x - x0);
+        const float t = t0 + dtdx * static_cast<float>(x - x0);
+        blendInto(row + static_cast<std::size_t>(x) * 4, tx.at(s, t));
+    }
+}
 
 // What a pixel of a drawing command does: into the mask being made, or onto the frame
 // (through the open mask, if any).
@@ -259,15 +327,19 @@ void Rasterizer::paintDrawing(Pass& pass, const DrawCommand& c) {
     if (c.kind == DrawCommand::Kind::FILL) {
         if (upright) return paintUprightFill(pass, c);
         const Rgba color{c.color.r, c.color.g, c.color.b, c.color.a};
-        return paintGeneral(pass, c, [&](float, float) { return color; });
+        return paintGeneral(
+            pass, c, [&](float, float) { return color; }, nullptr);
     }
     if (upright) return paintUprightQuad(pass, c);
     const Texels texels(c);
-    paintGeneral(pass, c, [&](float s, float t) { return texels.at(s, t); });
+    paintGeneral(
+        pass, c, [&](float s, float t) { return texels.at(s, t); },
+        texels.plain ? &texels : nullptr);
 }
 
 template <class Sampler>
-void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& sampler) {
+void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& sampler,
+                              const void* quadTexels) {
     const Vec2 origin = c.origin, u = c.u, v = c.v;
     const float det = u.x * v.y - u.y * v.x;
     // The walk starts at the quad's own bounds whatever part is painted: the same pixels get
@@ -299,6 +371,13 @@ void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& s
             to = std::min(to, pass.area.x1);
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
+            if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
+                if (quadTexels) {
+                    paintTurnedRun(row, from, to, x0, s0, dsdx, t0, dtdx,
+                                   *static_cast<const Texels*>(quadTexels));
+                    continue;
+                }
+            }
             for (int x = from; x < to; ++x) {
                 const float s = s0 + dsdx * static_cast<float>(x - x0);
                 const float t = t0 + dtdx * static_cast<float>(x - x0);
@@ -374,20 +453,8 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
                 if (texels.plain) {
                     int x = rowFrom;
                     for (; x + 2 <= rowTo; x += 2) {
-                        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
-                        const uint32_t first = load32(texels0 + columns[x]);
-                        const uint32_t second = load32(texels0 + columns[x + 1]);
-                        const uint64_t src = first | static_cast<uint64_t>(second) << 32;
-                        // Two opaque texels are copied, two clear ones leave the frame as it is.
-                        if ((first & second) >> 24 == 255) {
-                            std::memcpy(d, &src, 8);
-                            continue;
-                        }
-                        if ((first | second) >> 24 == 0) continue;
-                        uint64_t dst;
-                        std::memcpy(&dst, d, 8);
-                        dst = over2(dst, src);
-                        std::memcpy(d, &dst, 8);
+                        blendPair(row + static_cast<std::size_t>(x) * 4,
+                                  load32(texels0 + columns[x]), load32(texels0 + columns[x + 1]));
                     }
                     if (x < rowTo) {
                         uint8_t* d = row + static_cast<std::size_t>(x) * 4;

@@ -36,8 +36,10 @@ class Rasterizer {
   private:
     struct Pass;
     void paintDrawing(Pass& pass, const DrawCommand& command);
+    // quadTexels: a quad's Texels (a faster walk over the frame), or nullptr for a fill.
     template <class Sampler>
-    void paintGeneral(Pass& pass, const DrawCommand& command, const Sampler& sampler);
+    void paintGeneral(Pass& pass, const DrawCommand& command, const Sampler& sampler,
+                      const void* quadTexels);
     void paintUprightQuad(Pass& pass, const DrawCommand& command);
     void paintUprightFill(Pass& pass, const DrawCommand& command);
 

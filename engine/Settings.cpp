@@ -372,23 +372,25 @@ void Settings::open(const std::filesystem::path& dir) {
     if (decoded == Decoded::WHOLE) return;
 
     // Keep the player's text for them to mend, and write the lines that did parse afresh.
-    std::string lines;
-    for (int line : dropped) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+    std::string lines = dropped.size() == 1 ? "line " : "lines ";
+    for (size_t i = 0; i < dropped.size(); ++i) {
+        lines += (i == 0 ? "" : ", ") + std::to_string(dropped[i]);
+    }
+    const char* verb = dropped.size() == 1 ? "does not parse and is" : "do not parse and are";
     openReport_.kind = OpenReport::Kind::LINES_DROPPED;
     openReport_.droppedLines = static_cast<int>(dropped.size());
     std::filesystem::path aside = file;
     aside += ".bad";
     std::filesystem::rename(file, aside, error);
     if (error) {
-        log("Settings: %s: lines %s do not parse and are left out (the file cannot be kept aside: "
-            "%s)",
-            file.c_str(), lines.c_str(), error.message().c_str());
+        log("Settings: %s: %s %s left out (the file cannot be kept aside: %s)", file.c_str(),
+            lines.c_str(), verb, error.message().c_str());
         return;
     }
     openReport_.aside = aside;
     dirty_ = true;
-    log("Settings: %s: lines %s do not parse and are left out; the file is kept as %s",
-        file.c_str(), lines.c_str(), aside.c_str());
+    log("Settings: %s: %s %s left out; the file is kept as %s", file.c_str(), lines.c_str(), verb,
+        aside.c_str());
 }
 
 // Numbers read across bool, int and float; a string is read as a number only when it is one.

@@ -178,11 +178,21 @@ void ScenePlayOn::leave() {
     BreloAudio::playEffect(BreloAudio::TOUCH);
 }
 
-void ScenePlayOn::takeLeave() {
-    GlobalVar::jniHideBannerAds();
+void ScenePlayOn::leaveRoom() {
     NearbyVar::state = NearbyVar::STATE_IDLE;
     NearbyVar::jniLeaveRoom();
     CustomVar::resetWifiVariable();
+}
+
+bool ScenePlayOn::onCloseRequest() {
+    stopRoomTick();
+    leaveRoom();
+    return false;
+}
+
+void ScenePlayOn::takeLeave() {
+    GlobalVar::jniHideBannerAds();
+    leaveRoom();
     // Every second interstitial request shows nothing, as the host counts them.
     const bool skipAd =
         GlobalVar::interstitialCounter >= 1 && GlobalVar::interstitialCounter % 2 == 1;

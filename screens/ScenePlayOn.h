@@ -109,6 +109,9 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
   protected:
     bool build() override;
     void takeLeave() override;
+    // The desktop window's close button: the game ends at once, leaving the room as Home leaves
+    // it, so that the other devices hear of it and play on.
+    bool onCloseRequest() override;
     void onBack() override { ButtonPauseCallback(nullptr); }
     void onBackInDialog(int32_t dialogState) override;
     bool acceptsTouches() const override;
@@ -149,6 +152,8 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
     // The common end of both: reconnect the service, dim the board, back to the menu in 2 s.
     void leaveAfterLoss();
     void stopRoomTick();
+    // Out of the room and the online state reset: Home, done, a lost room and the window's close.
+    void leaveRoom();
     void leave();
     void send(const std::string& text) const;
 

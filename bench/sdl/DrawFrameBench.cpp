@@ -1,18 +1,25 @@
-// CPU time of drawing one frame on SDL's software renderer (what screenshots of headless runs
-// use): a 1366 x 768 scene of 300 sprites from the texture packs and 50 outlined labels.
+// CPU time of drawing one frame of a 1366 x 768 scene of 300 sprites from the texture packs and
+// 50 outlined labels, two ways: on SDL's software renderer (headless screenshots), and on the
+// engine's CPU renderer (a window without a graphics card, embedding hosts), which repaints only
+// what changed since the last frame.
 //
-// "turned" sprites are rotated, scaled and faded (SDL's per-pixel paths); "upright" ones are
-// drawn at their own size and full opacity (SDL's fast blits).
+// "Turned" sprites are rotated, scaled and faded (per-pixel paths); "Upright" ones are drawn at
+// their own size and full opacity (fast blits). "Still" frames show the same scene again;
+// "Moving" ones turn every sprite a little first, so that all of them change. Each line reports
+// its frame time in framebuffer copies (x_copy, bench/common/FramebufferCopy.h).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "bench/common/FramebufferCopy.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/SoftwareRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/sdl/SdlDisplay.h"
@@ -50,7 +57,9 @@ engine::Scene* buildScene(const engine::Size& visible, int sprites, int labels, 
     return scene;
 }
 
-void drawFrame(benchmark::State& state, bool turned) {
+enum class Path { SDL_SOFTWARE, CPU };
+
+void drawFrame(benchmark::State& state, Path path, bool turned, bool moving) {
     engine::FileUtils::setResourceRoot(HALMA_RESOURCE_DIR);
     if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile("tpack/HalmaNuvi-0.plist")) {
         state.SkipWithError("the texture packs are not built");
@@ -59,14 +68,28 @@ void drawFrame(benchmark::State& state, bool turned) {
     engine::DisplayConfig config;
     config.headless = true;
     auto display = engine::SdlDisplay::open(config);
-    engine::SdlRenderer renderer(display->renderer());
+    engine::SdlRenderer sdlRenderer(display->renderer());
+    engine::SoftwareRenderer cpuRenderer(1366, 768);
+    engine::Renderer& renderer =
+        path == Path::CPU ? static_cast<engine::Renderer&>(cpuRenderer) : sdlRenderer;
     const engine::Size visible(1366, 768);
     engine::Scene* scene = buildScene(visible, 300, 50, turned);
+    std::vector<engine::Node*> sprites;
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<engine::Sprite*>(child)) sprites.push_back(child);
+    }
 
     auto frame = [&] {
+        if (moving) {
+            for (engine::Node* sprite : sprites) sprite->setRotation(sprite->getRotation() + 1.0f);
+        }
         renderer.beginFrame(visible);
         scene->visit(renderer, engine::Transform::identity(), 255, engine::Color3B::white());
         renderer.endFrame();
+        if (path == Path::CPU) {
+            benchmark::DoNotOptimize(cpuRenderer.image().pixels().data());
+            return;
+        }
         // Reading a pixel back makes SDL carry out the frame's queued drawing.
         SDL_Rect one{0, 0, 1, 1};
         uint32_t value = 0;
@@ -74,20 +97,44 @@ void drawFrame(benchmark::State& state, bool turned) {
         benchmark::DoNotOptimize(value);
     };
     frame();  // uploads the pack's page and the labels' pictures once
+    benchsupport::AgainstCopy timing;
+    timing.start();
     for (auto _ : state) frame();
-    state.counters["draw_calls"] = renderer.drawCallCount();
+    timing.finish(state);
+    if (path == Path::SDL_SOFTWARE) state.counters["draw_calls"] = sdlRenderer.drawCallCount();
 
     scene->release();
     engine::Director::shared().reset();
 }
 
-void BM_DrawFrame300Sprites50Labels_Turned(benchmark::State& state) {
-    drawFrame(state, true);
+void BM_SdlSoftware_Turned_Still(benchmark::State& state) {
+    drawFrame(state, Path::SDL_SOFTWARE, true, false);
 }
-void BM_DrawFrame300Sprites50Labels_Upright(benchmark::State& state) {
-    drawFrame(state, false);
+void BM_SdlSoftware_Upright_Still(benchmark::State& state) {
+    drawFrame(state, Path::SDL_SOFTWARE, false, false);
 }
-BENCHMARK(BM_DrawFrame300Sprites50Labels_Turned)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawFrame300Sprites50Labels_Upright)->Unit(benchmark::kMillisecond);
+void BM_SdlSoftware_Turned_Moving(benchmark::State& state) {
+    drawFrame(state, Path::SDL_SOFTWARE, true, true);
+}
+void BM_CpuRenderer_Turned_Still(benchmark::State& state) {
+    drawFrame(state, Path::CPU, true, false);
+}
+void BM_CpuRenderer_Upright_Still(benchmark::State& state) {
+    drawFrame(state, Path::CPU, false, false);
+}
+void BM_CpuRenderer_Turned_Moving(benchmark::State& state) {
+    drawFrame(state, Path::CPU, true, true);
+}
+void BM_CpuRenderer_Upright_Moving(benchmark::State& state) {
+    drawFrame(state, Path::CPU, false, true);
+}
+BENCHMARK(BM_SdlSoftware_Turned_Still)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlSoftware_Upright_Still)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlSoftware_Turned_Moving)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpuRenderer_Turned_Still)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpuRenderer_Upright_Still)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpuRenderer_Turned_Moving)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpuRenderer_Upright_Moving)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::BM_FramebufferCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventListener.h"
+#include "engine/Label.h"
 #include "engine/NodeInfo.h"
 #include "engine/Scene.h"
 
@@ -97,6 +98,14 @@ bool DirectorTarget::inputReady() const {
 bool DirectorTarget::screenHasNode(const std::string& name) const {
     const engine::Node* layer = screen();
     return layer && layer->findDescendantByName(name);
+}
+
+std::optional<std::string> DirectorTarget::labelText(const std::string& name) const {
+    const engine::Node* layer = screen();
+    const auto* label =
+        layer ? dynamic_cast<const engine::Label*>(layer->findDescendantByName(name)) : nullptr;
+    if (label == nullptr) return std::nullopt;
+    return label->getString();
 }
 
 }  // namespace desktop

@@ -44,6 +44,7 @@ class DirectorTarget : public DriverTarget {
     void tap(float x, float y);
     std::string screenClassName() const override;
     bool screenHasNode(const std::string& name) const override;
+    std::optional<std::string> labelText(const std::string& name) const override;
     bool inputReady() const override;
 
     // The running screen layer, or nullptr.

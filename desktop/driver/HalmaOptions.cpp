@@ -167,7 +167,7 @@ std::string halmaUsage() {
                "                    processes)\n"
                "  --script FILE     play the commands of FILE (wait, tap, drag, key back, text,\n"
                "                    screenshot, save-board, expect-screen, expect-node,\n"
-               "                    wait-node, expect-no-node, wait-screen, quit)\n"
+               "                    wait-node, expect-no-node, expect-text, wait-screen, quit)\n"
                "  --autoplay        the computer plays this device's turns by taps: online\n"
                "                    its own seat, offline every seat of a person\n"
                "  --log-time        start every log line with the wall-clock time (seconds)\n"

@@ -71,6 +71,17 @@ bool parseLine(const std::string& line, ScriptCommand& command, std::string& mes
         command.kind = Kind::KEY_BACK;
         return true;
     }
+    if (name == "expect-text") {
+        const std::size_t gap = rest.find_first_of(" \t");
+        if (gap == std::string::npos) {
+            message = "expect-text takes a node name and a text";
+            return false;
+        }
+        command.kind = Kind::EXPECT_TEXT;
+        command.text = rest.substr(0, gap);
+        command.expected = trim(rest.substr(gap));
+        return true;
+    }
     for (const Shape& shape : SHAPES) {
         if (name != shape.name) continue;
         command.kind = shape.kind;

@@ -16,6 +16,8 @@
 //   wait-screen NAME SECONDS     wait until the running screen is a NAME, failing after SECONDS
 //   wait-no-node NAME SECONDS    wait until the screen has no descendant named NAME (a dialog
 //                                closed), failing after SECONDS
+//   expect-text NAME TEXT        that screen's descendant NAME is a label showing the rest of the
+//                                line
 //   close                        press the window's close button: the game takes it (an offline
 //                                game pauses) or ends
 //   quit                         end the game
@@ -41,6 +43,7 @@ struct ScriptCommand {
         EXPECT_NO_NODE,
         WAIT_SCREEN,
         WAIT_NO_NODE,
+        EXPECT_TEXT,
         CLOSE,
         QUIT
     };
@@ -48,6 +51,7 @@ struct ScriptCommand {
     int line = 0;                 // 1-based line in the script
     std::vector<double> numbers;  // coordinates and seconds, in the order written
     std::string text;             // text, file name or node/class name
+    std::string expected;         // expect-text: the text the node should show
 };
 
 struct Script {

@@ -135,6 +135,16 @@ bool ScriptRunner::runCurrent(double dt) {
                             " has one");
             }
             return true;
+        case Kind::EXPECT_TEXT: {
+            const std::optional<std::string> shown = target_.labelText(c.text);
+            if (!shown) {
+                fail(c, "expect-text " + c.text + ": the screen " + target_.screenClassName() +
+                            " has no such label");
+            } else if (*shown != c.expected) {
+                fail(c, "expect-text " + c.text + ": it shows \"" + *shown + "\"");
+            }
+            return true;
+        }
         case Kind::WAIT_SCREEN:
             if (target_.screenClassName() == c.text && target_.inputReady()) return true;
             if (elapsed_ + TIME_EPSILON >= c.numbers[0]) {

@@ -6,6 +6,7 @@
 // as soon as a command needs game time to pass: `wait` and `wait-node` hold it for their seconds,
 // a `tap` lifts the finger one frame after touching down, a `drag` moves the finger once a frame.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class DriverTarget {
     virtual std::string screenClassName() const = 0;
     // True when the running screen has a descendant with that name.
     virtual bool screenHasNode(const std::string& name) const = 0;
+    // The text of the screen's descendant label with that name; nullopt when there is none.
+    virtual std::optional<std::string> labelText(const std::string& name) const {
+        (void)name;
+        return std::nullopt;
+    }
     // False while the game drops input (a scene transition); wait-node waits for it too, so
     // that the next tap lands.
     virtual bool inputReady() const { return true; }

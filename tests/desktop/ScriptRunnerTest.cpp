@@ -29,6 +29,10 @@ class FakeGame : public desktop::DriverTarget {
         return closesTaken-- > 0;
     }
     std::string screenClassName() const override { return screen; }
+    std::optional<std::string> labelText(const std::string& name) const override {
+        if (name == "seat") return std::string("Budi 217");
+        return std::nullopt;
+    }
     bool screenHasNode(const std::string& name) const override {
         return nodes.count(name) && frame >= nodeFrame;
     }
@@ -133,6 +137,9 @@ TEST(ScriptRunner, expectationsPassOrFailWithTheirLine) {
          "the screen is SceneMenu after 0.5 s"},
         {"wait-no-node gone 0.5\nquit\n", Status::QUIT, 0, ""},
         {"wait-no-node result 0.5\n", Status::FAILED, 1, "still has one after 0.5 s"},
+        {"expect-text seat Budi 217\nquit\n", Status::QUIT, 0, ""},
+        {"expect-text seat You\n", Status::FAILED, 1, "it shows \"Budi 217\""},
+        {"expect-text missing You\n", Status::FAILED, 1, "has no such label"},
     };
     for (const Case& c : cases) {
         FakeGame game;

@@ -69,6 +69,7 @@ TEST(Script, anUnreadableLineIsReportedWithItsNumber) {
         {"screenshot   \n", 1, "screenshot needs an argument"},
         {"expect-screen\n", 1, "expect-screen takes 1 argument"},
         {"wait-node result\n", 1, "wait-node takes 2 arguments"},
+        {"expect-text seatName1\n", 1, "expect-text takes a node name and a text"},
         {"quit now\n", 1, "quit takes 0 arguments"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,6 @@
 // What the C interface refuses, and that a refusal changes nothing and always says why.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -52,6 +54,31 @@ TEST_F(EmbedErrorsTest, CreateRefusesWhatCannotStart) {
     HalmaNuvi* second = nullptr;
     EXPECT_EQ(halma_nuvi_create(&c, &second), HALMA_NUVI_ERROR_STATE);
     EXPECT_NE(std::string(halma_nuvi_last_error()).find("already"), std::string::npos);
+}
+
+TEST_F(EmbedErrorsTest, OfTwoCreatesAtOnceOneStartsTheGameAndTheOtherIsRefused) {
+    const HalmaNuviConfig c = config();
+    std::atomic<int> ready{0};
+    int results[2] = {};
+    auto creator = [&](int k) {
+        HalmaNuvi* game = nullptr;
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        results[k] = halma_nuvi_create(&c, &game);
+        // Each game ends on the thread that made it, once both have tried.
+        ++ready;
+        while (ready < 4) std::this_thread::yield();
+        if (game != nullptr) {
+            EXPECT_EQ(halma_nuvi_destroy(game), HALMA_NUVI_OK);
+        }
+    };
+    std::thread first(creator, 0);
+    std::thread second(creator, 1);
+    first.join();
+    second.join();
+    std::sort(std::begin(results), std::end(results));
+    EXPECT_EQ(results[0], HALMA_NUVI_ERROR_STATE);
+    EXPECT_EQ(results[1], HALMA_NUVI_OK);
 }
 
 TEST_F(EmbedErrorsTest, BadArgumentsAreRefusedAndLeaveTheGameAsItWas) {

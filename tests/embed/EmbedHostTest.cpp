@@ -94,6 +94,31 @@ TEST_F(EmbedHostTest, AFrameShowsTheMenuAndTheSameFrameDrawsTheSamePixels) {
     }
 }
 
+TEST_F(EmbedHostTest, ASurfaceOfAnotherShapeShowsTheSameAreaWithBarsAndTouchesFollowIt) {
+    create();
+    ASSERT_TRUE(reachScreen("SceneMenu", 10));
+    advance(1.0);
+    const std::vector<uint8_t> wide = frame();
+    // Twice as tall as the game's shape: the 1366 x 768 area fills the width, with bars of 384
+    // pixels above and below.
+    constexpr int TALL = HEIGHT * 2;
+    ASSERT_EQ(halma_nuvi_resize(game_, WIDTH, TALL), HALMA_NUVI_OK);
+    std::vector<uint8_t> tall(static_cast<size_t>(WIDTH) * TALL * 4, 0x55);
+    ASSERT_EQ(halma_nuvi_render(game_, tall.data(), WIDTH, TALL, WIDTH * 4), HALMA_NUVI_OK);
+    auto at = [](const std::vector<uint8_t>& pixels, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * WIDTH + x) * 4;
+        return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    };
+    EXPECT_EQ(at(tall, 10, 10), (std::vector<int>{0, 0, 0, 255})) << "the bar above";
+    EXPECT_EQ(at(tall, WIDTH - 10, TALL - 10), (std::vector<int>{0, 0, 0, 255})) << "the bar below";
+    // The picture sits between the bars, pixel for pixel the wide frame's: the sky's corner.
+    EXPECT_EQ(at(tall, 30, HEIGHT / 2 + 30), at(wide, 30, 30));
+
+    // A tap on the play button where it is drawn now opens the play modes.
+    tap(PLAY_X, PLAY_Y - HEIGHT / 2);
+    EXPECT_TRUE(reachScreen("DialogPlaySelects", 3)) << screen();
+}
+
 TEST_F(EmbedHostTest, TheFirstFingerIsFollowedAndTheBackKeyClosesTheDialog) {
     create();
     ASSERT_TRUE(reachScreen("SceneMenu", 10));

@@ -34,12 +34,14 @@ run() {  # run NAME SCRIPT_PARTS...
 count() { grep -c -- "$2" "$work/$1.log"; }
 
 # All three start together; the joiners wait on the play-mode choice until the room is up.
-run master "$here/to_play_modes.txt" "$here/create_alpha.txt" "$(part m-wait 'wait 28')" \
+run master "$here/to_play_modes.txt" "$here/create_alpha.txt" \
+    "$(part m-wait 'wait 0.5\nexpect-text seatName0 You\nwait 27.5')" \
     "$here/start_game.txt" "$(part m-end 'quit')"
 run b "$here/to_play_modes.txt" "$(part b-wait 'wait 5')" "$here/join_alpha.txt" \
-    "$(part b-end 'wait 40\nquit')"
+    "$(part b-end 'wait 0.5\nexpect-text seatName1 You\nwait 40\nquit')"
 run c "$here/to_play_modes.txt" "$(part c-wait 'wait 9')" "$here/join_alpha.txt" \
-    "$here/leave_and_rejoin.txt" "$here/join_alpha.txt" "$(part c-end 'wait 30\nquit')"
+    "$here/leave_and_rejoin.txt" "$here/join_alpha.txt" \
+    "$(part c-end 'wait 0.5\nexpect-text seatName2 You\nwait 30\nquit')"
 for p in "${pids[@]}"; do wait "$p" || fail "a device's script failed"; done
 
 name_of() { grep -o "playerName: .*" "$work/$1.log" | tail -1 | cut -d' ' -f2; }

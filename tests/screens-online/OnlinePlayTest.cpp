@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/AppDelegate.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -425,6 +426,18 @@ TEST_F(OnlinePlayTest, theEndOpensTheOnlineResultAndDoneLeavesTheRoom) {
     EXPECT_EQ(hostCalls("leaveRoom"), 1);
     EXPECT_EQ(NearbyVar::state, NearbyVar::STATE_IDLE);
     EXPECT_EQ(CustomVar::w_idxPlayer, -1) << "the online state is reset";
+}
+
+TEST_F(OnlinePlayTest, theWindowsCloseButtonLeavesTheRoomAsHomeDoesAndQuits) {
+    joinRoom({"Ana", "Bo"}, 0);
+    ScenePlayOn* play = startOnline();
+    clientsReady();
+    AppDelegate application;
+    EXPECT_FALSE(application.applicationCloseRequested()) << "no pause to wait in, online";
+    EXPECT_EQ(hostCalls("leaveRoom"), 1);
+    EXPECT_EQ(NearbyVar::state, NearbyVar::STATE_IDLE);
+    EXPECT_EQ(CustomVar::w_idxPlayer, -1) << "the online state is reset";
+    EXPECT_FALSE(play->isScheduled("listenRoomState")) << "the room is no longer listened to";
 }
 
 }  // namespace
