@@ -18,6 +18,8 @@ void DrawList::clear(const PixelBox& frame) {
 }
 
 void DrawList::addDrawing(DrawCommand& command) {
+    // Fully faded: every texel comes out clear, which neither covers, adds nor masks anything.
+    if (command.color.a == 0) return;
     const float det = command.u.x * command.v.y - command.u.y * command.v.x;
     if (std::fabs(det) < 1e-9f) return;
     const Vec2 o = command.origin, u = command.u, v = command.v;

@@ -57,8 +57,8 @@ struct DrawCommand {
 class DrawList {
   public:
     void clear(const PixelBox& frame);
-    // Drawing commands whose geometry is degenerate or lies outside the clips are dropped: they
-    // paint nothing.
+    // Drawing commands whose geometry is degenerate, that lie outside the clips or are faded out
+    // entirely are dropped: they paint nothing.
     void addQuad(DrawCommand command);
     void addFill(DrawCommand command);
     void pushClip(const PixelBox& clip);

@@ -86,6 +86,7 @@ bool DialogPlaySelects::build() {
         addChild(chara);
     }
     CustomVar::addPanelPlayerName(this);
+    buildGroundBelow();
     buildJoinView();
     buildCreateView();
     buildButtons();

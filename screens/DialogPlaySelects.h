@@ -116,6 +116,7 @@ class DialogPlaySelects : public Screen,
     std::string makeOnlineName();
 
   private:
+    void buildGroundBelow();
     void buildJoinView();
     void buildCreateView();
     void buildButtons();

@@ -10,7 +10,9 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -30,6 +32,8 @@ constexpr const char* PROMPT_FONT = "fonts/SNAPHAND-V1-FREE.ttf";
 constexpr double VIEW_TIME = 0.25;
 // The whole screen rises this far while a field has the keyboard, to keep the field above it.
 constexpr float KEYBOARD_RISE = 90.0f;
+// The colour at the bottom edge of the hills ("FGMenu.png").
+constexpr engine::Color4B GROUND_BELOW{74, 143, 48, 255};
 // Where the close button sits for each view (frame positions).
 constexpr engine::Vec2 CLOSE_AT_JOIN{692, 630};
 constexpr engine::Vec2 CLOSE_AT_CREATE{712, 486};
@@ -81,6 +85,16 @@ void takeAway(engine::Node* node) {
 }  // namespace
 
 // ---- Building ----
+
+void DialogPlaySelects::buildGroundBelow() {
+    // The screen rises while a field has the keyboard; where no keyboard covers the bottom (the
+    // desktop), the hills' grass goes on below instead of a black band.
+    const engine::Size visible = engine::Director::shared().getVisibleSize();
+    engine::LayerColor* ground =
+        engine::LayerColor::create(GROUND_BELOW, visible.width, KEYBOARD_RISE);
+    ground->setPosition(0.0f, -KEYBOARD_RISE);
+    addChild(ground, -100);
+}
 
 void DialogPlaySelects::buildJoinView() {
     joinPanel_ = viewPicture(this, "PanelDialog.png", 512, 382, "joinPanel");

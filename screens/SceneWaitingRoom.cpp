@@ -440,6 +440,9 @@ void SceneWaitingRoom::actionTimeout() {
 
 void SceneWaitingRoom::ButtonStartCallback(engine::Ref*) {
     CustomVar::w_doneListen.fill(false);
+    // The game's first move waits for every client's report from its play scene; what the
+    // waiting room heard before does not count.
+    CustomVar::w_readyToPlay.fill(false);
     NearbyVar::jniSetRoomStarted(true);
     NearbyVar::jniCloseRoom();
     NearbyVar::jniSendMessage(CustomVar::getIntMessage(CustomVar::CODE_START_GAME, 1));

@@ -3,14 +3,16 @@
 //   FramebufferCopy   one copy of a 1366 x 768 RGBA frame: the yardstick the others are read by
 //   ThroughLibrary    libhalma_nuvi.so through its C interface: halma_nuvi_step then
 //                     halma_nuvi_render into the caller's buffer (the engine's CPU renderer)
-//   InHalma           the same game as the halma executable runs it: the director's frame drawn
-//                     through SDL's software renderer on an offscreen surface, one pixel read back
-//                     so that the drawing is really done
+//   InHalma...        the same game as the halma executable runs it, both ways halma draws a
+//                     window: SdlRenderer (SDL's renderer; its software one on an offscreen
+//                     surface here, one pixel read back so that the drawing is really done) and
+//                     CpuWindow (the engine's CPU renderer on the window's surface)
 // The library keeps its own copy of the engine, so both games live side by side in one process.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -24,6 +26,7 @@
 #include "engine/StaticCall.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindowSurface.h"
 #include "halma_nuvi.h"
 #include "screens/ScreenFactories.h"
 
@@ -101,7 +104,38 @@ void BM_MenuFrameThroughLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameThroughLibrary)->Unit(benchmark::kMicrosecond);
 
-void BM_MenuFrameInHalma(benchmark::State& state) {
+// halma's copy of the game, started as halma starts it, drawing through `renderer`; the menu
+// is up when made. Ends with the object.
+class HalmaGame {
+  public:
+    HalmaGame(engine::Renderer& renderer, const engine::Size& pixels)
+        : profile_(scratchProfile("halma")) {
+        engine::Settings::shared().open(profile_);
+        engine::Random::shared().seed(7);
+        engine::FileUtils::setResourceRoot(HALMA_RESOURCE_DIR);
+        engine::StaticCall::setHost(std::make_shared<EmptyAnswers>());
+        engine::Director& director = engine::Director::shared();
+        director.reset();
+        director.setRenderer(&renderer);
+        director.setFrameSize(pixels);
+        registerGameScreens();
+        application_.applicationDidFinishLaunching();
+        for (int i = 0; i < TO_MENU / FRAME; ++i) director.mainLoop(FRAME);
+    }
+    ~HalmaGame() {
+        engine::Director::shared().reset();
+        engine::StaticCall::setHost(nullptr);
+        engine::Settings::shared().reset();
+        std::filesystem::remove_all(profile_);
+    }
+
+  private:
+    std::filesystem::path profile_;
+    AppDelegate application_;
+};
+
+// halma with a graphics card, or with SDL's software renderer standing in for one as here.
+void BM_MenuFrameInHalmaSdlRenderer(benchmark::State& state) {
     engine::DisplayConfig displayConfig;
     displayConfig.width = WIDTH;
     displayConfig.height = HEIGHT;
@@ -111,32 +145,38 @@ void BM_MenuFrameInHalma(benchmark::State& state) {
         state.SkipWithError("no offscreen SDL surface");
         return;
     }
-    const std::filesystem::path profile = scratchProfile("halma");
-    engine::Settings::shared().open(profile);
-    engine::Random::shared().seed(7);
-    engine::FileUtils::setResourceRoot(HALMA_RESOURCE_DIR);
-    engine::StaticCall::setHost(std::make_shared<EmptyAnswers>());
-    engine::Director& director = engine::Director::shared();
-    director.reset();
     engine::SdlRenderer renderer(display->renderer());
-    director.setRenderer(&renderer);
-    director.setFrameSize(display->pixelSize());
-    registerGameScreens();
-    AppDelegate application;
-    application.applicationDidFinishLaunching();
-    for (int i = 0; i < TO_MENU / FRAME; ++i) director.mainLoop(FRAME);
+    HalmaGame game(renderer, display->pixelSize());
     for (auto _ : state) {
-        director.mainLoop(FRAME);
+        engine::Director::shared().mainLoop(FRAME);
         SDL_Rect one{0, 0, 1, 1};
         uint32_t value = 0;
         SDL_RenderReadPixels(display->renderer(), &one, SDL_PIXELFORMAT_RGBA32, &value, 4);
         benchmark::DoNotOptimize(value);
     }
-    director.reset();
-    engine::StaticCall::setHost(nullptr);
-    engine::Settings::shared().reset();
-    std::filesystem::remove_all(profile);
 }
-BENCHMARK(BM_MenuFrameInHalma)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrameInHalmaSdlRenderer)->Unit(benchmark::kMicrosecond);
+
+// halma's window without a graphics card: the engine's CPU renderer, its changed boxes handed
+// to the window's surface (on SDL's dummy video driver here, which keeps the surface in memory).
+void BM_MenuFrameInHalmaCpuWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    engine::DisplayConfig displayConfig;
+    displayConfig.width = WIDTH;
+    displayConfig.height = HEIGHT;
+    displayConfig.drawing = engine::DisplayConfig::Drawing::CPU;
+    auto display = engine::SdlDisplay::open(displayConfig);
+    if (!display || display->cpuSurface() == nullptr) {
+        state.SkipWithError("no window drawn by the CPU");
+        return;
+    }
+    HalmaGame game(display->cpuSurface()->renderer(), display->pixelSize());
+    for (auto _ : state) {
+        display->prepareFrame();
+        engine::Director::shared().mainLoop(FRAME);
+        display->present();
+    }
+}
+BENCHMARK(BM_MenuFrameInHalmaCpuWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -92,7 +92,8 @@ class BrokerNearbyComponent::Impl {
             notices.push_back(refused ? "The room server " + settings.broker.host +
                                             " refused this device: check the broker user name "
                                             "and password in the settings"
-                                      : "Cannot reach the room server " + settings.broker.host);
+                                      : "Cannot reach the room server " + settings.broker.host +
+                                            " (" + why + ")");
         };
         h.lost = [this](const std::string& why) {
             std::lock_guard<std::mutex> lock(mutex);

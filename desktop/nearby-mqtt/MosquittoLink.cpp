@@ -211,6 +211,7 @@ void MosquittoLink::unsubscribe(const std::string& filter) {
 // The loop: an attempt when one is due, then libmosquitto's reading and writing; a closed socket
 // waits for the next attempt without spinning.
 void MosquittoLink::run() {
+    int lastError = MOSQ_ERR_CONN_LOST;  // what the last failed round of the loop said
     while (true) {
         bool open = false;
         {
@@ -241,10 +242,21 @@ void MosquittoLink::run() {
             open = socketOpen_;
         }
         if (!open) continue;
-        if (mosquitto_loop(mosq_, TICK_MS, 1) == MOSQ_ERR_NO_CONN) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            socketOpen_ = false;  // closed without a report: wait for the next attempt
-            nextAttempt_ = std::chrono::steady_clock::now() + pause_;
+        int rc = mosquitto_loop(mosq_, TICK_MS, 1);
+        if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN) lastError = rc;
+        if (rc == MOSQ_ERR_NO_CONN) {
+            // Closed without a report (a failed TLS handshake, say): report it, and wait for
+            // the next attempt.
+            bool report = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                report = socketOpen_ && !accepted_ && !failureReported_ && !stopping_;
+                socketOpen_ = false;
+                failureReported_ = true;
+                nextAttempt_ = std::chrono::steady_clock::now() + pause_;
+                pause_ = std::min(pause_ * 2, LONGEST_PAUSE);
+            }
+            if (report && handlers_.failed) handlers_.failed(describe(lastError), false);
         }
         auto now = std::chrono::steady_clock::now();
         if (now >= nextTick_ && isConnected() && handlers_.tick) {

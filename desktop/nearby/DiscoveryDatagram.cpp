@@ -1,5 +1,6 @@
 #include "desktop/nearby/DiscoveryDatagram.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace desktop {
@@ -26,6 +27,10 @@ bool isRoomId(std::string_view id) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
+}
+
+bool isPadding(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == '.'; });
 }
 
 // Plain decimal without sign or leading zero, 1..65535.
@@ -66,7 +71,9 @@ bool isValidRoomName(std::string_view name) {
 }
 
 std::string encodeProbe(const std::string& serviceId) {
-    return header("PROBE", serviceId);
+    std::string probe = header("PROBE", serviceId);
+    if (probe.size() + 1 < PROBE_BYTES) probe.append(PROBE_BYTES - probe.size() - 1, '.');
+    return probe + "\n";
 }
 
 std::string encodeAdvert(const RoomAdvert& advert) {
@@ -81,7 +88,8 @@ ParsedDatagram parseDatagram(std::string_view bytes) {
     if (!splitLines(bytes, lines) || lines.size() < 4) return parsed;
     if (lines[0] != MAGIC || lines[1] != std::to_string(NEARBY_PROTOCOL_VERSION)) return parsed;
     if (!isValidServiceId(lines[3])) return parsed;
-    if (lines[2] == "PROBE" && lines.size() == 4) {
+    if (lines[2] == "PROBE" && lines.size() == 5 && isPadding(lines[4]) &&
+        bytes.size() == PROBE_BYTES) {
         parsed.kind = DatagramKind::PROBE;
         parsed.serviceId = std::string(lines[3]);
         return parsed;

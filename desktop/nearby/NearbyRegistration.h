@@ -1,6 +1,7 @@
 #pragma once
-// Offers a nearby host (the LAN or the broker component) to the game through the static-call facility, under the class path
-// the game calls for nearby connections, with the JNI signature of every method.
+// Offers a nearby host (the LAN or the broker component) to the game through the static-call
+// facility, under the class path the game calls for nearby connections, with the JNI signature of
+// every method.
 #include "desktop/nearby/NearbyTransport.h"
 #include "engine/StaticCall.h"
 

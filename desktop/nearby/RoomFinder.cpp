@@ -8,7 +8,7 @@ namespace desktop {
 
 RoomFinder::RoomFinder(asio::io_context& io, const NearbySettings& settings,
                        NearbyEventQueue& events)
-    : settings_(settings), events_(events), socket_(io), timer_(io), resolver_(io) {}
+    : settings_(settings), events_(events), socket_(io), timer_(io), resolver_(io), io_(io) {}
 
 bool RoomFinder::start(const std::string& serviceId) {
     stop();
@@ -40,6 +40,8 @@ void RoomFinder::stop() {
     resolver_.cancel();
     socket_.close(ignored);
     targets_.clear();
+    checking_.clear();  // their completions belong to an earlier generation
+    failed_.clear();
 }
 
 void RoomFinder::clear() {
@@ -133,21 +135,63 @@ void RoomFinder::receive() {
             if (!error) {
                 ParsedDatagram parsed = parseDatagram(std::string_view(datagram_.data(), size));
                 if (parsed.kind == DatagramKind::ADVERT && parsed.serviceId == serviceId_) {
-                    addRoom(parsed.advert, sender_.address());
+                    checkRoom(parsed.advert, sender_.address());
                 }
             }
             receive();
         });
 }
 
-void RoomFinder::addRoom(const RoomAdvert& advert, const asio::ip::address& from) {
+void RoomFinder::checkRoom(const RoomAdvert& advert, const asio::ip::address& from) {
+    auto sameId = [&](const FoundRoom& room) { return room.roomId == advert.roomId; };
+    if (std::any_of(checking_.begin(), checking_.end(), sameId)) return;
+    if (std::find(failed_.begin(), failed_.end(), advert.roomId) != failed_.end()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (rooms_.size() >= MAX_FOUND_ROOMS) return;
+        if (std::any_of(rooms_.begin(), rooms_.end(), sameId)) return;
+    }
+    if (checking_.size() >= MAX_ROOM_CHECKS || roomsFrom(from) >= MAX_ROOMS_PER_ADDRESS) return;
+
+    FoundRoom room{advert.roomId, advert.roomName, asio::ip::tcp::endpoint(from, advert.tcpPort)};
+    checking_.push_back(room);
+    auto socket = std::make_shared<asio::ip::tcp::socket>(io_);
+    auto deadline = std::make_shared<asio::steady_timer>(io_, ROOM_CHECK_TIMEOUT);
+    deadline->async_wait([socket](const asio::error_code& error) {
+        asio::error_code ignored;
+        if (!error) socket->close(ignored);  // the connect below then fails
+    });
+    uint64_t generation = generation_;
+    socket->async_connect(
+        room.master, [this, generation, socket, deadline, room](const asio::error_code& error) {
+            deadline->cancel();
+            asio::error_code ignored;
+            socket->close(ignored);
+            if (generation != generation_ || !running_) return;
+            finishCheck(room, !error);
+        });
+}
+
+void RoomFinder::finishCheck(const FoundRoom& room, bool reachable) {
+    std::erase_if(checking_, [&](const FoundRoom& r) { return r.roomId == room.roomId; });
+    if (!reachable) {
+        if (failed_.size() >= MAX_FAILED_ROOMS) failed_.pop_front();
+        failed_.push_back(room.roomId);
+        return;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (rooms_.size() >= MAX_FOUND_ROOMS) return;
     bool known = std::any_of(rooms_.begin(), rooms_.end(),
-                             [&](const FoundRoom& room) { return room.roomId == advert.roomId; });
-    if (known) return;
-    rooms_.push_back(
-        {advert.roomId, advert.roomName, asio::ip::tcp::endpoint(from, advert.tcpPort)});
+                             [&](const FoundRoom& r) { return r.roomId == room.roomId; });
+    if (!known) rooms_.push_back(room);
+}
+
+// Rooms listed or being checked for one address.
+size_t RoomFinder::roomsFrom(const asio::ip::address& address) const {
+    auto from = [&](const FoundRoom& room) { return room.master.address() == address; };
+    size_t count = static_cast<size_t>(std::count_if(checking_.begin(), checking_.end(), from));
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count + static_cast<size_t>(std::count_if(rooms_.begin(), rooms_.end(), from));
 }
 
 }  // namespace desktop

@@ -1,8 +1,16 @@
 #pragma once
 // Discovery of rooms, on the network thread: sends a probe to every target (or every broadcast
 // address) each probe interval and lists the rooms whose masters answer for the same service.
-// Rooms are listed in the order they were first heard, each once by room id; the list is read
-// from the game's thread.
+// Rooms are listed in the order they were confirmed, each once by room id; the list is read from
+// the game's thread.
+//
+// Adverts are untrusted datagrams, so a room is listed only once its TCP port at the advert's
+// sender has taken a connection (closed again at once): an advert with a forged sender cannot
+// take a place in the list. One address lists at most MAX_ROOMS_PER_ADDRESS rooms, so that one
+// device cannot fill the list and hide the others. A room whose check failed is not checked
+// again in the same search.
+#include <chrono>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +23,12 @@
 namespace desktop {
 
 constexpr size_t MAX_FOUND_ROOMS = 64;
+constexpr size_t MAX_ROOMS_PER_ADDRESS = 4;
+// Checks at once, and how long one may take.
+constexpr size_t MAX_ROOM_CHECKS = 16;
+constexpr std::chrono::milliseconds ROOM_CHECK_TIMEOUT{1000};
+// Rooms remembered as failed in one search; more are forgotten, oldest first.
+constexpr size_t MAX_FAILED_ROOMS = 256;
 
 struct FoundRoom {
     std::string roomId;
@@ -42,7 +56,9 @@ class RoomFinder {
     void probe();
     void receive();
     void resolveTargets();
-    void addRoom(const RoomAdvert& advert, const asio::ip::address& from);
+    void checkRoom(const RoomAdvert& advert, const asio::ip::address& from);
+    void finishCheck(const FoundRoom& room, bool reachable);
+    size_t roomsFrom(const asio::ip::address& address) const;
 
     const NearbySettings& settings_;
     NearbyEventQueue& events_;
@@ -56,6 +72,9 @@ class RoomFinder {
     std::string probe_;
     bool running_ = false;
     uint64_t generation_ = 0;
+    asio::io_context& io_;
+    std::vector<FoundRoom> checking_;  // network thread only
+    std::deque<std::string> failed_;   // room ids, network thread only
 
     mutable std::mutex mutex_;
     std::vector<FoundRoom> rooms_;

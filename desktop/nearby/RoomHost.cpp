@@ -6,7 +6,12 @@
 namespace desktop {
 
 RoomHost::RoomHost(asio::io_context& io, const NearbySettings& settings, NearbyEventQueue& events)
-    : io_(io), settings_(settings), events_(events), acceptor_(io), responder_(io) {}
+    : io_(io),
+      settings_(settings),
+      events_(events),
+      acceptor_(io),
+      acceptRetry_(io),
+      responder_(io) {}
 
 bool RoomHost::open(const std::string& serviceId, const std::string& roomName,
                     const std::string& roomId, uint64_t session) {
@@ -46,6 +51,8 @@ void RoomHost::close() {
     ++generation_;
     asio::error_code ignored;
     acceptor_.close(ignored);
+    acceptRetry_.cancel();
+    acceptBackoff_ = FIRST_ACCEPT_RETRY;
     responder_.close(ignored);
     for (Guest& guest : guests_) guest.link->close();
     guests_.clear();
@@ -154,12 +161,25 @@ void RoomHost::acceptNext() {
         [this, generation](const asio::error_code& error, asio::ip::tcp::socket socket) {
             if (generation != generation_ || !open_) return;
             if (error) {
-                if (error != asio::error::operation_aborted) acceptNext();
+                if (error != asio::error::operation_aborted) acceptLater(error);
                 return;
             }
+            acceptBackoff_ = FIRST_ACCEPT_RETRY;
             admit(std::move(socket));
             acceptNext();
         });
+}
+
+void RoomHost::acceptLater(const asio::error_code& error) {
+    log("cannot accept a connection (" + error.message() + "); trying again in " +
+        std::to_string(acceptBackoff_.count()) + " ms");
+    uint64_t generation = generation_;
+    acceptRetry_.expires_after(acceptBackoff_);
+    acceptBackoff_ = std::min(acceptBackoff_ * 2, LAST_ACCEPT_RETRY);
+    acceptRetry_.async_wait([this, generation](const asio::error_code& cancelled) {
+        if (cancelled || generation != generation_ || !open_) return;
+        acceptNext();
+    });
 }
 
 void RoomHost::admit(asio::ip::tcp::socket socket) {
@@ -187,8 +207,10 @@ void RoomHost::receiveProbe() {
             if (error == asio::error::operation_aborted) return;
             if (!error) {
                 ParsedDatagram parsed = parseDatagram(std::string_view(datagram_.data(), size));
+                // An answer is never larger than its probe, so that a probe with a forged
+                // sender cannot make this device send someone more than it was sent.
                 if (parsed.kind == DatagramKind::PROBE && parsed.serviceId == serviceId_ &&
-                    !started_ && !closedToNew_) {
+                    !started_ && !closedToNew_ && advert_.size() <= size) {
                     asio::error_code ignored;
                     responder_.send_to(asio::buffer(advert_), probeSender_, 0, ignored);
                 }

@@ -31,6 +31,10 @@ constexpr int MAX_CLIENTS_LIMIT = 32;
 // cannot keep a joining device out, whose hello follows its connection within milliseconds, and
 // one device cannot push out the others.
 constexpr size_t MAX_PENDING_CLIENTS = 32;
+// After a failed accept (out of file descriptors, say) the next one waits, from the first to the
+// last of these, doubling each time, instead of spinning on a listener that stays ready.
+constexpr std::chrono::milliseconds FIRST_ACCEPT_RETRY{50};
+constexpr std::chrono::milliseconds LAST_ACCEPT_RETRY{1000};
 
 class RoomHost {
   public:
@@ -72,6 +76,7 @@ class RoomHost {
     };
 
     void acceptNext();
+    void acceptLater(const asio::error_code& error);
     void admit(asio::ip::tcp::socket socket);
     // Closes pending connections past the handshake deadline and welcomed ones that never
     // announced a player within the announce deadline; neither is reported to the game.
@@ -96,6 +101,8 @@ class RoomHost {
     const NearbySettings& settings_;
     NearbyEventQueue& events_;
     asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer acceptRetry_;
+    std::chrono::milliseconds acceptBackoff_ = FIRST_ACCEPT_RETRY;
     asio::ip::udp::socket responder_;
     std::array<char, MAX_DATAGRAM_BYTES + 1> datagram_{};
     asio::ip::udp::endpoint probeSender_;

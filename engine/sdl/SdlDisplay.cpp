@@ -74,9 +74,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         // The window's surface as the window system's own image (shared memory on X11), not a
         // texture of yet another renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        display->cpuSurface_ = std::make_unique<SdlWindowSurface>(display->window_);
-        log("SdlDisplay: drawing with the engine's CPU renderer on the window's surface");
-        return display;
+        if (SDL_GetWindowSurface(display->window_)) {
+            display->cpuSurface_ = std::make_unique<SdlWindowSurface>(display->window_);
+            log("SdlDisplay: drawing with the engine's CPU renderer on the window's surface");
+            return display;
+        }
+        // Some window systems have no such surface: SDL's renderer draws then, slow or not.
+        log("SdlDisplay: the window has no surface to draw on (%s); drawing through SDL",
+            SDL_GetError());
     }
     display->renderer_ = SDL_CreateRenderer(
         display->window_, -1,

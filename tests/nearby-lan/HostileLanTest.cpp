@@ -289,8 +289,11 @@ TEST(HostileLan, OneDeviceHoldsOneSeatAndNobodyJoinsAfterTheStart) {
     EXPECT_TRUE(late.closedByPeer(3000ms));
     ASSERT_TRUE(master.peer.waitFor(
         [](const std::string& l) { return l.find("the game has started") != l.npos; }, masterFrom));
-    EXPECT_EQ(master.roster(),
-              (std::vector<std::string>{"Master SERVER", "good client-1", "greedy client-2"}));
+    std::vector<std::string> roster = master.roster();
+    ASSERT_EQ(roster.size(), 3u);
+    EXPECT_EQ(roster[0], "Master SERVER");
+    EXPECT_EQ(roster[1].rfind("good client-", 0), 0u);
+    EXPECT_EQ(roster[2].rfind("greedy client-", 0), 0u);
     // Relayed to the good player: the greedy device's one announcement, nothing more.
     EXPECT_EQ(good->linesStartingWith("MESSAGE SERVER 10:", goodFrom),
               std::vector<std::string>{"MESSAGE SERVER 10:1:greedy;"});

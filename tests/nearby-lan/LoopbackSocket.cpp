@@ -24,11 +24,22 @@ LoopbackSocket::~LoopbackSocket() {
 }
 
 uint16_t LoopbackSocket::bindLoopback() {
+    return bindTo("127.0.0.1");
+}
+
+uint16_t LoopbackSocket::bindTo(const char* text) {
     sockaddr_in address = loopback(0);
+    ::inet_pton(AF_INET, text, &address.sin_addr);
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     return ntohs(address.sin_port);
+}
+
+uint16_t LoopbackSocket::listenLoopback(const char* address) {
+    uint16_t port = bindTo(address);
+    ::listen(fd, 64);
+    return port;
 }
 
 bool LoopbackSocket::connectLoopback(uint16_t port) {

@@ -19,6 +19,10 @@ class LoopbackSocket {
     LoopbackSocket& operator=(const LoopbackSocket&) = delete;
 
     uint16_t bindLoopback();
+    // Binds to `address` (a loopback address such as 127.0.0.2) on a free port.
+    uint16_t bindTo(const char* address);
+    // Binds a stream socket and listens; answers the port.
+    uint16_t listenLoopback(const char* address = "127.0.0.1");
     bool connectLoopback(uint16_t port);
     // The kernel's receive buffer, set before connecting so that the window stays small.
     void setReceiveBuffer(int bytes);

@@ -63,6 +63,8 @@ TEST(NearbyComponent, ServiceStateAndCallbacksOnlyFromPoll) {
 TEST(NearbyComponent, ForeignAndMalformedAdvertsAreNotListed) {
     LoopbackSocket fakeMaster(SOCK_DGRAM);
     uint16_t port = fakeMaster.bindLoopback();
+    LoopbackSocket fakeRoom(SOCK_STREAM);  // a room is listed once its TCP port takes a connection
+    uint16_t roomPort = fakeRoom.listenLoopback();
     Device finder(loopbackSettings(port));
     finder.component.connectGoogleApiClient();
     finder.component.startRoomDiscovery();
@@ -78,10 +80,10 @@ TEST(NearbyComponent, ForeignAndMalformedAdvertsAreNotListed) {
     ParsedDatagram probe = parseDatagram(std::string_view(buffer, static_cast<size_t>(got)));
     ASSERT_EQ(probe.kind, DatagramKind::PROBE);
     EXPECT_EQ(probe.serviceId, SERVICE);
-    std::string foreign = encodeAdvert({"other.service", "1111111111111111", 4000, "foreign"});
-    std::string otherVersion = encodeAdvert({SERVICE, "2222222222222222", 4000, "v2"});
+    std::string foreign = encodeAdvert({"other.service", "1111111111111111", roomPort, "foreign"});
+    std::string otherVersion = encodeAdvert({SERVICE, "2222222222222222", roomPort, "v2"});
     otherVersion.replace(otherVersion.find("\n1\n"), 3, "\n2\n");
-    std::string good = encodeAdvert({SERVICE, "3333333333333333", 4000, "good"});
+    std::string good = encodeAdvert({SERVICE, "3333333333333333", roomPort, "good"});
     for (const std::string& datagram :
          {foreign, otherVersion, std::string("garbage"), good, good}) {
         ::sendto(fakeMaster.fd, datagram.data(), datagram.size(), 0,

@@ -361,4 +361,25 @@ TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelop
     EXPECT_TRUE(c->waitForLine("MESSAGE SERVER 510:2;", clientFrom));
 }
 
+TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
+    if (!std::filesystem::exists("/usr/bin/openssl")) GTEST_SKIP() << "openssl is not installed";
+    ASSERT_TRUE(broker.addTlsListener()) << broker.log();
+    std::string address = "mqtts://localhost:" + std::to_string(broker.tlsPort());
+    std::string trusting =
+        writeBrokerProfile(broker.folder(), "tls-p1", address, "p1", "p1-secret", broker.caFile());
+    PeerProcess good({"--broker", address, "--profile", trusting});
+    EXPECT_TRUE(good.waitForLine("SERVICE_STARTED"));
+    // Without the test's CA the system's CAs do not vouch for the broker: no connection.
+    std::string plain = writeBrokerProfile(broker.folder(), "tls-p2", address, "p2", "p2-secret");
+    PeerProcess doubting({"--broker", address, "--profile", plain});
+    EXPECT_TRUE(doubting.waitFor([](const std::string& l) { return startsWith(l, "NOTICE "); }));
+    doubting.command("available");
+    EXPECT_TRUE(doubting.waitForLine("AVAILABLE 0"));
+    EXPECT_TRUE(doubting.linesStartingWith("SERVICE_STARTED").empty());
+    EXPECT_FALSE(doubting
+                     .linesStartingWith("LOG broker: cannot connect to " + address +
+                                        ": the secure connection failed")
+                     .empty());
+}
+
 }  // namespace

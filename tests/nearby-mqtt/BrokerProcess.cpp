@@ -54,7 +54,7 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// Runs a program to its end with no shell; true on exit status 0.
+// Runs a program to its end with no shell and its output dropped; true on exit status 0.
 bool runProgram(const std::vector<std::string>& args) {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -63,6 +63,7 @@ bool runProgram(const std::vector<std::string>& args) {
         raw.push_back(nullptr);
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
@@ -176,6 +177,28 @@ std::string BrokerProcess::log() const {
     return readFile(folder_ + "/broker.log");
 }
 
+bool BrokerProcess::addTlsListener() {
+    const std::string openssl = "/usr/bin/openssl";
+    const std::string f = folder_ + "/";
+    std::ofstream(f + "san.ext") << "subjectAltName=DNS:localhost\n";
+    bool made =
+        runProgram({openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                    f + "ca.key", "-out", f + "ca.crt", "-days", "2", "-subj",
+                    "/CN=halma test CA"}) &&
+        runProgram({openssl, "req", "-newkey", "rsa:2048", "-nodes", "-keyout", f + "server.key",
+                    "-out", f + "server.csr", "-subj", "/CN=localhost"}) &&
+        runProgram({openssl, "x509", "-req", "-in", f + "server.csr", "-CA", f + "ca.crt", "-CAkey",
+                    f + "ca.key", "-CAcreateserial", "-out", f + "server.crt", "-days", "2",
+                    "-extfile", f + "san.ext"});
+    if (!made) return false;
+    ::chmod((f + "server.key").c_str(), 0644);  // for the mosquitto user
+    tlsPort_ = freeTcpPort();
+    std::ofstream(f + "mosquitto.conf", std::ios::app)
+        << "listener " << tlsPort_ << " 127.0.0.1\ncertfile " << f << "server.crt\nkeyfile " << f
+        << "server.key\n";
+    return restart();
+}
+
 bool BrokerProcess::announceRooms(const std::string& user, const std::string& password,
                                   const std::string& serviceId, int count) {
     mosquitto_lib_init();
@@ -213,7 +236,7 @@ bool BrokerProcess::announceRooms(const std::string& user, const std::string& pa
 
 std::string writeBrokerProfile(const std::string& parent, const std::string& name,
                                const std::string& address, const std::string& user,
-                               const std::string& password) {
+                               const std::string& password, const std::string& caFile) {
     std::string dir = parent + "/" + name;
     std::filesystem::create_directories(dir);
     namespace K = desktop::BrokerKeys;
@@ -226,6 +249,7 @@ std::string writeBrokerProfile(const std::string& parent, const std::string& nam
         store.setString(K::USER, user);
         store.setString(K::PASSWORD, password);
     }
+    if (!caFile.empty()) store.setString(K::CA_FILE, caFile);
     store.flush();
     store.reset();
     return dir;

@@ -28,6 +28,11 @@ class BrokerProcess {
     bool ok() const { return pid_ > 0; }
     const std::string& why() const { return why_; }
     uint16_t port() const { return port_; }
+    // A second listener with TLS, its certificate for "localhost" signed by a CA made for the
+    // test (caFile()); false when openssl cannot make them. Call before anything connects.
+    bool addTlsListener();
+    uint16_t tlsPort() const { return tlsPort_; }
+    std::string caFile() const { return folder_ + "/ca.crt"; }
     std::string address() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
     const std::string& folder() const { return folder_; }
 
@@ -49,6 +54,7 @@ class BrokerProcess {
     std::string folder_;
     std::string why_;
     uint16_t port_ = 0;
+    uint16_t tlsPort_ = 0;
     pid_t pid_ = -1;
 };
 
@@ -56,4 +62,4 @@ class BrokerProcess {
 // (an empty user stores none). Answers the folder, under `parent`.
 std::string writeBrokerProfile(const std::string& parent, const std::string& name,
                                const std::string& address, const std::string& user,
-                               const std::string& password);
+                               const std::string& password, const std::string& caFile = "");

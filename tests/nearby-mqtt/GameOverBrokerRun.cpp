@@ -48,7 +48,8 @@ class GameOverBroker : public ::testing::Test {
         return enginetest::runProgram(args, log, profile + "/log.txt");
     }
 
-    BrokerProcess broker{{{"alice", "alice-secret"}, {"bob", "bob-secret"}}};
+    BrokerProcess broker{
+        {{"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}}};
 };
 
 TEST_F(GameOverBroker, ARoomIsCreatedAndJoinedThroughTheRealScreens) {
@@ -68,6 +69,62 @@ TEST_F(GameOverBroker, ARoomIsCreatedAndJoinedThroughTheRealScreens) {
     EXPECT_NE(joinerLog.find("toast: Joined room, retrieving room data"), std::string::npos);
     EXPECT_NE(masterLog.find("RECEIVE: 10:1:"), std::string::npos) << masterLog;
     EXPECT_EQ(masterLog.find("alice-secret"), std::string::npos);
+}
+
+// The lines of a save-board report that start with `word`.
+std::vector<std::string> linesOf(const std::string& report, const std::string& word) {
+    std::vector<std::string> lines;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(word + " ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+// A whole game in real time takes about ten minutes (591 s when it was written), too long for
+// every run of the suite: run it with
+//   build/default/tests/nearby-mqtt/nearby_mqtt_game_tests --gtest_also_run_disabled_tests \
+//       --gtest_filter='*ThreeDevices*'
+TEST_F(GameOverBroker, DISABLED_ThreeDevicesPlayAGameByThemselvesToTheSameBoard) {
+    // Every device plays its own seat (--autoplay); the room master starts once both joined.
+    const std::string toTheEnd =
+        "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 2\nsave-board ";
+    std::string logs[3];
+    std::string boards[3];
+    int status[3] = {-1, -1, -1};
+    const char* users[3] = {"alice", "bob", "carol"};
+    std::vector<std::thread> devices;
+    for (int i = 0; i < 3; ++i) {
+        boards[i] = broker.folder() + "/board-" + users[i] + ".txt";
+        std::vector<std::string> parts = {"to_play_modes.txt"};
+        std::string end = toTheEnd + boards[i] + "\nwait 3\nquit\n";
+        if (i == 0) {
+            parts.push_back("create_alpha.txt");
+            end = "wait 16\n" + readFile(SCRIPTS + "/start_game.txt") + end;
+        } else {
+            parts.push_back("join_alpha.txt");
+        }
+        devices.emplace_back([&, i, parts, end] {
+            // The joiners look for the room once it is up.
+            if (i > 0) std::this_thread::sleep_for(std::chrono::seconds(9 + 3 * i));
+            status[i] = play(users[i], std::string(users[i]) + "-secret", parts, end, logs[i],
+                             {"--autoplay"});
+        });
+    }
+    for (std::thread& device : devices) device.join();
+    std::string reports[3];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(status[i], 0) << users[i] << "\n"
+                                << logs[i].substr(logs[i].size() > 4000 ? logs[i].size() - 4000
+                                                                        : 0);
+        reports[i] = readFile(boards[i]);
+        ASSERT_FALSE(linesOf(reports[i], "board").empty()) << users[i];
+    }
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(linesOf(reports[i], "board"), linesOf(reports[0], "board")) << users[i];
+        EXPECT_EQ(linesOf(reports[i], "rank"), linesOf(reports[0], "rank")) << users[i];
+    }
+    EXPECT_EQ(linesOf(reports[0], "rank").size(), 3u) << reports[0];
 }
 
 TEST_F(GameOverBroker, ARefusedAccountIsToldAndTheScreenStaysUsable) {

@@ -11,7 +11,9 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "nearby/NearbyCallbacks.h"
 #include "screens/PlayBoard.h"
+#include "screens/RoomSeats.h"
 #include "screens/SceneMenu.h"
+#include "screens/SceneWaitingRoom.h"
 #include "tests/screens-online/OnlineFixture.h"
 
 namespace onlinetest {
@@ -75,6 +77,16 @@ TEST_F(OnlinePlayTest, seatsSitOnTheOnlinePointsAndTheOwnSeatIsYou) {
     EXPECT_EQ(takeSends(), S{"all 532:1;"});
 }
 
+TEST(OnlineSeats, theWaitingRoomShowsEachSeatWhereAndAsTheBoardDoes) {
+    for (int k = 0; k < CustomVar::SEAT_COUNT; ++k) {
+        SCOPED_TRACE(k);
+        const int point = rules::ONLINE_SEAT_TABLE[k];
+        EXPECT_FLOAT_EQ(ROOM_SEATS[k].label.x, POINT_NAME_POSITIONS[point].x);
+        EXPECT_FLOAT_EQ(ROOM_SEATS[k].label.y, POINT_NAME_POSITIONS[point].y);
+        EXPECT_STREQ(ROOM_SEATS[k].character, CustomVar::srcChara[point]);
+    }
+}
+
 TEST_F(OnlinePlayTest, theRoomMasterWaitsForEveryClientsPlaySceneBeforeTheFirstMove) {
     joinRoom({"Ana", "Bo", "Cy"}, 0);
     ScenePlayOn* play = startOnline();
@@ -90,6 +102,29 @@ TEST_F(OnlinePlayTest, theRoomMasterWaitsForEveryClientsPlaySceneBeforeTheFirstM
     deliver("533:1;", 2);
     advance(0.5);
     EXPECT_EQ(play->getChildByName("iconLoading"), nullptr);
+    tapPawn(play, 0, 6);
+    EXPECT_EQ(play->getSelectedPawn(), 6);
+}
+
+TEST_F(OnlinePlayTest, aGameStartedFromTheWaitingRoomWaitsForTheClientsPlayScene) {
+    joinRoom({"Ana", "Bo"}, 0);
+    CustomVar::w_isRoomStarted = false;
+    CustomVar::w_roomName = "alpha";
+    engine::Director::shared().runWithScene(SceneWaitingRoom::scene());
+    app().step();
+    advance(1.0);
+    // Bo's waiting room has reported ready.
+    deliver("532:1;", 1);
+    ASSERT_NE(screen<SceneWaitingRoom>(), nullptr);
+    screen<SceneWaitingRoom>()->ButtonStartCallback(nullptr);
+    ASSERT_TRUE(advanceUntil([] { return screen<ScenePlayOn>() != nullptr; }, 3.0));
+    ScenePlayOn* play = screen<ScenePlayOn>();
+    advance(1.5);
+    tapPawn(play, 0, 6);
+    EXPECT_EQ(play->getSelectedPawn(), -1) << "Bo's play scene has not reported yet";
+
+    deliver("532:1;", 1);
+    advance(0.5);
     tapPawn(play, 0, 6);
     EXPECT_EQ(play->getSelectedPawn(), 6);
 }
