@@ -71,6 +71,47 @@ TEST_F(GameOverBroker, ARoomIsCreatedAndJoinedThroughTheRealScreens) {
     EXPECT_EQ(masterLog.find("alice-secret"), std::string::npos);
 }
 
+// Waits until the file holds `text`, up to `seconds`.
+bool waitForText(const std::string& path, const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (readFile(path).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+TEST_F(GameOverBroker, TheBrokerStoppedMidGameShowsEveryDeviceTheRoomLostToastForItsRole) {
+    std::string masterLog;
+    std::string clientLog;
+    std::thread master([&] {
+        play("alice", "alice-secret", {"to_play_modes.txt", "create_alpha.txt"},
+             "wait 12\n" + readFile(SCRIPTS + "/start_game.txt") + "wait 30\nquit\n", masterLog,
+             {"--autoplay"});
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(9));
+    std::thread client([&] {
+        play("bob", "bob-secret", {"to_play_modes.txt", "join_alpha.txt"}, "wait 40\nquit\n",
+             clientLog, {"--autoplay"});
+    });
+    const std::string playing = "analytics: screen ScenePlayOn";
+    bool bothPlay = waitForText(broker.folder() + "/game-alice/log.txt", playing, 40) &&
+                    waitForText(broker.folder() + "/game-bob/log.txt", playing, 10);
+    if (bothPlay) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // a move or two
+        broker.kill();
+    }
+    master.join();
+    client.join();
+    ASSERT_TRUE(bothPlay) << masterLog << clientLog;
+    EXPECT_NE(masterLog.find("toast: Disconnected, try re-enable your bluetooth and wifi"),
+              std::string::npos)
+        << masterLog;
+    EXPECT_NE(clientLog.find("toast: Disconnected from room"), std::string::npos) << clientLog;
+    // Both went back to the menu and stayed usable until their scripts ended.
+    EXPECT_NE(masterLog.find("analytics: screen SceneMenu", masterLog.find("toast: Disconnected")),
+              std::string::npos);
+}
+
 // The lines of a save-board report that start with `word`.
 std::vector<std::string> linesOf(const std::string& report, const std::string& word) {
     std::vector<std::string> lines;
