@@ -422,6 +422,39 @@ TEST_F(OnlinePlayTest, aLostRoomShowsTheToastForTheRoleAndTheGamesState) {
     }
 }
 
+// The online scene with a seat that has already brought its pawns home: reaching that in a
+// test would take a whole game.
+class FinishedSeatPlayOn : public ScenePlayOn {
+  public:
+    void finishSeat(int seat) {
+        seats_[seat].player.type = CustomVar::TYPE_NONE;
+        seats_[seat].player.jmlJump = 40;
+        seats_[seat].player.jmlTurn = 12;
+    }
+};
+
+TEST_F(OnlinePlayTest, aFinishedPlayerWhoLeavesIsOutOfTheWaitsAtOnceAndNotAnnounced) {
+    joinRoom({"Ana", "Bo", "Cy"}, 0);
+    engine::Director::shared().runWithScene(Screen::scene<FinishedSeatPlayOn>(ScenePlayOn::NAME));
+    app().step();
+    advance(1.5);
+    auto* play = screen<FinishedSeatPlayOn>();
+    ASSERT_NE(play, nullptr);
+    clientsReady();
+    play->finishSeat(2);
+    playOwnMove(play, 6);
+    advance(MOVE_TIME);
+    deliver("512:1;", 1);
+    advance(1.0);
+    takeSends();
+    EXPECT_EQ(play->getCurrentSeat(), 0) << "Cy has finished but still answers";
+
+    NearbyCallbacks::onDisconnected(2);
+    advance(0.6);
+    EXPECT_EQ(takeSends(), (S{"all 508:2;", "all 510:1;"}));
+    EXPECT_FALSE(toastShown("Cy is disconnected"));
+}
+
 TEST_F(OnlinePlayTest, aClientThatStaysSilentIsDroppedAndTheOthersPlayOn) {
     // Shortened waits: a miss after 1 s, dropped at the third.
     ScenePlayOn::waitLimits = {1.0, 2};
