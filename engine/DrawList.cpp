@@ -169,6 +169,17 @@ std::size_t addDamage(const DrawList& before, const DrawList& after, DamageRegio
     return start;
 }
 
+DrawList DrawList::prefix(std::size_t n) const {
+    DrawList list;
+    n = std::min(n, commands_.size());
+    list.commands_.assign(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(n));
+    // Every scope in the first n commands closes within them, so their reach stays as it is.
+    list.atTopLevel_.assign(atTopLevel_.begin(),
+                            atTopLevel_.begin() + static_cast<std::ptrdiff_t>(n + 1));
+    list.clipStack_ = {clipStack_.front()};
+    return list;
+}
+
 std::size_t DrawList::openingBefore(std::size_t limit) const {
     std::size_t n = std::min(limit, commands_.size());
     while (n > 0 && !atTopLevel_[n]) --n;

@@ -73,6 +73,9 @@ class DrawList {
     const std::vector<DrawCommand>& commands() const { return commands_; }
     // The clip the next command is recorded under (the frame within the open clips).
     const PixelBox& currentClip() const { return clipStack_.back(); }
+    // The first n commands, as a finished list of their own; n must be a point where no clip or
+    // mask is open (openingBefore).
+    DrawList prefix(std::size_t n) const;
     // The largest n <= limit such that no clip or mask is open after the first n commands:
     // painting may start there from a picture of the first n.
     std::size_t openingBefore(std::size_t limit) const;

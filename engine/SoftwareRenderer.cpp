@@ -16,6 +16,7 @@ void SoftwareRenderer::resize(int width, int height) {
     target_ = Image(width, height, {0, 0, 0, 255});
     haveFrame_ = false;
     baseValid_ = false;
+    basePainted_ = false;
 }
 
 TextureId SoftwareRenderer::loadTexture(const std::string& path) {
@@ -122,9 +123,21 @@ void SoftwareRenderer::updateBase(std::size_t sharedStart) {
         baseValid_ ? cut >= baseCount_ + BASE_REGROW_COMMANDS && framesSinceBase_ >= BASE_MIN_AGE
                    : cut >= BASE_MIN_COMMANDS;
     if (!worth) return;
-    if (base_.width() != target_.width() || base_.height() != target_.height())
+    DrawList next = current_.prefix(cut);
+    if (base_.width() != target_.width() || base_.height() != target_.height()) {
         base_ = Image(target_.width(), target_.height());
-    rasterizer_.paint(base_, std::span(current_.commands()).first(cut), frameBox());
+        basePainted_ = false;
+    }
+    // The picture held is that of the last base's commands: only where those differ from the new
+    // ones is it painted again, the way a frame is.
+    DamageRegion changed(frameBox());
+    if (basePainted_)
+        addDamage(baseList_, next, changed);
+    else
+        changed.addWholeFrame();
+    for (const PixelBox& box : changed.boxes()) rasterizer_.paint(base_, next.commands(), box);
+    baseList_ = std::move(next);
+    basePainted_ = true;
     baseCount_ = cut;
     baseValid_ = true;
     framesSinceBase_ = 0;

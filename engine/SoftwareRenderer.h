@@ -114,6 +114,10 @@ class SoftwareRenderer : public Renderer {
     Image base_;
     std::size_t baseCount_ = 0;
     bool baseValid_ = false;
+    // The commands base_ was painted from (kept after it no longer matches the frame, so that a
+    // new base is painted only where it differs), and whether base_ holds their picture.
+    DrawList baseList_;
+    bool basePainted_ = false;
     // How many commands the last frame began with alike the one before it.
     std::size_t lastSharedStart_ = 0;
     int framesSinceBase_ = 0;

@@ -160,7 +160,10 @@ class BrokerNearbyComponent::Impl {
 
     // Deadlines and heartbeats, a few times a second on the link's thread.
     void tick(Clock::time_point now) {
-        host.tick(now, {settings.connectTimeout, settings.heartbeatInterval, settings.peerTimeout});
+        host.tick(now, {.joinTimeout = settings.connectTimeout,
+                        .announceTimeout = settings.announceTimeout,
+                        .heartbeat = settings.heartbeatInterval,
+                        .peerTimeout = settings.peerTimeout});
         client.tick(now, settings.heartbeatInterval, settings.peerTimeout);
         if (directory.collecting() && now >= listDeadline) {
             log("the broker's room list did not end in time: listing what came");

@@ -2,7 +2,7 @@
 // stdin (see desktop/nearby/PeerConsole.h for the commands and the lines it prints).
 //
 //   nearby-mqtt-peer --broker mqtt://HOST[:PORT] [--profile DIR] [--client-id ID]
-//                    [--connect-timeout MS] [--app-id ID]
+//                    [--connect-timeout MS] [--announce-timeout MS] [--app-id ID]
 //
 // Credentials and the topic prefix are read from DIR/settings.ini under the same keys as the
 // game's (desktop.nearby_broker_user, ...), never from the command line. START_ROOM prints the
@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
             profile = value;
         } else if (flag == "--client-id") {
             settings.clientId = value;
+        } else if (flag == "--announce-timeout") {
+            ok = desktop::parsePeerMillis(value, settings.announceTimeout);
         } else if (flag == "--connect-timeout") {
             ok = desktop::parsePeerMillis(value, settings.connectTimeout);
         } else if (flag == "--app-id") {

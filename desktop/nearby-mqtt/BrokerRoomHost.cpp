@@ -127,6 +127,12 @@ void BrokerRoomHost::onEnvelope(const std::string& from, const Envelope& envelop
         case Kind::PING:
             return;
         case Kind::MESSAGE: {
+            if (started_ && !players_.contains(from)) {
+                // Joined before the start but never announced a player: it has no seat.
+                context_.send(from, encodeBye());
+                drop(from, "not a player of the started game", false);
+                return;
+            }
             players_.noteMessage(from, envelope.text);
             NearbyEvent event;
             event.kind = NearbyEvent::Kind::MESSAGE_RECEIVED;
@@ -155,7 +161,7 @@ void BrokerRoomHost::onStatus(const std::string& from, const DeviceStatus& statu
     if (inThisRoom) {
         if (guest->welcomed) return;
         guest->welcomed = true;
-        guest->lastHeard = Clock::now();
+        guest->since = guest->lastHeard = Clock::now();
         sendTo(*guest, encodeWelcome(roomId_));
         NearbyEvent event;
         event.kind = NearbyEvent::Kind::ACCEPTING_CLIENT;
@@ -170,10 +176,13 @@ void BrokerRoomHost::onStatus(const std::string& from, const DeviceStatus& statu
 void BrokerRoomHost::tick(Clock::time_point now, const Periods& periods) {
     // Collected first: dropping a guest changes guests_.
     std::vector<std::string> late;
+    std::vector<std::string> mute;
     std::vector<std::string> silent;
     for (Guest& guest : guests_) {
         if (!guest.welcomed) {
             if (now - guest.since > periods.joinTimeout) late.push_back(guest.id);
+        } else if (!players_.contains(guest.id) && now - guest.since > periods.announceTimeout) {
+            mute.push_back(guest.id);
         } else if (now - guest.lastHeard > periods.peerTimeout) {
             silent.push_back(guest.id);
         } else if (now - guest.lastSent >= periods.heartbeat) {
@@ -181,6 +190,10 @@ void BrokerRoomHost::tick(Clock::time_point now, const Periods& periods) {
         }
     }
     for (const std::string& id : late) drop(id, "never showed its status", false);
+    for (const std::string& id : mute) {
+        context_.send(id, encodeBye());
+        drop(id, "joined but never announced a player", false);
+    }
     for (const std::string& id : silent) drop(id, "silent for too long", true);
 }
 

@@ -9,7 +9,8 @@
 // gone) is given up after the peer timeout, as on the LAN: the master sends each guest an
 // envelope at least every heartbeat interval and expects the same. Every envelope's sender is the
 // {from} of its topic, which the broker checks; envelopes from devices that are not welcomed
-// guests, or that make no sense from a guest, are dropped and logged.
+// guests, or that make no sense from a guest, are dropped and logged. As on the LAN, a welcomed
+// guest must announce its player in time and a started game takes messages from its players only.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ class BrokerRoomHost {
     void onEnvelope(const std::string& from, const Envelope& envelope);
     void onStatus(const std::string& from, const DeviceStatus& status);
     struct Periods {
-        Clock::duration joinTimeout;  // a guest that never shows its status is forgotten
+        Clock::duration joinTimeout;      // a guest that never shows its status is forgotten
+        Clock::duration announceTimeout;  // a welcomed guest that never announces a player
         Clock::duration heartbeat;
         Clock::duration peerTimeout;
     };
@@ -58,7 +60,7 @@ class BrokerRoomHost {
     struct Guest {
         std::string id;
         bool welcomed = false;
-        Clock::time_point since;
+        Clock::time_point since;  // its hello, then its welcome
         Clock::time_point lastHeard;
         Clock::time_point lastSent;
     };

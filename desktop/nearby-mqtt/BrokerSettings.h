@@ -30,6 +30,9 @@ struct BrokerSettings {
     std::chrono::milliseconds peerTimeout{3500};
     // A join that is not welcomed within this time fails.
     std::chrono::milliseconds connectTimeout{5000};
+    // On the room master: a welcomed client must announce its player (the game's first
+    // message) within this time, or it is sent away and holds no place (as on the LAN).
+    std::chrono::milliseconds announceTimeout{5000};
     // Longest wait for the end of the broker's retained room list before listing what came.
     std::chrono::milliseconds listTimeout{2000};
     // Text for the player (a toast) when the broker cannot be reached or refuses the device;

@@ -282,6 +282,28 @@ TEST_F(BrokerPeers, ThousandsOfRoomsOnTheBrokerListTheNewestFirstBounded) {
     ASSERT_TRUE(join(*m, *c, "p2"));
 }
 
+TEST_F(BrokerPeers, AGuestThatNeverAnnouncesAPlayerLosesItsPlace) {
+    std::string profile = writeBrokerProfile(broker.folder(), "profile-master", broker.address(),
+                                             "master", "master-secret");
+    PeerProcess m(
+        {"--broker", broker.address(), "--profile", profile, "--announce-timeout", "500"});
+    ASSERT_TRUE(m.waitForLine("SERVICE_STARTED"));
+    m.command("maxclient 1");
+    m.command("create Quiet");
+    ASSERT_TRUE(m.waitForLine("START_ROOM 1 master"));
+    auto quiet = connected("p1");
+    ASSERT_EQ(rooms(*quiet).size(), 1u);
+    size_t from = quiet->mark();
+    quiet->command("join-index 0");
+    ASSERT_TRUE(quiet->waitForLine("CONNECTING 1", from));
+    // Never announced: sent away without troubling the game, and its place goes to the next.
+    EXPECT_TRUE(quiet->waitForLine("DISCONNECTED 0", from, 3000ms));
+    EXPECT_TRUE(m.waitForLine("LOG broker: lost p1: joined but never announced a player"));
+    EXPECT_TRUE(m.linesStartingWith("DISCONNECTED").empty());
+    auto player = connected("p2");
+    EXPECT_TRUE(join(m, *player, "p2"));
+}
+
 TEST_F(BrokerPeers, TheBrokerStoppedEndsTheRoomOnEveryDevice) {
     auto m = master("Stop");
     auto c = connected("p1");
