@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 
@@ -97,6 +99,14 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         }
     }
 
+    if (options.logTime) {
+        engine::setLogSink([](const std::string& line) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::fprintf(stderr, "%lld.%06ld %s\n", static_cast<long long>(now.tv_sec),
+                         now.tv_nsec / 1000, line.c_str());
+        });
+    }
     setUpServices(options);
     // Before SDL starts, so that its own handlers stay out.
     QuitSignals quitSignals;
@@ -186,7 +196,7 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
     int status = 0;
 
     engine::SdlFrameLoop loop(*display, input.get(), director);
-    loop.setPaced(options.realTime);
+    loop.setPace(options.realTime ? options.speed : 0.0);
     if (options.showFps) loop.setRateReport(5.0);
     loop.run([&](double dt) {
         if (quitSignals.requested()) {

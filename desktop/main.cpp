@@ -19,9 +19,11 @@
 #ifdef HALMA_WITH_SCREENS
 #include "desktop/driver/DirectorTarget.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "screens/PlayAutopilot.h"
 #include "screens/PlayReport.h"
 #include "screens/PlayScene.h"
+#include "screens/ScenePlayOn.h"
 #include "screens/ScreenFactories.h"
 #endif
 #if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
@@ -35,6 +37,21 @@
 #endif
 
 namespace {
+
+#ifdef HALMA_WITH_SCREENS
+// The online game's liveness waits, shortened for tests of frozen devices through the profile's
+// settings ("desktop.online_wait_seconds", "desktop.online_wait_misses"); a player never needs
+// them, and values out of range keep the game's own.
+void applyOnlineWaitSettings() {
+    const engine::Settings& settings = engine::Settings::shared();
+    const float seconds = settings.getFloat("desktop.online_wait_seconds", 0.0f);
+    const int32_t misses = settings.getInt("desktop.online_wait_misses", -1);
+    if (seconds >= 0.5f && seconds <= ScenePlayOn::WAIT_LIMIT)
+        ScenePlayOn::waitLimits.missSeconds = seconds;
+    if (misses >= 1 && misses <= ScenePlayOn::MAX_WAIT_MISSES)
+        ScenePlayOn::waitLimits.maxMisses = misses;
+}
+#endif
 
 #if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
 // The nearby component for the whole run; stopped when the run is over.
@@ -87,6 +104,7 @@ desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions&
 #endif
 #ifdef HALMA_WITH_SCREENS
         registerGameScreens();
+        applyOnlineWaitSettings();
 #endif
         if (!application.applicationDidFinishLaunching()) return false;
         if (!ScreenRegistry::has(AppDelegate::FIRST_SCREEN)) {

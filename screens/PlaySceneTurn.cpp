@@ -9,6 +9,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -108,6 +109,9 @@ void PlayScene::selectPawn(int pawn) {
 void PlayScene::selectHelper(int hole) {
     seats_[currentSeat_].player.jmlTurn += 1;
     targetHole_ = hole;
+    // One line a move on every device that shows it, so that logs of several devices line up.
+    engine::log("move %d: seat %d pawn %d to hole %d", seats_[currentSeat_].player.jmlTurn,
+                currentSeat_, selectedPawn_, hole);
     onMoveChosen(hole);
     runTurn();
 }

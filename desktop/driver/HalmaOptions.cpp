@@ -26,6 +26,15 @@ bool parseSize(const std::string& text, int& width, int& height) {
            parseNumber(text.substr(x + 1), 1, 16384, height);
 }
 
+bool parseSpeed(const std::string& text, double& speed) {
+    double parsed = 0.0;
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, parsed);
+    if (error != std::errc() || rest != end || !(parsed > 0.0) || parsed > 100.0) return false;
+    speed = parsed;
+    return true;
+}
+
 }  // namespace
 
 ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
@@ -110,12 +119,22 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
         } else if (flag == "--fullscreen") {
             if (!noValue()) return parsed;
             o.fullscreen = true;
+        } else if (flag == "--log-time") {
+            if (!noValue()) return parsed;
+            o.logTime = true;
         } else if (flag == "--autoplay") {
             if (!noValue()) return parsed;
             o.autoplay = true;
         } else if (flag == "--headless") {
             if (!noValue()) return parsed;
             o.headless = true;
+        } else if (flag == "--speed") {
+            if (!value(text)) return parsed;
+            if (!parseSpeed(text, o.speed)) {
+                parsed.error = "--speed wants a number above 0 and at most 100, not '" + text + "'";
+                return parsed;
+            }
+            o.realTime = true;
         } else if (flag == "--real-time") {
             if (!noValue()) return parsed;
             o.realTime = true;
@@ -142,6 +161,8 @@ std::string halmaUsage() {
                "  --size WxH        window size in pixels (default 1366x768), also headless\n"
                "  --seed N          seed the game's random numbers\n"
                "  --headless        no window and no sound: draw offscreen on a virtual clock\n"
+               "  --speed F         like --real-time, with F game seconds to a second (all\n"
+               "                    devices of a room at the same speed)\n"
                "  --real-time       headless frames keep to the wall clock (rooms with other\n"
                "                    processes)\n"
                "  --script FILE     play the commands of FILE (wait, tap, drag, key back, text,\n"
@@ -149,6 +170,7 @@ std::string halmaUsage() {
                "                    wait-node, expect-no-node, expect-text, wait-screen, quit)\n"
                "  --autoplay        the computer plays this device's turns by taps: online\n"
                "                    its own seat, offline every seat of a person\n"
+               "  --log-time        start every log line with the wall-clock time (seconds)\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
            nearbyUsage() + brokerUsage() +
            "  --drawing MODE    how the window is drawn: auto (measured at start), gpu, cpu\n"

@@ -2,9 +2,9 @@
 // The command line of the halma executable.
 //
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
-//         [--real-time] [--script FILE] [--resources DIR] [--nearby-targets HOST[:PORT],...]
-//         [--nearby-port PORT] [--nearby-broker mqtt://HOST[:PORT]] [--autoplay]
-//         [--drawing auto|gpu|cpu] [--show-fps] [--help] [--version]
+//         [--real-time] [--speed F] [--script FILE] [--resources DIR]
+//         [--nearby-targets HOST[:PORT],...] [--nearby-port PORT] [--nearby-broker mqtt://HOST[:PORT]]
+//         [--autoplay] [--log-time] [--drawing auto|gpu|cpu] [--show-fps] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
@@ -26,8 +26,12 @@ struct HalmaOptions {
     bool headless = false;
     // The computer player plays the turns a person would play on this device, by taps.
     bool autoplay = false;
+    // Every log line starts with the wall-clock time, so that several devices' logs line up.
+    bool logTime = false;
     // Headless frames wait for the wall clock (rooms with other processes).
     bool realTime = false;
+    // Game seconds to a wall-clock second when paced (--speed sets it and implies --real-time).
+    double speed = 1.0;
     std::string scriptPath;
     std::string resourceDir;  // empty: the build's resource folder
     // Where the nearby component looks for rooms; empty: broadcast on every network.

@@ -52,6 +52,7 @@ constexpr Shape SHAPES[] = {
     {"wait-node", Kind::WAIT_NODE, 1, true, false, true},
     {"expect-no-node", Kind::EXPECT_NO_NODE, 0, true, false, false},
     {"wait-screen", Kind::WAIT_SCREEN, 1, true, false, true},
+    {"wait-no-node", Kind::WAIT_NO_NODE, 1, true, false, true},
     {"close", Kind::CLOSE, 0, false, false, false},
     {"quit", Kind::QUIT, 0, false, false, false},
 };

@@ -14,6 +14,8 @@
 //   wait-node NAME SECONDS       wait until it has one, failing after SECONDS
 //   expect-no-node NAME          that screen has no descendant named NAME
 //   wait-screen NAME SECONDS     wait until the running screen is a NAME, failing after SECONDS
+//   wait-no-node NAME SECONDS    wait until the screen has no descendant named NAME (a dialog
+//                                closed), failing after SECONDS
 //   expect-text NAME TEXT        that screen's descendant NAME is a label showing the rest of the
 //                                line
 //   close                        press the window's close button: the game takes it (an offline
@@ -40,6 +42,7 @@ struct ScriptCommand {
         WAIT_NODE,
         EXPECT_NO_NODE,
         WAIT_SCREEN,
+        WAIT_NO_NODE,
         EXPECT_TEXT,
         CLOSE,
         QUIT

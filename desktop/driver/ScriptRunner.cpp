@@ -156,6 +156,15 @@ bool ScriptRunner::runCurrent(double dt) {
             }
             elapsed_ += dt;
             return false;
+        case Kind::WAIT_NO_NODE:
+            if (!target_.screenHasNode(c.text)) return true;
+            if (elapsed_ + TIME_EPSILON >= c.numbers[0]) {
+                fail(c, "wait-no-node " + c.text + ": " + target_.screenClassName() +
+                            " still has one after " + seconds(c.numbers[0]));
+                return true;
+            }
+            elapsed_ += dt;
+            return false;
         case Kind::CLOSE:
             if (!target_.closeWindow()) status_ = Status::QUIT;
             return true;

@@ -29,9 +29,10 @@ bool SdlFrameLoop::runHeadless(const FrameCallback& beforeFrame) {
         director_.mainLoop(dt);
         ++frames_;
         gameTime += dt;
-        if (paced_) {
+        if (pace_ > 0.0) {
             // Measured from the start, so that slow frames are made up and time does not drift.
-            const double ahead = gameTime - (SDL_GetPerformanceCounter() - start) / frequency;
+            const double ahead =
+                gameTime / pace_ - (SDL_GetPerformanceCounter() - start) / frequency;
             if (ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
         }
     }

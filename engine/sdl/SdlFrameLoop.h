@@ -32,7 +32,10 @@ class SdlFrameLoop {
     // `seconds` of real time while a window runs; 0 turns it off.
     void setRateReport(double seconds) { reportEvery_ = seconds; }
     // Headless frames keep their exact interval but wait until it has passed on the wall clock.
-    void setPaced(bool paced) { paced_ = paced; }
+    void setPaced(bool paced) { pace_ = paced ? 1.0 : 0.0; }
+    // The same at `speed` game seconds to a wall-clock second (0: not paced), so that several
+    // processes playing together can all run faster than real time and stay in step.
+    void setPace(double speed) { pace_ = speed > 0.0 ? speed : 0.0; }
 
     // The longest step a slow frame may take, so a stall does not jump the game far ahead.
     static constexpr double MAX_STEP = 0.25;
@@ -46,7 +49,7 @@ class SdlFrameLoop {
     Director& director_;
     uint64_t frames_ = 0;
     double reportEvery_ = 0;
-    bool paced_ = false;
+    double pace_ = 0.0;
 };
 
 }  // namespace engine

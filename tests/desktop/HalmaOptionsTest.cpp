@@ -27,7 +27,7 @@ TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
     const auto parsed =
         parseHalmaOptions({"--profile", "/tmp/p", "--fullscreen", "--size=800x600", "--seed", "42",
                            "--headless", "--real-time", "--script=s.txt", "--resources", "res",
-                           "--help", "--version", "--drawing=cpu", "--show-fps"});
+                           "--autoplay", "--help", "--version", "--drawing=cpu", "--show-fps"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ(o.profileDir, "/tmp/p");
@@ -37,6 +37,8 @@ TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.realTime);
+    EXPECT_EQ(o.speed, 1.0);
+    EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.resourceDir, "res");
     EXPECT_TRUE(o.help);
@@ -48,6 +50,14 @@ TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
 TEST(HalmaOptions, theLastOfWindowedAndFullscreenWins) {
     EXPECT_FALSE(parseHalmaOptions({"--fullscreen", "--windowed"}).options.fullscreen);
     EXPECT_TRUE(parseHalmaOptions({"--windowed", "--fullscreen"}).options.fullscreen);
+}
+
+TEST(HalmaOptions, speedPacesHeadlessFramesAtThatManyGameSecondsASecond) {
+    const auto parsed = parseHalmaOptions({"--speed=8"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_TRUE(parsed.options.realTime);
+    EXPECT_EQ(parsed.options.speed, 8.0);
+    EXPECT_EQ(parseHalmaOptions({"--speed", "0.5"}).options.speed, 0.5);
 }
 
 TEST(HalmaOptions, seedTakesTheWholeUnsignedRange) {
@@ -72,6 +82,11 @@ TEST(HalmaOptions, refusesBadCommandLinesWithAReason) {
         {{"--seed", "4294967296"}, "--seed wants"},
         {{"--seed", "12abc"}, "--seed wants"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--speed", "0"}, "--speed wants"},
+        {{"--speed", "101"}, "--speed wants"},
+        {{"--speed", "nan"}, "--speed wants"},
+        {{"--speed", "2x"}, "--speed wants"},
+        {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--drawing", "opengl"}, "--drawing wants auto, gpu or cpu, not 'opengl'"},
         {{"--show-fps=1"}, "--show-fps takes no value"},
         {{"--bogus"}, "unknown argument '--bogus'"},

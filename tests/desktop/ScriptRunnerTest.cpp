@@ -135,6 +135,8 @@ TEST(ScriptRunner, expectationsPassOrFailWithTheirLine) {
         {"wait-screen SceneMenu 0.5\nquit\n", Status::QUIT, 0, ""},
         {"wait-screen ScenePlayOff 0.5\n", Status::FAILED, 1,
          "the screen is SceneMenu after 0.5 s"},
+        {"wait-no-node gone 0.5\nquit\n", Status::QUIT, 0, ""},
+        {"wait-no-node result 0.5\n", Status::FAILED, 1, "still has one after 0.5 s"},
         {"expect-text seat Budi 217\nquit\n", Status::QUIT, 0, ""},
         {"expect-text seat You\n", Status::FAILED, 1, "it shows \"Budi 217\""},
         {"expect-text missing You\n", Status::FAILED, 1, "has no such label"},

@@ -3,11 +3,15 @@
 # its own, wired by a veth pair to a bridge that lives in one more namespace, so that discovery
 # goes by broadcast (no targets given) and nothing touches this machine's own networks.
 #
-#   tests/nearby-lan/netns.sh PATH/TO/nearby-peer
+#   tests/nearby-lan/netns.sh PATH/TO/nearby-peer [PATH/TO/halma]
+#
+# Given the game as well, three `halma` devices then play a whole online game in the first three
+# namespaces, the room found by broadcast.
 #
 # Needs root and iproute2. Exits 77 (skipped) when namespaces cannot be made here.
 set -u
-PEER=${1:?usage: netns.sh PATH/TO/nearby-peer}
+PEER=${1:?usage: netns.sh PATH/TO/nearby-peer [PATH/TO/halma]}
+HALMA=${2:-}
 NS=hnv$$
 DEVICES=8          # d0 room master, d1..d5 clients, d6 a sixth client, d7 a second room master
 WORK=$(mktemp -d)
@@ -167,6 +171,14 @@ for i in 1 3 5; do
     wait_line "$i" '^DISCONNECTED 0$' "${M[$i]}" >/dev/null || fail "client $i did not notice the master go"
 done
 ok "room master lost on every client"
+
+# A whole online game of three game processes, d0 to d2, on the same namespaces.
+if [ -n "$HALMA" ]; then
+    for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    NETNS_PREFIX=$NS "$(dirname "$0")/../online-lan/online_game.sh" "$HALMA" 3 10 >"$WORK/game" 2>&1 &&
+        ok "three game processes play a whole game found by broadcast" ||
+        { fail "the online game across namespaces"; grep -m3 "^FAIL" "$WORK/game"; tail -30 "$WORK/game"; }
+fi
 
 if [ "$FAILED" != 0 ]; then
     for ((i = 0; i < DEVICES; i++)); do [ -f "$WORK/out$i" ] && { echo "--- device $i"; grep -v '^LOG' "$WORK/out$i" | cut -c1-160 | tail -20; }; done
