@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -35,19 +36,33 @@ class GameOverBroker : public ::testing::Test {
     int play(const std::string& user, const std::string& password,
              const std::vector<std::string>& parts, const std::string& end, std::string& log,
              std::vector<std::string> extra = {}) {
-        std::string profile =
-            writeBrokerProfile(broker.folder(), "game-" + user, broker.address(), user, password);
+        std::string profile;
+        {
+            // The engine's settings store is one per process: devices write theirs in turn.
+            static std::mutex writing;
+            std::lock_guard<std::mutex> lock(writing);
+            profile = writeBrokerProfile(broker.folder(), "game-" + user, broker.address(), user,
+                                         password);
+        }
         std::string script;
-        for (const std::string& part : parts) script += readFile(SCRIPTS + "/" + part);
+        // A part is a script of the LAN room test, or text of its own after a '!'.
+        for (const std::string& part : parts) {
+            script += part.starts_with("!") ? part.substr(1) : readFile(SCRIPTS + "/" + part);
+        }
         script += end;
         std::string path = profile + "/script.txt";
         std::ofstream(path) << script;
-        std::vector<std::string> args = {HALMA_PATH,  "--headless", "--real-time", "--seed", "7",
-                                         "--profile", profile,      "--script",    path};
+        // Each device its own seed, as each phone has its own random numbers.
+        std::string seed = std::to_string(1 + std::hash<std::string>{}(user) % 100000);
+        std::vector<std::string> args = {HALMA_PATH,  "--headless", "--seed",   seed,
+                                         "--profile", profile,      "--script", path};
+        args.insert(args.end(), pace.begin(), pace.end());
         args.insert(args.end(), extra.begin(), extra.end());
         return enginetest::runProgram(args, log, profile + "/log.txt");
     }
 
+    // How the game's clock runs: every device of a room at the same pace.
+    std::vector<std::string> pace = {"--real-time"};
     BrokerProcess broker{
         {{"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}}};
 };
@@ -69,6 +84,12 @@ TEST_F(GameOverBroker, ARoomIsCreatedAndJoinedThroughTheRealScreens) {
     EXPECT_NE(joinerLog.find("toast: Joined room, retrieving room data"), std::string::npos);
     EXPECT_NE(masterLog.find("RECEIVE: 10:1:"), std::string::npos) << masterLog;
     EXPECT_EQ(masterLog.find("alice-secret"), std::string::npos);
+}
+
+// The driver's line about a failed script command, if any.
+std::string scriptFailure(const std::string& log) {
+    size_t at = log.find("script.txt: line");
+    return at == std::string::npos ? "" : log.substr(at, log.find('\n', at) - at);
 }
 
 // Waits until the file holds `text`, up to `seconds`.
@@ -122,14 +143,12 @@ std::vector<std::string> linesOf(const std::string& report, const std::string& w
     return lines;
 }
 
-// A whole game in real time takes about ten minutes (591 s when it was written), too long for
-// every run of the suite: run it with
-//   build/default/tests/nearby-mqtt/nearby_mqtt_game_tests --gtest_also_run_disabled_tests \
-//       --gtest_filter='*ThreeDevices*'
-TEST_F(GameOverBroker, DISABLED_ThreeDevicesPlayAGameByThemselvesToTheSameBoard) {
-    // Every device plays its own seat (--autoplay); the room master starts once both joined.
-    const std::string toTheEnd =
-        "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 2\nsave-board ";
+// A whole game, six game seconds to a wall second (all three devices at the same pace).
+TEST_F(GameOverBroker, ThreeDevicesPlayAGameByThemselvesToTheSameBoard) {
+    pace = {"--speed", "6"};
+    // All start together; the joiners come in one after another and the room master starts once
+    // both are in. Every device plays its own seat (--autoplay) to the result and writes its
+    // board; the room master stays a while, as its leaving ends the room for everyone.
     std::string logs[3];
     std::string boards[3];
     int status[3] = {-1, -1, -1};
@@ -138,34 +157,44 @@ TEST_F(GameOverBroker, DISABLED_ThreeDevicesPlayAGameByThemselvesToTheSameBoard)
     for (int i = 0; i < 3; ++i) {
         boards[i] = broker.folder() + "/board-" + users[i] + ".txt";
         std::vector<std::string> parts = {"to_play_modes.txt"};
-        std::string end = toTheEnd + boards[i] + "\nwait 3\nquit\n";
+        std::string end = "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board " +
+                          boards[i] + (i == 0 ? "\nwait 40\nquit\n" : "\nwait 2\nquit\n");
         if (i == 0) {
             parts.push_back("create_alpha.txt");
-            end = "wait 16\n" + readFile(SCRIPTS + "/start_game.txt") + end;
+            end = "wait 40\n" + readFile(SCRIPTS + "/start_game.txt") + end;
         } else {
+            parts.push_back("!wait " + std::to_string(10 + 6 * i) + "\n");
             parts.push_back("join_alpha.txt");
         }
         devices.emplace_back([&, i, parts, end] {
-            // The joiners look for the room once it is up.
-            if (i > 0) std::this_thread::sleep_for(std::chrono::seconds(9 + 3 * i));
             status[i] = play(users[i], std::string(users[i]) + "-secret", parts, end, logs[i],
                              {"--autoplay"});
         });
     }
     for (std::thread& device : devices) device.join();
+    // On a failure, each device's way through the screens, its toasts and broker lines.
+    for (int i = 0; i < 3 && (status[0] != 0 || status[1] != 0 || status[2] != 0); ++i) {
+        std::istringstream in(logs[i]);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("toast:") != std::string::npos ||
+                line.find("broker") != std::string::npos ||
+                line.find("analytics: screen") != std::string::npos) {
+                std::printf("%s %s\n", users[i], line.c_str());
+            }
+        }
+    }
     std::string reports[3];
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(status[i], 0) << users[i] << "\n"
+        ASSERT_EQ(status[i], 0) << users[i] << ": " << scriptFailure(logs[i]) << "\n"
                                 << logs[i].substr(logs[i].size() > 4000 ? logs[i].size() - 4000
                                                                         : 0);
         reports[i] = readFile(boards[i]);
         ASSERT_FALSE(linesOf(reports[i], "board").empty()) << users[i];
+        EXPECT_EQ(logs[i].find("dropped"), std::string::npos) << users[i];
     }
-    for (int i = 1; i < 3; ++i) {
-        EXPECT_EQ(linesOf(reports[i], "board"), linesOf(reports[0], "board")) << users[i];
-        EXPECT_EQ(linesOf(reports[i], "rank"), linesOf(reports[0], "rank")) << users[i];
-    }
+    EXPECT_EQ(linesOf(reports[0], "seat").size(), 3u) << reports[0];
     EXPECT_EQ(linesOf(reports[0], "rank").size(), 3u) << reports[0];
+    for (int i = 1; i < 3; ++i) EXPECT_EQ(reports[i], reports[0]) << users[i];
 }
 
 TEST_F(GameOverBroker, ARefusedAccountIsToldAndTheScreenStaysUsable) {
