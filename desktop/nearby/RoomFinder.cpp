@@ -145,7 +145,14 @@ void RoomFinder::receive() {
 void RoomFinder::checkRoom(const RoomAdvert& advert, const asio::ip::address& from) {
     auto sameId = [&](const FoundRoom& room) { return room.roomId == advert.roomId; };
     if (std::any_of(checking_.begin(), checking_.end(), sameId)) return;
-    if (std::find(failed_.begin(), failed_.end(), advert.roomId) != failed_.end()) return;
+    auto now = std::chrono::steady_clock::now();
+    while (!failed_.empty() && now - failed_.front().when >= ROOM_RECHECK_AFTER) {
+        failed_.pop_front();
+    }
+    if (std::any_of(failed_.begin(), failed_.end(),
+                    [&](const FailedRoom& failed) { return failed.roomId == advert.roomId; })) {
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (rooms_.size() >= MAX_FOUND_ROOMS) return;
@@ -176,7 +183,7 @@ void RoomFinder::finishCheck(const FoundRoom& room, bool reachable) {
     std::erase_if(checking_, [&](const FoundRoom& r) { return r.roomId == room.roomId; });
     if (!reachable) {
         if (failed_.size() >= MAX_FAILED_ROOMS) failed_.pop_front();
-        failed_.push_back(room.roomId);
+        failed_.push_back({room.roomId, std::chrono::steady_clock::now()});
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);

@@ -7,8 +7,9 @@
 // Adverts are untrusted datagrams, so a room is listed only once its TCP port at the advert's
 // sender has taken a connection (closed again at once): an advert with a forged sender cannot
 // take a place in the list. One address lists at most MAX_ROOMS_PER_ADDRESS rooms, so that one
-// device cannot fill the list and hide the others. A room whose check failed is not checked
-// again in the same search.
+// device cannot fill the list and hide the others. A room whose check failed is checked again
+// only after ROOM_RECHECK_AFTER, so that forged adverts repeated every round cost one check each
+// while a real room that missed one check still shows up.
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -27,8 +28,9 @@ constexpr size_t MAX_ROOMS_PER_ADDRESS = 4;
 // Checks at once, and how long one may take.
 constexpr size_t MAX_ROOM_CHECKS = 16;
 constexpr std::chrono::milliseconds ROOM_CHECK_TIMEOUT{1000};
-// Rooms remembered as failed in one search; more are forgotten, oldest first.
+// Rooms remembered as failed; more are forgotten, oldest first.
 constexpr size_t MAX_FAILED_ROOMS = 256;
+constexpr std::chrono::milliseconds ROOM_RECHECK_AFTER{3000};
 
 struct FoundRoom {
     std::string roomId;
@@ -74,7 +76,11 @@ class RoomFinder {
     uint64_t generation_ = 0;
     asio::io_context& io_;
     std::vector<FoundRoom> checking_;  // network thread only
-    std::deque<std::string> failed_;   // room ids, network thread only
+    struct FailedRoom {
+        std::string roomId;
+        std::chrono::steady_clock::time_point when;
+    };
+    std::deque<FailedRoom> failed_;  // oldest first, network thread only
 
     mutable std::mutex mutex_;
     std::vector<FoundRoom> rooms_;

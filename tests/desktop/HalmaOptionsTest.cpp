@@ -102,6 +102,10 @@ TEST(HalmaOptions, refusesBadCommandLinesWithAReason) {
         {{"--nearby-port", "0"}, "--nearby-port wants a port from 1 to 65535, not '0'"},
         {{"--nearby-port=65536"}, "--nearby-port wants a port"},
         {{"--nearby-port", "12ab"}, "--nearby-port wants a port"},
+        {{"--nearby-broker"}, "--nearby-broker needs a value"},
+        {{"--nearby-broker", "tcp://host"}, "wants mqtt://HOST[:PORT] or mqtts://HOST[:PORT]"},
+        // Credentials never on the command line, and the refusal does not repeat them.
+        {{"--nearby-broker=mqtt://alice:secret@host"}, "takes no user name or password"},
     };
     for (const Case& c : cases) {
         const auto parsed = parseHalmaOptions(c.args);
@@ -137,9 +141,20 @@ TEST(HalmaOptions, nearbyFlagsTakeTargetsAndThePortInBothSpellings) {
     }
 }
 
+TEST(HalmaOptions, aBrokerIsChosenOnlyWhenAsked) {
+    EXPECT_FALSE(parseHalmaOptions({}).options.nearbyBroker.has_value());
+    const auto parsed = parseHalmaOptions({"--nearby-broker=mqtts://broker.example.com:8884"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ASSERT_TRUE(parsed.options.nearbyBroker.has_value());
+    EXPECT_EQ(parsed.options.nearbyBroker->text(), "mqtts://broker.example.com:8884");
+    EXPECT_EQ(parseHalmaOptions({"--nearby-broker=mqtt://alice:secret@host"}).error.find("secret"),
+              std::string::npos);
+}
+
 TEST(HalmaOptions, helpDocumentsTheNearbyFlags) {
     const std::string usage = desktop::halmaUsage();
     EXPECT_NE(usage.find(desktop::nearbyUsage()), std::string::npos);
+    EXPECT_NE(usage.find(desktop::brokerUsage()), std::string::npos);
 }
 
 }  // namespace

@@ -120,6 +120,33 @@ TEST(LanDefences, ForgedAdvertsDoNotHideTheRealRoom) {
     EXPECT_LE(fakes, static_cast<int>(MAX_ROOMS_PER_ADDRESS));
 }
 
+// A room whose port took no connection at its first check (its master was busy, say) is checked
+// again a little later and then listed.
+TEST(LanDefences, ARoomThatFailedItsCheckIsCheckedAgainLater) {
+    LoopbackSocket fakeMaster(SOCK_DGRAM);
+    uint16_t port = fakeMaster.bindLoopback();
+    LoopbackSocket room(SOCK_STREAM);
+    uint16_t roomPort = room.bindTo("127.0.0.1");  // bound, not yet listening: refuses
+    Device finder(loopbackSettings(port));
+    finder.component.startRoomDiscovery();
+    std::string advert = encodeAdvert({SERVICE, "4444444444444444", roomPort, "late"});
+    auto answerProbes = [&](std::chrono::milliseconds during) {
+        auto until = std::chrono::steady_clock::now() + during;
+        while (std::chrono::steady_clock::now() < until) {
+            finder.component.poll();
+            sockaddr_in prober{};
+            if (receiveDatagram(fakeMaster, &prober, 10ms))
+                sendDatagram(fakeMaster, advert, prober);
+        }
+    };
+    answerProbes(500ms);
+    EXPECT_EQ(finder.component.getRoomCount(), 0);
+    ::listen(room.fd, 4);
+    answerProbes(ROOM_RECHECK_AFTER + 1000ms);
+    EXPECT_EQ(finder.component.getRoomCount(), 1);
+    EXPECT_EQ(finder.component.getRoomNameByIndex(0), "late");
+}
+
 // Probes with a forged sender must not be turned into larger answers: a probe is padded to the
 // size of the largest advert, and a smaller one gets no answer.
 TEST(LanDefences, AProbeIsNeverAnsweredWithMoreBytesThanItCarried) {
