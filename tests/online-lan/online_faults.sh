@@ -12,44 +12,9 @@ set -u
 halma=$1
 case_name=$2
 speed=6
-rooms=$(cd "$(dirname "$0")/../rooms-lan" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null; kill -9 "$p" 2>/dev/null; done
-    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-port=$((48000 + ($$ * 5) % 1500))
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    for log in "$work"/*.log; do
-        echo "---- $log" >&2
-        grep -v "listen\|PanelRoom\|ads:\|analytics:" "$log" | tail -25 >&2
-    done
-    exit 1
-}
-part() {  # part NAME TEXT : a script part written on the spot
-    printf '%b\n' "$2" > "$work/$1.part"
-    echo "$work/$1.part"
-}
-run() {  # run NAME SCRIPT_PARTS...
-    local name=$1
-    shift
-    cat "$@" > "$work/$name.txt"
-    "$halma" --headless --speed "$speed" --autoplay --seed "$((RANDOM + 1))" \
-        --profile "$work/$name" --nearby-targets "127.0.0.1:$port" --nearby-port "$port" \
-        --script "$work/$name.txt" 2> "$work/$name.log" &
-    pids+=($!)
-    eval "pid_$name=$!"
-}
-waitFor() {  # waitFor NAME TEXT SECONDS: until the device's log shows TEXT
-    for _ in $(seq $(($3 * 10))); do
-        grep -qF -- "$2" "$work/$1.log" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/../rooms-lan/lan_devices.sh"
+rooms=$parts
+device_flags=(--speed "$speed" --autoplay)
 to_result() {  # the rest of a device's script: play to the result and write the board
     local linger=2
     [ "$1" = d0 ] && linger=40  # the room master's leaving would end the room for the others
@@ -89,7 +54,7 @@ kill-client)
     started
     sleep 4
     kill -9 "$pid_d2"
-    name=$(grep -o "playerName: .*" "$work/d2.log" | tail -1 | cut -d' ' -f2)
+    name=$(playerName d2)
     for name_ in d0 d1; do wait "$(eval echo \$pid_$name_)" || fail "$name_'s script failed"; done
     for name_ in d0 d1; do
         grep -qF "toast: $name is disconnected" "$work/$name_.log" || fail "$name_ did not say $name left"
@@ -124,11 +89,12 @@ kill-master)
     ;;
 pause)
     # A pause press counts only between moves (the scene takes no input while a move runs), so
-    # the pauser presses a few times; the resumer waits until those presses are over.
+    # the pauser presses every 0.3 s for 12 s, over several of its own turns, whose think time
+    # always leaves a moment; the resumer waits until those presses are over.
     taps=''
-    for _ in $(seq 12); do taps="${taps}tap 69 700\nwait 0.7\n"; done
+    for _ in $(seq 40); do taps="${taps}tap 69 700\nwait 0.3\n"; done
     pauser="wait-screen ScenePlayOn 40\nwait 20\n${taps}wait-node pause 1\nwait-no-node pause 60\nwait-node result 1500\nwait 1\nsave-board $work/d1.board\nwait 2\nquit"
-    resumer="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait 10\ntap 845 374\nwait-node result 1500\nwait 1\nsave-board $work/d2.board\nwait 2\nquit"
+    resumer="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait 14\ntap 845 374\nwait-node result 1500\nwait 1\nsave-board $work/d2.board\nwait 2\nquit"
     watcher="wait-screen ScenePlayOn 40\nwait-node pause 120\nwait-no-node pause 60\nwait-node result 1500\nwait 1\nsave-board $work/d0.board\nwait 40\nquit"
     three "$(part d0-end "$watcher")" "$(part d1-end "$pauser")" "$(part d2-end "$resumer")"
     for p in "${pids[@]}"; do wait "$p" || fail "a device's script failed"; done

@@ -5,51 +5,17 @@
 # starts, and --autoplay plays every device's own seat to the result. Every device must end with
 # the same board and the same result rows, and no device may have dropped a message.
 #   online_game.sh HALMA N [SPEED]
-# With NETNS_PREFIX set, device k runs in the network namespace ${NETNS_PREFIX}d$k (made by
-# tests/nearby-lan/netns.sh) and finds the room by broadcast instead of loopback targets.
-# For benchmarks: HALMA_FLAGS adds flags to every device, PLAY_SECONDS ends the game after that
-# much game time (no result is checked then), KEEP_WORK keeps the devices' folder and prints it.
+# PLAY_SECONDS ends the game after that much game time (benchmarks: no result is checked then);
+# NETNS_PREFIX, HALMA_FLAGS and KEEP_WORK as in tests/rooms-lan/lan_devices.sh (the devices are
+# d0 to dN-1).
 set -u
 halma=$1
 devices=$2
 speed=${3:-6}
-rooms=$(cd "$(dirname "$0")/../rooms-lan" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-port=$((46000 + ($$ * 7 + devices) % 2000))
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        echo "---- $log" >&2
-        grep -v "listen\|PanelRoom\|ads:\|analytics:" "$log" | tail -25 >&2
-    done
-    exit 1
-}
-part() {  # part NAME TEXT : a script part written on the spot
-    printf '%b\n' "$2" > "$work/$1.part"
-    echo "$work/$1.part"
-}
-run() {  # run NAME SCRIPT_PARTS...
-    local name=$1
-    shift
-    cat "$@" > "$work/$name.txt"
-    local wrap=() net=(--nearby-targets "127.0.0.1:$port")
-    if [ -n "${NETNS_PREFIX:-}" ]; then
-        wrap=(ip netns exec "${NETNS_PREFIX}$name")
-        net=()
-    fi
-    # shellcheck disable=SC2086
-    "${wrap[@]}" "$halma" --headless --speed "$speed" --autoplay --seed "$((RANDOM + 1))" ${HALMA_FLAGS:-} \
-        --profile "$work/$name" "${net[@]}" --nearby-port "$port" \
-        --script "$work/$name.txt" 2> "$work/$name.log" &
-    pids+=($!)
-}
-# What every device does once the game has started: play to the result and write the board.
+. "$(dirname "$0")/../rooms-lan/lan_devices.sh"
+rooms=$parts
+device_flags=(--speed "$speed" --autoplay)
+
 # The room master stays a while longer: its leaving ends the room for everyone, and a client
 # a little behind must still see its board.
 finish() {  # finish NAME

@@ -7,43 +7,11 @@
 set -u
 halma=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 # Every process listens for probes on the same free port and probes it on loopback.
-port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do echo "---- $log" >&2; grep -v "listen\|PanelRoom\|ads:" "$log" | tail -40 >&2; done
-    exit 1
-}
-
-# run NAME SCRIPT_PARTS... : starts a device with the parts joined into one script.
-run() {
-    local name=$1
-    shift
-    cat "$@" > "$work/$name.txt"
-    "$halma" --headless --real-time --seed "$((RANDOM + 1))" --profile "$work/$name" \
-        --nearby-targets "127.0.0.1:$port" --nearby-port "$port" \
-        --script "$work/$name.txt" 2> "$work/$name.log" &
-    pids+=($!)
-    eval "pid_$name=$!"
-}
-part() {  # part NAME TEXT : a script part written on the spot
-    printf '%b\n' "$2" > "$work/$1.part"
-    echo "$work/$1.part"
-}
-# waitFor LOG TEXT SECONDS
-waitFor() {
-    for _ in $(seq $(($3 * 10))); do
-        grep -qF -- "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$here/lan_devices.sh"
 
 run master "$here/to_play_modes.txt" "$here/create_alpha.txt" "$(part hold 'wait 40\nquit')"
-waitFor "$work/master.log" "room created" 40 || fail "the room master did not create its room"
+waitFor master "room created" 40 || fail "the room master did not create its room"
 grep -qF "toast: Require at least four characters" "$work/master.log" ||
     fail "the short name was not refused"
 
@@ -64,7 +32,7 @@ grep -qF "toast: No room found, click refresh or start creating one" "$work/uppe
     fail "the case-sensitive search did not end with its toast"
 new_players=$(grep -c "RECEIVE: 10:1:" "$work/master.log")
 [ "$new_players" = 1 ] || fail "the room master heard $new_players new-player messages"
-name=$(grep -o "playerName: .*" "$work/joiner.log" | tail -1 | cut -d' ' -f2)
+name=$(playerName joiner)
 grep -qF "RECEIVE: 10:1:$name;" "$work/master.log" || fail "the new player was not $name"
 kill "$pid_master" 2>/dev/null
 echo "rooms across processes: ok"

@@ -6,32 +6,7 @@
 set -u
 halma=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        echo "---- $log" >&2
-        grep -v "listen\|PanelRoom\|ads:" "$log" | tail -40 >&2
-    done
-    exit 1
-}
-part() {  # part NAME TEXT : a script part written on the spot
-    printf '%b\n' "$2" > "$work/$1.part"
-    echo "$work/$1.part"
-}
-run() {  # run NAME SCRIPT_PARTS...
-    local name=$1
-    shift
-    cat "$@" > "$work/$name.txt"
-    "$halma" --headless --real-time --seed "$((RANDOM + 1))" --profile "$work/$name" \
-        --nearby-targets "127.0.0.1:$port" --nearby-port "$port" \
-        --script "$work/$name.txt" 2> "$work/$name.log" &
-    pids+=($!)
-}
-count() { grep -c -- "$2" "$work/$1.log"; }
+. "$here/lan_devices.sh"
 
 # All three start together; the joiners wait on the play-mode choice until the room is up.
 run master "$here/to_play_modes.txt" "$here/create_alpha.txt" \
@@ -44,9 +19,8 @@ run c "$here/to_play_modes.txt" "$(part c-wait 'wait 9')" "$here/join_alpha.txt"
     "$(part c-end 'wait 0.5\nexpect-text seatName2 You\nwait 30\nquit')"
 for p in "${pids[@]}"; do wait "$p" || fail "a device's script failed"; done
 
-name_of() { grep -o "playerName: .*" "$work/$1.log" | tail -1 | cut -d' ' -f2; }
-b=$(name_of b)
-c=$(name_of c)
+b=$(playerName b)
+c=$(playerName c)
 # Every join announced itself once: B, C, and C again.
 [ "$(count master 'RECEIVE: 10:1:')" = 3 ] || fail "the master heard $(count master 'RECEIVE: 10:1:') joins"
 grep -qF "seat 1: $b" "$work/master.log" || fail "B did not fill seat 1 on the master"
