@@ -25,6 +25,8 @@ class SdlMaskTest : public ::testing::Test {
         engine::DisplayConfig config;
         config.width = 200;
         config.height = 100;
+        // The accelerated renderer is the one under test, however slow this machine draws with it.
+        config.drawing = engine::DisplayConfig::Drawing::GPU;
         display = engine::SdlDisplay::open(config);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         if (!display) GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
