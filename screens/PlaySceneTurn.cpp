@@ -255,5 +255,11 @@ std::optional<rules::AiEntry> PlayScene::computerChoice(const rules::RandomInt& 
     const rules::AiEvaluation evaluation =
         rules::evaluatePawns(occupied, seat.player.posPawn, startPointOf(currentSeat_),
                              GlobalVar::winSize.width, search_);
-    return rules::computerMove(evaluation, occupied, seat.player.posPawn, search_, draw);
+    if (std::optional<rules::AiEntry> choice = rules::chooseMove(evaluation, draw)) return choice;
+    const std::optional<rules::AiEntry> move =
+        rules::randomLegalMove(occupied, seat.player.posPawn, search_, draw);
+    if (move)
+        engine::log("%s: seat %d keeps no candidate and plays pawn %d to hole %d",
+                    getScreenName().c_str(), currentSeat_, move->pawn, move->hole);
+    return move;
 }

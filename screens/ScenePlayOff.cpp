@@ -236,21 +236,8 @@ void ScenePlayOff::endGame() {
 // ---- The computer ----
 
 void ScenePlayOff::aiTurn() {
-    const SeatRecord& seat = seats_[currentSeat_];
-    const rules::AiEvaluation evaluation =
-        rules::evaluatePawns(rules::occupiedHoles(tileList_), seat.player.posPawn, currentSeat_,
-                             GlobalVar::winSize.width, search_);
-    const std::optional<rules::AiEntry> choice = rules::chooseMove(
-        evaluation, [](int lo, int hi) { return engine::Random::shared().intInRange(lo, hi); });
-    std::optional<rules::AiEntry> move = choice;
-    if (!move) {
-        move = rules::randomLegalMove(
-            rules::occupiedHoles(tileList_), seat.player.posPawn, search_,
-            [](int lo, int hi) { return engine::Random::shared().intInRange(lo, hi); });
-        if (move)
-            engine::log("ScenePlayOff: seat %d keeps no candidate and plays pawn %d to hole %d",
-                        currentSeat_, move->pawn, move->hole);
-    }
+    const std::optional<rules::AiEntry> move =
+        computerChoice([](int lo, int hi) { return engine::Random::shared().intInRange(lo, hi); });
     if (!move) {
         // Not one pawn can move: the turn passes.
         engine::log("ScenePlayOff: seat %d cannot move and passes", currentSeat_);
