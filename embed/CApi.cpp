@@ -42,7 +42,8 @@ int halma_nuvi_create(const HalmaNuviConfig* config, HalmaNuvi** game) {
     if (game == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no place for the handle");
     *game = nullptr;
     if (config == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no configuration");
-    if (config->apiVersion != HALMA_NUVI_API_VERSION) {
+    if (config->apiVersion < HALMA_NUVI_API_VERSION_MIN ||
+        config->apiVersion > HALMA_NUVI_API_VERSION) {
         return fail(HALMA_NUVI_ERROR_START, call,
                     "interface version " + std::to_string(config->apiVersion) +
                         " is not known (this library has " +

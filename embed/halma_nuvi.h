@@ -42,8 +42,11 @@ extern "C" {
 #endif
 
 /* The interface's version. A host passes the version it was written for in
- * HalmaNuviConfig.apiVersion; the library refuses versions it does not know. */
-#define HALMA_NUVI_API_VERSION 1
+ * HalmaNuviConfig.apiVersion; the library refuses versions it does not know. Version 2 adds the
+ * calls at the end of this file; a host written for version 1 goes on working unchanged (every
+ * struct of version 1 keeps its size and layout). */
+#define HALMA_NUVI_API_VERSION 2
+#define HALMA_NUVI_API_VERSION_MIN 1
 
 typedef enum HalmaNuviResult {
     HALMA_NUVI_OK = 0,
@@ -194,6 +197,118 @@ int halma_nuvi_callback(HalmaNuvi* game, const char* classPath, const char* meth
 /* Ends the game: the running screen closes, the stored settings are written, the handle is
  * gone. */
 int halma_nuvi_destroy(HalmaNuvi* game);
+
+
+/* ---- Version 2 ------------------------------------------------------------------------------
+ * What a desktop host needs beyond a phone's: a driver for scripted runs and tests (what the
+ * screen shows, input in design units, the board as text, a stand-in player), the window's close
+ * button, the host's own notices drawn over the game, the host's own settings kept in the game's
+ * settings file, and frames in the window's pixel order with the boxes that changed. Every rule
+ * above holds for these calls too. Text answers follow one pattern: the text is copied into
+ * `text` (cut to size - 1 bytes and always terminated when size > 0; text may be null when size
+ * is 0) and *length, when length is not null, gets its whole length in bytes, so that a caller
+ * can ask again with a bigger buffer. */
+
+/* 1 when the running screen (the running scene's screen layer) has a descendant node of that
+ * name, 0 when it has not or no screen runs yet. */
+int halma_nuvi_has_node(const HalmaNuvi* game, const char* name);
+/* The text of the running screen's descendant label of that name: 1 with the text, 0 when there
+ * is no such node or it is not a label (text and length are then left alone). */
+int halma_nuvi_label_text(const HalmaNuvi* game, const char* name, char* text, size_t size,
+                          size_t* length);
+/* 0 while the game drops input (a scene transition runs), else 1. */
+int halma_nuvi_input_ready(const HalmaNuvi* game);
+
+/* A touch in design units of the visible area (origin bottom-left; the visible area is 768
+ * units high), for drivers that script the game in its own coordinates. It is a finger of its
+ * own and follows the one-finger rule of halma_nuvi_touch. */
+int halma_nuvi_touch_design(HalmaNuvi* game, int phase, float x, float y);
+
+/* The visible design area and how it lies on the surface. */
+typedef struct HalmaNuviArea {
+    float width, height; /* design units */
+    float scale;         /* surface pixels per design unit */
+    int32_t x, y;        /* where it starts on the surface, in pixels from the top-left */
+    int32_t pixelWidth, pixelHeight;
+} HalmaNuviArea;
+int halma_nuvi_visible_area(const HalmaNuvi* game, HalmaNuviArea* area);
+
+/* The running play screen as text: its board, counters and result rows. HALMA_NUVI_ERROR_STATE
+ * when no board is shown. */
+int halma_nuvi_board_report(const HalmaNuvi* game, char* text, size_t size, size_t* length);
+
+/* A stand-in player (1) or none (0): while on, every seat the devices' players sit in plays
+ * the computer's move, through the game's own input, drawing from the shared random
+ * generator. */
+int halma_nuvi_set_autoplay(HalmaNuvi* game, int on);
+
+/* The window's close button. HALMA_NUVI_OK when the game took it and goes on (it asks the player
+ * first), HALMA_NUVI_ENDED when the host should end the run (it then calls destroy). */
+int halma_nuvi_close(HalmaNuvi* game);
+
+/* ---- Notices drawn by the host over the game (toasts, the host's own buttons) ----
+ * The items are drawn after the scene in every frame rendered, in their order, until the next
+ * call replaces them (count 0 removes them all). A touch that begins inside an item that takes
+ * touches goes to `touched` instead of the game, with the rest of that finger's touch. */
+#define HALMA_NUVI_MAX_OVERLAY_ITEMS 16
+typedef enum HalmaNuviAnchor {
+    HALMA_NUVI_ANCHOR_CENTRE = 0, /* (x, y) is the box's centre, from the visible centre */
+    HALMA_NUVI_ANCHOR_BOTTOM = 1  /* (x, y) is the middle of the box's bottom edge, from the
+                                     middle of the visible area's bottom edge */
+} HalmaNuviAnchor;
+typedef struct HalmaNuviOverlayItem {
+    int32_t id;         /* handed to `touched` */
+    const char* text;   /* UTF-8; may be "" */
+    int32_t anchor;     /* HalmaNuviAnchor */
+    float x, y;         /* design units, y up */
+    float width, height; /* the box in design units; 0: the text's size plus padding each side */
+    float padding;
+    float wrap;         /* text wider than this share of the visible width wraps; 0: one line */
+    float fontSize;     /* design units */
+    float cornerRadius; /* design units */
+    uint8_t fill[4];    /* RGBA */
+    uint8_t ink[4];     /* the text's RGBA */
+    int32_t takesTouch;
+} HalmaNuviOverlayItem;
+typedef void (*HalmaNuviOverlayTouched)(void* user, int32_t id);
+/* Items and their text are copied. HALMA_NUVI_ERROR_ARGUMENT for more than
+ * HALMA_NUVI_MAX_OVERLAY_ITEMS items, a null text or a size that is not finite. */
+int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem* items, int32_t count,
+                           HalmaNuviOverlayTouched touched, void* user);
+
+/* ---- The host's settings ----
+ * The host keeps its own settings in the game's settings file, beside the game's, so that one
+ * file has one writer. Only keys that begin with "desktop." are the host's; any other key answers
+ * HALMA_NUVI_ERROR_ARGUMENT, so a host can never change the game's own state or its saved game.
+ * get: 1 when the key is stored (value->type is set to the asked `type`, STRING text copied into
+ * `text` as above and value->s pointed at it), 0 when it is not (value untouched). */
+int halma_nuvi_setting_get(const HalmaNuvi* game, const char* key, int type,
+                           HalmaNuviValue* value, char* text, size_t size, size_t* length);
+/* Stores BOOLEAN, INT, FLOAT or STRING values; written with the game's own settings. */
+int halma_nuvi_setting_set(HalmaNuvi* game, const char* key, const HalmaNuviValue* value);
+/* What the player should be told about the settings file (a damaged file set aside at start,
+ * a write that did not reach the disk), once each, oldest first: 1 with a notice taken, 0 when
+ * there is none. */
+int halma_nuvi_next_notice(HalmaNuvi* game, char* text, size_t size, size_t* length);
+
+/* ---- Frames for a window ---- */
+typedef enum HalmaNuviPixels {
+    HALMA_NUVI_PIXELS_RGBA = 0, /* bytes R, G, B, A: halma_nuvi_render's */
+    HALMA_NUVI_PIXELS_BGRX = 1  /* bytes B, G, R, X: a little-endian XRGB8888 window surface */
+} HalmaNuviPixels;
+/* A box of surface pixels, from the top-left. */
+typedef struct HalmaNuviBox {
+    int32_t x, y, width, height;
+} HalmaNuviBox;
+/* Draws the current frame into `pixels` (the surface's size, `format` order, rows `stride` bytes
+ * apart). With keep 1 the buffer must hold what the last call drew into it: only what changed
+ * since is written. With keep 0 the whole frame is written. The boxes written go into `boxes`
+ * (at most maxBoxes; more are merged into fewer, covering boxes), their number into *boxCount:
+ * 0 when nothing changed. boxes may be null when maxBoxes is 0; a host that does not care about
+ * boxes passes keep 0. */
+int halma_nuvi_render_into(HalmaNuvi* game, uint8_t* pixels, int32_t width, int32_t height,
+                           int32_t stride, int format, int keep, HalmaNuviBox* boxes,
+                           int32_t maxBoxes, int32_t* boxCount);
 
 #ifdef __cplusplus
 }
