@@ -1,5 +1,6 @@
-// The calls of the embedding interface's version 2 (halma_nuvi.h). Until each is built it
-// answers HALMA_NUVI_ERROR_STATE with the reason.
+// The driver's calls of the embedding interface (halma_nuvi.h): what the screen shows, input in
+// design units, the board as text, the stand-in player and the close button. Until each is
+// built it answers HALMA_NUVI_ERROR_STATE with the reason.
 #include "embed/GameSlot.h"
 
 using embed::EmbeddedGame;
@@ -20,44 +21,33 @@ extern "C" {
 int halma_nuvi_has_node(const HalmaNuvi* game, const char*) {
     return notYet(game, "halma_nuvi_has_node");
 }
+
 int halma_nuvi_label_text(const HalmaNuvi* game, const char*, char*, size_t, size_t*) {
     return notYet(game, "halma_nuvi_label_text");
 }
+
 int halma_nuvi_input_ready(const HalmaNuvi* game) {
     return notYet(game, "halma_nuvi_input_ready");
 }
+
 int halma_nuvi_touch_design(HalmaNuvi* game, int, float, float) {
     return notYet(game, "halma_nuvi_touch_design");
 }
+
 int halma_nuvi_visible_area(const HalmaNuvi* game, HalmaNuviArea*) {
     return notYet(game, "halma_nuvi_visible_area");
 }
+
 int halma_nuvi_board_report(const HalmaNuvi* game, char*, size_t, size_t*) {
     return notYet(game, "halma_nuvi_board_report");
 }
+
 int halma_nuvi_set_autoplay(HalmaNuvi* game, int) {
     return notYet(game, "halma_nuvi_set_autoplay");
 }
+
 int halma_nuvi_close(HalmaNuvi* game) {
     return notYet(game, "halma_nuvi_close");
-}
-int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem*, int32_t,
-                           HalmaNuviOverlayTouched, void*) {
-    return notYet(game, "halma_nuvi_set_overlay");
-}
-int halma_nuvi_setting_get(const HalmaNuvi* game, const char*, int, HalmaNuviValue*, char*,
-                           size_t, size_t*) {
-    return notYet(game, "halma_nuvi_setting_get");
-}
-int halma_nuvi_setting_set(HalmaNuvi* game, const char*, const HalmaNuviValue*) {
-    return notYet(game, "halma_nuvi_setting_set");
-}
-int halma_nuvi_next_notice(HalmaNuvi* game, char*, size_t, size_t*) {
-    return notYet(game, "halma_nuvi_next_notice");
-}
-int halma_nuvi_render_into(HalmaNuvi* game, uint8_t*, int32_t, int32_t, int32_t, int, int,
-                           HalmaNuviBox*, int32_t, int32_t*) {
-    return notYet(game, "halma_nuvi_render_into");
 }
 
 }  // extern "C"
