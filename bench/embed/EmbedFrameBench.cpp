@@ -1,34 +1,20 @@
 // CPU time of one frame of the main menu (its monsters animate, so every frame changes), three
 // ways in one run:
-//   FramebufferCopy   one copy of a 1366 x 768 RGBA frame: the yardstick the others are read by
-//   ThroughLibrary    libhalma_nuvi.so through its C interface: halma_nuvi_step then
-//                     halma_nuvi_render into the caller's buffer (the engine's CPU renderer)
-//   InHalma...        the same game as the halma executable runs it, both ways halma draws a
-//                     window: SdlRenderer (SDL's renderer; its software one on an offscreen
-//                     surface here, one pixel read back so that the drawing is really done) and
-//                     CpuWindow (the engine's CPU renderer on the window's surface)
-// The library keeps its own copy of the engine, so both games live side by side in one process.
-#include <SDL.h>
+//   FramebufferCopy    one copy of a 1366 x 768 RGBA frame: the yardstick the others are read by
+//   ThroughLibrary     libhalma_nuvi.so's plain frame: halma_nuvi_step, then halma_nuvi_render
+//                      of the whole frame into the caller's RGBA buffer
+//   InHalma            the same frame as halma shows it in a window: halma_nuvi_step, then
+//                      halma_nuvi_render_into a window-like BGRX surface with keep 1, so that
+//                      only what changed is drawn, with the boxes a window would update
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Random.h"
-#include "engine/Settings.h"
-#include "engine/StaticCall.h"
-#include "engine/sdl/SdlDisplay.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlWindowSurface.h"
 #include "halma_nuvi.h"
-#include "screens/ScreenFactories.h"
 
 namespace {
 
@@ -37,22 +23,15 @@ constexpr int HEIGHT = 768;
 constexpr double FRAME = 1.0 / 60.0;
 // The splash hands over to the menu after 5.7 s; a second more lets its opening finish.
 constexpr double TO_MENU = 7.0;
+constexpr int MAX_BOXES = 16;
 
-// The host's answers for both games: every class present, every answer empty, nothing logged
-// (the menu asks about its ads every frame).
+// The host's answers: every class present, every answer empty, nothing logged (the menu asks
+// about its ads every frame).
 int answerEmpty(void*, const char*, const char*, const char*, const HalmaNuviValue*, int,
                 HalmaNuviValue* result) {
     if (result->type == HALMA_NUVI_STRING) result->s = "";
     return 1;
 }
-
-class EmptyAnswers : public engine::StaticCallHost {
-  public:
-    engine::JValue call(const std::string&, const std::string&, const std::vector<engine::JValue>&,
-                        engine::JType result) override {
-        return engine::emptyValue(result);
-    }
-};
 
 std::filesystem::path scratchProfile(const char* name) {
     auto dir = std::filesystem::temp_directory_path() /
@@ -72,111 +51,78 @@ void BM_FramebufferCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FramebufferCopy)->Unit(benchmark::kMicrosecond);
 
-void BM_MenuFrameThroughLibrary(benchmark::State& state) {
-    const std::filesystem::path profile = scratchProfile("library");
-    const std::string profileText = profile.string();
-    HalmaNuviConfig config = HALMA_NUVI_CONFIG_INIT;
-    config.resourceDir = HALMA_RESOURCE_DIR;
-    config.profileDir = profileText.c_str();
-    config.seed = 7;
-    config.width = WIDTH;
-    config.height = HEIGHT;
-    HalmaNuviHost host{};
-    host.callStatic = answerEmpty;
-    config.host = &host;
-    HalmaNuvi* game = nullptr;
-    if (halma_nuvi_create(&config, &game) != HALMA_NUVI_OK) {
-        state.SkipWithError(halma_nuvi_last_error());
-        return;
-    }
-    for (int i = 0; i < TO_MENU / FRAME; ++i) halma_nuvi_step(game, FRAME);
-    HalmaNuviStatus status;
-    halma_nuvi_status(game, &status);
-    if (std::string(status.screen) != "SceneMenu") state.SkipWithError("the menu did not open");
-    std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
-    for (auto _ : state) {
-        halma_nuvi_step(game, FRAME);
-        halma_nuvi_render(game, pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    halma_nuvi_destroy(game);
-    std::filesystem::remove_all(profile);
-}
-BENCHMARK(BM_MenuFrameThroughLibrary)->Unit(benchmark::kMicrosecond);
-
-// halma's copy of the game, started as halma starts it, drawing through `renderer`; the menu
-// is up when made. Ends with the object.
-class HalmaGame {
+// The game on the menu, made and destroyed with the object.
+class MenuGame {
   public:
-    HalmaGame(engine::Renderer& renderer, const engine::Size& pixels)
-        : profile_(scratchProfile("halma")) {
-        engine::Settings::shared().open(profile_);
-        engine::Random::shared().seed(7);
-        engine::FileUtils::setResourceRoot(HALMA_RESOURCE_DIR);
-        engine::StaticCall::setHost(std::make_shared<EmptyAnswers>());
-        engine::Director& director = engine::Director::shared();
-        director.reset();
-        director.setRenderer(&renderer);
-        director.setFrameSize(pixels);
-        registerGameScreens();
-        application_.applicationDidFinishLaunching();
-        for (int i = 0; i < TO_MENU / FRAME; ++i) director.mainLoop(FRAME);
+    explicit MenuGame(benchmark::State& state) : profile_(scratchProfile("game")) {
+        const std::string profileText = profile_.string();
+        HalmaNuviConfig config = HALMA_NUVI_CONFIG_INIT;
+        config.resourceDir = HALMA_RESOURCE_DIR;
+        config.profileDir = profileText.c_str();
+        config.seed = 7;
+        config.width = WIDTH;
+        config.height = HEIGHT;
+        host_.callStatic = answerEmpty;
+        config.host = &host_;
+        if (halma_nuvi_create(&config, &game_) != HALMA_NUVI_OK) {
+            state.SkipWithError(halma_nuvi_last_error());
+            game_ = nullptr;
+            return;
+        }
+        for (int i = 0; i < TO_MENU / FRAME; ++i) halma_nuvi_step(game_, FRAME);
+        HalmaNuviStatus status;
+        halma_nuvi_status(game_, &status);
+        if (std::string(status.screen) != "SceneMenu") state.SkipWithError("the menu did not open");
     }
-    ~HalmaGame() {
-        engine::Director::shared().reset();
-        engine::StaticCall::setHost(nullptr);
-        engine::Settings::shared().reset();
+    ~MenuGame() {
+        if (game_ != nullptr) halma_nuvi_destroy(game_);
         std::filesystem::remove_all(profile_);
     }
+    HalmaNuvi* game() const { return game_; }
 
   private:
     std::filesystem::path profile_;
-    AppDelegate application_;
+    HalmaNuviHost host_{};
+    HalmaNuvi* game_ = nullptr;
 };
 
-// halma with a graphics card, or with SDL's software renderer standing in for one as here.
-void BM_MenuFrameInHalmaSdlRenderer(benchmark::State& state) {
-    engine::DisplayConfig displayConfig;
-    displayConfig.width = WIDTH;
-    displayConfig.height = HEIGHT;
-    displayConfig.headless = true;
-    auto display = engine::SdlDisplay::open(displayConfig);
-    if (!display) {
-        state.SkipWithError("no offscreen SDL surface");
-        return;
-    }
-    engine::SdlRenderer renderer(display->renderer());
-    HalmaGame game(renderer, display->pixelSize());
+void BM_MenuFrameThroughLibrary(benchmark::State& state) {
+    MenuGame menu(state);
+    if (menu.game() == nullptr) return;
+    std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
     for (auto _ : state) {
-        engine::Director::shared().mainLoop(FRAME);
-        SDL_Rect one{0, 0, 1, 1};
-        uint32_t value = 0;
-        SDL_RenderReadPixels(display->renderer(), &one, SDL_PIXELFORMAT_RGBA32, &value, 4);
-        benchmark::DoNotOptimize(value);
+        halma_nuvi_step(menu.game(), FRAME);
+        halma_nuvi_render(menu.game(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
+        benchmark::DoNotOptimize(pixels.data());
     }
 }
-BENCHMARK(BM_MenuFrameInHalmaSdlRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrameThroughLibrary)->Unit(benchmark::kMicrosecond);
 
-// halma's window without a graphics card: the engine's CPU renderer, its changed boxes handed
-// to the window's surface (on SDL's dummy video driver here, which keeps the surface in memory).
-void BM_MenuFrameInHalmaCpuWindow(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    engine::DisplayConfig displayConfig;
-    displayConfig.width = WIDTH;
-    displayConfig.height = HEIGHT;
-    displayConfig.drawing = engine::DisplayConfig::Drawing::CPU;
-    auto display = engine::SdlDisplay::open(displayConfig);
-    if (!display || display->cpuSurface() == nullptr) {
-        state.SkipWithError("no window drawn by the CPU");
+void BM_MenuFrameInHalma(benchmark::State& state) {
+    MenuGame menu(state);
+    if (menu.game() == nullptr) return;
+    std::vector<uint8_t> surface(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    HalmaNuviBox boxes[MAX_BOXES];
+    int32_t count = 0;
+    // The window's first frame is whole; from then on only the changes.
+    if (halma_nuvi_render_into(menu.game(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
+                               HALMA_NUVI_PIXELS_BGRX, 0, boxes, MAX_BOXES,
+                               &count) != HALMA_NUVI_OK) {
+        state.SkipWithError(halma_nuvi_last_error());
         return;
     }
-    HalmaGame game(display->cpuSurface()->renderer(), display->pixelSize());
+    double drawn = 0.0;
     for (auto _ : state) {
-        display->prepareFrame();
-        engine::Director::shared().mainLoop(FRAME);
-        display->present();
+        halma_nuvi_step(menu.game(), FRAME);
+        halma_nuvi_render_into(menu.game(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
+                               HALMA_NUVI_PIXELS_BGRX, 1, boxes, MAX_BOXES, &count);
+        for (int32_t i = 0; i < count; ++i) drawn += double(boxes[i].width) * boxes[i].height;
+        benchmark::DoNotOptimize(surface.data());
     }
+    // The share of the window a frame updates.
+    state.counters["updated"] =
+        drawn / (double(WIDTH) * HEIGHT * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_MenuFrameInHalmaCpuWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrameInHalma)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
