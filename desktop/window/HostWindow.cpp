@@ -135,6 +135,10 @@ bool HostWindow::followSize() {
     int w = 0, h = 0;
     if (renderer_) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        // The surface the game draws into decides: it follows the window's pixels.
+        w = surface->w;
+        h = surface->h;
     } else {
         SDL_GetWindowSizeInPixels(window_, &w, &h);
     }
@@ -190,9 +194,11 @@ bool HostWindow::failed(const char* what) {
 bool HostWindow::presentOnSurface(const FrameSource& frames) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return failed("no window surface");
+    // The game draws a frame of its size: never into a surface of another.
+    if (surface->w != width_ || surface->h != height_) return failed("the window changed size");
     // A new surface (after a resize) holds nothing of the last frame.
-    if (surface != shownSurface_ || surface->w != width_ || surface->h != height_) kept_ = false;
-    const int w = std::min(surface->w, width_), h = std::min(surface->h, height_);
+    if (surface != shownSurface_) kept_ = false;
+    const int w = width_, h = height_;
     const bool direct = inGamePixelOrder(surface);
     HalmaNuviBox boxes[MAX_BOXES];
     int32_t count = 0;
@@ -241,6 +247,7 @@ bool HostWindow::presentOnSurface(const FrameSource& frames) {
     if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
         return failed("cannot show the frame");
     showAll_ = false;
+    ++framesShown_;
     return true;
 }
 
@@ -285,6 +292,7 @@ bool HostWindow::presentWithRenderer(const FrameSource& frames) {
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     showAll_ = false;
+    ++framesShown_;
     return true;
 }
 

@@ -76,8 +76,11 @@ class HostWindow {
     void setTextInput(bool on);
     // "cpu" or "gpu", for the log and --show-fps.
     const char* drawingName() const { return renderer_ ? "gpu" : "cpu"; }
-    // Presenting waits for the display's refresh.
+    // Presenting waits for the display's refresh, but only a frame that changed is presented:
+    // a still picture returns at once and the loop paces itself.
     bool vsync() const { return vsync_; }
+    // Frames that changed what the window shows.
+    uint64_t framesShown() const { return framesShown_; }
     SDL_Window* window() const { return window_; }
 
   private:
@@ -105,6 +108,7 @@ class HostWindow {
     bool showAll_ = true;                 // the next frame goes to the screen in full
     bool vsync_ = false;
     bool failureLogged_ = false;
+    uint64_t framesShown_ = 0;
 };
 
 }  // namespace desktop

@@ -90,6 +90,8 @@ TEST_F(HostWindowTest, onTheCpuTheGameDrawsIntoTheWindowKeepingItsLastFrame) {
     EXPECT_TRUE(window->present(game.source()));
     game.still = true;
     EXPECT_TRUE(window->present(game.source()));  // nothing changed: no update, no failure
+    EXPECT_EQ(window->framesShown(), 2u);
+    game.still = false;
     // The window's own surface holds the frames, in its pixel order.
     EXPECT_EQ(surfaceBlue(*window, 100, 50), 100);
     EXPECT_EQ(surfaceBlue(*window, 12, 12), 200);
@@ -125,6 +127,7 @@ TEST_F(HostWindowTest, throughSdlsRendererTheKeptFrameUpdatesTheTexture) {
     EXPECT_TRUE(window->present(game.source()));
     game.still = true;
     EXPECT_TRUE(window->present(game.source()));
+    EXPECT_EQ(window->framesShown(), 2u);
     ASSERT_EQ(game.calls.size(), 3u);
     EXPECT_EQ(game.calls[0].keep, 0);
     EXPECT_EQ(game.calls[1].keep, 1);
