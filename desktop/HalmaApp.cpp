@@ -123,8 +123,10 @@ class Run {
             if (!window_.headless() && !window_.pumpEvents(game_)) return 0;
             const double dt = pacer_.frameStarts();
             services_.frame(game_, dt);
-            if (scripted && runner_.status() == ScriptRunner::Status::RUNNING) {
-                switch (runner_.frame(dt)) {
+            if (scripted) {
+                ScriptRunner::Status script = runner_.status();
+                if (script == ScriptRunner::Status::RUNNING) script = runner_.frame(dt);
+                switch (script) {
                     case ScriptRunner::Status::FAILED:
                         std::cerr << "halma: " << options_.scriptPath << ": " << runner_.failure()
                                   << "\n";
