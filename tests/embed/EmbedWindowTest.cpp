@@ -267,7 +267,12 @@ TEST_F(EmbedWindowTest, ATouchThatBeginsOnAnItemIsTheHostsAndOneElsewhereReaches
     ASSERT_EQ(halma_nuvi_touch(game_, HALMA_NUVI_TOUCH_BEGAN, 1, PLAY_X, y), HALMA_NUVI_OK);
     ASSERT_EQ(halma_nuvi_touch(game_, HALMA_NUVI_TOUCH_MOVED, 1, PLAY_X + 300, y), HALMA_NUVI_OK);
     ASSERT_EQ(halma_nuvi_touch(game_, HALMA_NUVI_TOUCH_ENDED, 1, PLAY_X, y), HALMA_NUVI_OK);
-    EXPECT_EQ(record.ids, std::vector<int32_t>{7});
+    // A driver's touch in design units is taken the same way.
+    ASSERT_EQ(halma_nuvi_touch_design(game_, HALMA_NUVI_TOUCH_BEGAN, PLAY_X, PLAY_Y),
+              HALMA_NUVI_OK);
+    ASSERT_EQ(halma_nuvi_touch_design(game_, HALMA_NUVI_TOUCH_ENDED, PLAY_X, PLAY_Y),
+              HALMA_NUVI_OK);
+    EXPECT_EQ(record.ids, (std::vector<int32_t>{7, 7}));
     EXPECT_EQ(record.reentry, HALMA_NUVI_ERROR_STATE) << "no call back into the game from there";
     advance(1.0);
     EXPECT_STREQ(status().screen, "SceneMenu") << "the play button did not hear the touch";
@@ -277,7 +282,7 @@ TEST_F(EmbedWindowTest, ATouchThatBeginsOnAnItemIsTheHostsAndOneElsewhereReaches
     ASSERT_EQ(halma_nuvi_set_overlay(game_, items, 2, touched, &record), HALMA_NUVI_OK);
     tap(PLAY_X, PLAY_Y);
     EXPECT_TRUE(reachScreen("DialogPlaySelects", 3)) << screen();
-    EXPECT_EQ(record.ids.size(), 1u);
+    EXPECT_EQ(record.ids.size(), 2u);
 }
 
 TEST_F(EmbedWindowTest, HostSettingsRoundTripByTypeAndReachTheFile) {
