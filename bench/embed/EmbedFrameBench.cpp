@@ -1,14 +1,16 @@
 // CPU time of one frame of the main menu (its monsters animate, so every frame changes), three
-// ways in one run:
-//   FramebufferCopy    one copy of a 1366 x 768 RGBA frame: the yardstick the others are read by
-//   ThroughLibrary     libhalma_nuvi.so's plain frame: halma_nuvi_step, then halma_nuvi_render
-//                      of the whole frame into the caller's RGBA buffer
-//   InHalma            the same frame as halma shows it in a window: halma_nuvi_step, then
-//                      halma_nuvi_render_into a window-like BGRX surface with keep 1, so that
-//                      only what changed is drawn, with the boxes a window would update
+// ways in one run (and, further down, a window's frames with only their changes written):
+//   FramebufferCopy   one copy of a 1366 x 768 RGBA frame: the yardstick the others are read by
+//   ThroughLibrary    libhalma_nuvi.so's plain frame: halma_nuvi_step, then halma_nuvi_render
+//                     of the whole frame into the caller's RGBA buffer (the engine's CPU renderer)
+//   InHalma           the same frame as halma shows it in a window: halma_nuvi_step, then
+//                     halma_nuvi_render_into a window-like BGRX surface with keep 1, so that only
+//                     what changed is written; "of_library" is its time as a share of
+//                     ThroughLibrary's, both measured in this run
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,10 +25,9 @@ constexpr int HEIGHT = 768;
 constexpr double FRAME = 1.0 / 60.0;
 // The splash hands over to the menu after 5.7 s; a second more lets its opening finish.
 constexpr double TO_MENU = 7.0;
-constexpr int MAX_BOXES = 16;
 
-// The host's answers: every class present, every answer empty, nothing logged (the menu asks
-// about its ads every frame).
+// The host's answers: every class present, every answer empty, nothing logged
+// (the menu asks about its ads every frame).
 int answerEmpty(void*, const char*, const char*, const char*, const HalmaNuviValue*, int,
                 HalmaNuviValue* result) {
     if (result->type == HALMA_NUVI_STRING) result->s = "";
@@ -51,10 +52,12 @@ void BM_FramebufferCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FramebufferCopy)->Unit(benchmark::kMicrosecond);
 
-// The game on the menu, made and destroyed with the object.
-class MenuGame {
+// libhalma_nuvi.so's game through its C interface, with the menu up when made (or the play
+// screen of two computer seats, reached by the taps a player makes). Ends with the object.
+class LibraryGame {
   public:
-    explicit MenuGame(benchmark::State& state) : profile_(scratchProfile("game")) {
+    enum class Screen { MENU, PLAY };
+    explicit LibraryGame(Screen screen) : profile_(scratchProfile("library")) {
         const std::string profileText = profile_.string();
         HalmaNuviConfig config = HALMA_NUVI_CONFIG_INIT;
         config.resourceDir = HALMA_RESOURCE_DIR;
@@ -65,64 +68,158 @@ class MenuGame {
         host_.callStatic = answerEmpty;
         config.host = &host_;
         if (halma_nuvi_create(&config, &game_) != HALMA_NUVI_OK) {
-            state.SkipWithError(halma_nuvi_last_error());
-            game_ = nullptr;
+            error_ = halma_nuvi_last_error();
             return;
         }
-        for (int i = 0; i < TO_MENU / FRAME; ++i) halma_nuvi_step(game_, FRAME);
+        advance(TO_MENU);
+        if (screen == Screen::PLAY) {
+            // The play-mode choice, New game, seats 0 and 3 to the computer, start; then the
+            // first moves under way.
+            const float taps[][3] = {{683, 288, 1.0f},
+                                     {448, 407, 1.0f},
+                                     {683, 663, 0.6f},
+                                     {683, 106, 0.6f},
+                                     {683, 384, 3.0f}};
+            for (const auto& tap : taps) {
+                halma_nuvi_touch(game_, HALMA_NUVI_TOUCH_BEGAN, 1, tap[0], HEIGHT - tap[1]);
+                halma_nuvi_touch(game_, HALMA_NUVI_TOUCH_ENDED, 1, tap[0], HEIGHT - tap[1]);
+                advance(tap[2]);
+            }
+        }
         HalmaNuviStatus status;
         halma_nuvi_status(game_, &status);
-        if (std::string(status.screen) != "SceneMenu") state.SkipWithError("the menu did not open");
+        const char* wanted = screen == Screen::MENU ? "SceneMenu" : "ScenePlayOff";
+        if (std::string(status.screen) != wanted) error_ = std::string(wanted) + " did not open";
     }
-    ~MenuGame() {
+    ~LibraryGame() {
         if (game_ != nullptr) halma_nuvi_destroy(game_);
         std::filesystem::remove_all(profile_);
     }
-    HalmaNuvi* game() const { return game_; }
+    // Empty when the game runs on the screen asked for.
+    const std::string& error() const { return error_; }
+    HalmaNuvi* get() const { return game_; }
+    void advance(double seconds) {
+        for (int i = 0; i < seconds / FRAME; ++i) halma_nuvi_step(game_, FRAME);
+    }
 
   private:
     std::filesystem::path profile_;
     HalmaNuviHost host_{};
     HalmaNuvi* game_ = nullptr;
+    std::string error_;
 };
 
+double libraryFrameSeconds = 0;  // per frame, set by ThroughLibrary
+
 void BM_MenuFrameThroughLibrary(benchmark::State& state) {
-    MenuGame menu(state);
-    if (menu.game() == nullptr) return;
+    LibraryGame game(LibraryGame::Screen::MENU);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        halma_nuvi_step(menu.game(), FRAME);
-        halma_nuvi_render(menu.game(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
+        halma_nuvi_step(game.get(), FRAME);
+        halma_nuvi_render(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
         benchmark::DoNotOptimize(pixels.data());
     }
+    libraryFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MenuFrameThroughLibrary)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFrameInHalma(benchmark::State& state) {
-    MenuGame menu(state);
-    if (menu.game() == nullptr) return;
-    std::vector<uint8_t> surface(static_cast<size_t>(WIDTH) * HEIGHT * 4);
-    HalmaNuviBox boxes[MAX_BOXES];
-    int32_t count = 0;
-    // The window's first frame is whole; from then on only the changes.
-    if (halma_nuvi_render_into(menu.game(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
-                               HALMA_NUVI_PIXELS_BGRX, 0, boxes, MAX_BOXES,
-                               &count) != HALMA_NUVI_OK) {
-        state.SkipWithError(halma_nuvi_last_error());
+    LibraryGame game(LibraryGame::Screen::MENU);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
         return;
     }
-    double drawn = 0.0;
+    std::vector<uint8_t> surface(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    HalmaNuviBox boxes[16];
+    int32_t count = 0;
+    // The window's first frame is written whole; from then on only the changes.
+    halma_nuvi_render_into(game.get(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
+                           HALMA_NUVI_PIXELS_BGRX, 0, boxes, 16, &count);
+    int64_t boxesWritten = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        halma_nuvi_step(menu.game(), FRAME);
-        halma_nuvi_render_into(menu.game(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
-                               HALMA_NUVI_PIXELS_BGRX, 1, boxes, MAX_BOXES, &count);
-        for (int32_t i = 0; i < count; ++i) drawn += double(boxes[i].width) * boxes[i].height;
+        halma_nuvi_step(game.get(), FRAME);
+        halma_nuvi_render_into(game.get(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
+                               HALMA_NUVI_PIXELS_BGRX, 1, boxes, 16, &count);
+        boxesWritten += count;
         benchmark::DoNotOptimize(surface.data());
     }
-    // The share of the window a frame updates.
-    state.counters["updated"] =
-        drawn / (double(WIDTH) * HEIGHT * static_cast<double>(state.iterations()));
+    const double perFrame =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    state.counters["boxes"] = static_cast<double>(boxesWritten) / state.iterations();
+    if (libraryFrameSeconds > 0) state.counters["of_library"] = perFrame / libraryFrameSeconds;
 }
 BENCHMARK(BM_MenuFrameInHalma)->Unit(benchmark::kMicrosecond);
+
+// Frames for a window: what a host pays per frame when it paints the game straight into its
+// window's surface (BGRX, keep 1: only the changed boxes written) against the whole copy of
+// halma_nuvi_render, on a still menu (nothing moves: the game is drawn again with no time
+// passed, as while it waits in the background or for the player) and on the play screen of two
+// computer seats (step and frame). Each kept line reports its time as a share of the whole
+// copy's beside it ("of_render"), both measured in this run.
+enum class Draw { WHOLE_COPY, KEPT_WINDOW };
+double wholeCopySeconds[2] = {0, 0};  // [still menu, play] per frame, set by the WHOLE_COPY runs
+
+void windowFrames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw draw) {
+    LibraryGame game(screen);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    HalmaNuviBox boxes[16];
+    int32_t count = 0;
+    halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
+                           HALMA_NUVI_PIXELS_BGRX, 0, boxes, 16, &count);
+    int64_t boxesWritten = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (step) halma_nuvi_step(game.get(), FRAME);
+        if (draw == Draw::WHOLE_COPY) {
+            halma_nuvi_render(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
+        } else {
+            halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
+                                   HALMA_NUVI_PIXELS_BGRX, 1, boxes, 16, &count);
+            boxesWritten += count;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    const double perFrame =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    double& wholeCopy = wholeCopySeconds[screen == LibraryGame::Screen::PLAY ? 1 : 0];
+    if (draw == Draw::WHOLE_COPY) {
+        wholeCopy = perFrame;
+    } else {
+        state.counters["boxes"] = static_cast<double>(boxesWritten) / state.iterations();
+        if (wholeCopy > 0) state.counters["of_render"] = perFrame / wholeCopy;
+    }
+}
+
+void BM_StillMenuWholeCopy(benchmark::State& state) {
+    windowFrames(state, LibraryGame::Screen::MENU, false, Draw::WHOLE_COPY);
+}
+void BM_StillMenuKeptWindow(benchmark::State& state) {
+    windowFrames(state, LibraryGame::Screen::MENU, false, Draw::KEPT_WINDOW);
+}
+// The same 10 s of the game for both: the first moves of the seats, seeded alike.
+void BM_PlayFrameWholeCopy(benchmark::State& state) {
+    windowFrames(state, LibraryGame::Screen::PLAY, true, Draw::WHOLE_COPY);
+}
+void BM_PlayFrameKeptWindow(benchmark::State& state) {
+    windowFrames(state, LibraryGame::Screen::PLAY, true, Draw::KEPT_WINDOW);
+}
+BENCHMARK(BM_StillMenuWholeCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillMenuKeptWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameWholeCopy)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_PlayFrameKeptWindow)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
