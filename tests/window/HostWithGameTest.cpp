@@ -20,7 +20,9 @@ class HostWithGameTest : public ::testing::Test {
         std::string error;
         window = desktop::HostWindow::open(config, error);
         ASSERT_TRUE(window) << error;
-        sound.fillHost(host);
+        // The table shared with other services, as halma's is: the sound finds itself.
+        host.user = this;
+        desktop::HostSound::fillFunctions<&HostWithGameTest::soundOf>(host);
         HalmaNuviConfig game = HALMA_NUVI_CONFIG_INIT;
         game.resourceDir = HALMA_RESOURCE_DIR;
         game.profileDir = profile.c_str();
@@ -49,6 +51,9 @@ class HostWithGameTest : public ::testing::Test {
             ASSERT_EQ(halma_nuvi_step(game, 1.0 / 60), HALMA_NUVI_OK);
         }
         ASSERT_STREQ(status().screen, "SceneMenu");
+    }
+    static desktop::HostSound& soundOf(void* user) {
+        return static_cast<HostWithGameTest*>(user)->sound;
     }
     static void push(Uint8 windowEvent) {
         SDL_Event e{};
