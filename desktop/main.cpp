@@ -18,12 +18,10 @@
 #endif
 #ifdef HALMA_WITH_SCREENS
 #include "desktop/driver/DirectorTarget.h"
-#include "engine/Random.h"
+#include "embed/Autoplay.h"
+#include "embed/OnlineWaitSettings.h"
+#include "embed/ScreenQueries.h"
 #include "engine/Settings.h"
-#include "screens/PlayAutopilot.h"
-#include "screens/PlayReport.h"
-#include "screens/PlayScene.h"
-#include "screens/ScenePlayOn.h"
 #include "screens/ScreenFactories.h"
 #endif
 #if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
@@ -37,21 +35,6 @@
 #endif
 
 namespace {
-
-#ifdef HALMA_WITH_SCREENS
-// The online game's liveness waits, shortened for tests of frozen devices through the profile's
-// settings ("desktop.online_wait_seconds", "desktop.online_wait_misses"); a player never needs
-// them, and values out of range keep the game's own.
-void applyOnlineWaitSettings() {
-    const engine::Settings& settings = engine::Settings::shared();
-    const float seconds = settings.getFloat("desktop.online_wait_seconds", 0.0f);
-    const int32_t misses = settings.getInt("desktop.online_wait_misses", -1);
-    if (seconds >= 0.5f && seconds <= ScenePlayOn::WAIT_LIMIT)
-        ScenePlayOn::waitLimits.missSeconds = seconds;
-    if (misses >= 1 && misses <= ScenePlayOn::MAX_WAIT_MISSES)
-        ScenePlayOn::waitLimits.maxMisses = misses;
-}
-#endif
 
 #if defined(HALMA_WITH_NEARBY) && defined(HALMA_WITH_DESKTOP_HOST)
 // The nearby component for the whole run; stopped when the run is over.
@@ -104,7 +87,7 @@ desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions&
 #endif
 #ifdef HALMA_WITH_SCREENS
         registerGameScreens();
-        applyOnlineWaitSettings();
+        embed::applyOnlineWaitSettings(engine::Settings::shared());
 #endif
         if (!application.applicationDidFinishLaunching()) return false;
         if (!ScreenRegistry::has(AppDelegate::FIRST_SCREEN)) {
@@ -114,20 +97,18 @@ desktop::AppHooks applicationHooks([[maybe_unused]] const desktop::HalmaOptions&
         return true;
     };
 #ifdef HALMA_WITH_SCREENS
-    hooks.boardText = [](engine::Node* screen) {
-        const auto* play = dynamic_cast<const PlayScene*>(screen);
-        return play != nullptr ? playReport(*play) : std::string();
-    };
+    // The shown screen's board: the one DirectorTarget passes.
+    hooks.boardText = [](engine::Node*) { return embed::boardReport().value_or(std::string()); };
     if (options.autoplay) {
         // Made on the first frame: the driver's view of the game exists only once it runs.
-        hooks.everyFrame = [autopilot = std::shared_ptr<PlayAutopilot>()](
+        hooks.everyFrame = [autoplay = std::shared_ptr<embed::Autoplay>()](
                                double dt, desktop::DirectorTarget& game) mutable {
-            if (!autopilot) {
-                autopilot = std::make_shared<PlayAutopilot>(
-                    [&game](const engine::Vec2& point) { game.tap(point.x, point.y); },
-                    [](int lo, int hi) { return engine::Random::shared().intInRange(lo, hi); });
+            if (!autoplay) {
+                autoplay = std::make_shared<embed::Autoplay>(
+                    [&game](const engine::Vec2& point) { game.tap(point.x, point.y); });
+                autoplay->setOn(true);
             }
-            autopilot->frame(dt, game.screen());
+            autoplay->frame(dt);
         };
     }
 #endif

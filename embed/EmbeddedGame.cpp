@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "dialogs/BreloGUI.h"
+#include "embed/OnlineWaitSettings.h"
+#include "embed/ScreenQueries.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
@@ -19,16 +21,6 @@
 #include "screens/ScreenFactories.h"
 
 namespace embed {
-
-namespace {
-
-// The screen layer of the scene shown now (the incoming one during a transition).
-const engine::Node* runningScreen() {
-    engine::Scene* scene = engine::shownScene(engine::Director::shared());
-    return scene != nullptr ? scene->getChildByTag(Screen::SCREEN_TAG) : nullptr;
-}
-
-}  // namespace
 
 std::unique_ptr<EmbeddedGame> EmbeddedGame::start(const GameOptions& options, HostServices services,
                                                   std::string& error) {
@@ -58,7 +50,11 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
       height_(options.height),
       services_(std::move(services)),
       audio_(std::make_shared<HostAudio>(services_.audio)),
-      renderer_(options.width, options.height) {
+      renderer_(options.width, options.height),
+      autoplay_([this](const engine::Vec2& at) {
+          follow({Finger::Source::AUTOPLAY}, TouchPhase::BEGAN, at);
+          follow({Finger::Source::AUTOPLAY}, TouchPhase::ENDED, at);
+      }) {
     if (services_.log) previousLog_ = engine::setLogSink(services_.log);
     if (services_.staticCalls) {
         previousStaticCalls_ = engine::StaticCall::setHost(services_.staticCalls);
@@ -71,6 +67,7 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
     });
 
     engine::Settings::shared().open(options.profileDir);
+    applyOnlineWaitSettings(engine::Settings::shared());
     engine::Random::shared().seed(options.seed);
     engine::FileUtils::setResourceRoot(options.resourceDir);
 
@@ -119,7 +116,12 @@ void EmbeddedGame::fitArea() {
 
 bool EmbeddedGame::step(double dt) {
     engine::Director& director = engine::Director::shared();
-    if (!director.isEnded()) director.mainLoop(dt);
+    if (!director.isEnded()) {
+        // The stand-in player taps before the frame runs, as a finger's touches arrive; it
+        // rests while the game is stopped (the background, an ad over it).
+        if (director.isAnimating()) autoplay_.frame(dt);
+        director.mainLoop(dt);
+    }
     return director.isEnded();
 }
 
@@ -146,25 +148,32 @@ void EmbeddedGame::render(uint8_t* rgba, int stride) {
 }
 
 void EmbeddedGame::touch(TouchPhase phase, int64_t id, float x, float y) {
-    engine::Director& director = engine::Director::shared();
-    engine::EventDispatcher& dispatcher = director.getEventDispatcher();
-    const engine::Vec2 at = director.convertFrameToDesign({x, y});
+    follow({Finger::Source::HOST, id}, phase,
+           engine::Director::shared().convertFrameToDesign({x, y}));
+}
+
+void EmbeddedGame::touchDesign(TouchPhase phase, float x, float y) {
+    follow({Finger::Source::DESIGN}, phase, {x, y});
+}
+
+void EmbeddedGame::follow(const Finger& finger, TouchPhase phase, engine::Vec2 at) {
+    engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
     switch (phase) {
         case TouchPhase::BEGAN:
             if (finger_) return;
-            finger_ = id;
+            finger_ = finger;
             dispatcher.touchBegan(at);
             return;
         case TouchPhase::MOVED:
-            if (finger_ == id) dispatcher.touchMoved(at);
+            if (finger_ == finger) dispatcher.touchMoved(at);
             return;
         case TouchPhase::ENDED:
-            if (finger_ != id) return;
+            if (finger_ != finger) return;
             finger_.reset();
             dispatcher.touchEnded(at);
             return;
         case TouchPhase::CANCELLED:
-            if (finger_ != id) return;
+            if (finger_ != finger) return;
             finger_.reset();
             dispatcher.touchCancelled();
             return;
@@ -204,6 +213,20 @@ void EmbeddedGame::foreground() {
     application_.applicationWillEnterForeground();
 }
 
+EmbeddedGame::VisibleArea EmbeddedGame::visibleArea() const {
+    const engine::Director& director = engine::Director::shared();
+    VisibleArea area;
+    area.width = director.getVisibleSize().width;
+    area.height = director.getVisibleSize().height;
+    // The height is fixed: 768 units always span the area's pixels from top to bottom.
+    area.scale = director.getLetterbox().scaleY;
+    area.x = area_.x;
+    area.y = area_.y;
+    area.pixelWidth = area_.width;
+    area.pixelHeight = area_.height;
+    return area;
+}
+
 GameState EmbeddedGame::state() const {
     const engine::Director& director = engine::Director::shared();
     GameState state;
@@ -215,7 +238,7 @@ GameState EmbeddedGame::state() const {
     state.keyboardShown = keyboardShown_;
     state.frames = director.getTotalFrames();
     state.gameTime = director.getTotalTime();
-    if (const engine::Node* screen = runningScreen()) state.screen = engine::className(*screen);
+    if (const engine::Node* screen = shownScreen()) state.screen = engine::className(*screen);
     state.dialog = BreloGUI::STATE;
     return state;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "embed/Autoplay.h"
 #include "embed/HostAudio.h"
 #include "engine/Log.h"
 #include "engine/OpenUrl.h"
@@ -77,12 +78,26 @@ class EmbeddedGame {
     // The current frame into a buffer of the surface's size.
     void render(uint8_t* rgba, int stride);
     void touch(TouchPhase phase, int64_t id, float x, float y);
+    // A touch in design units (origin bottom-left): a finger of its own, under the same
+    // one-finger rule as the host's.
+    void touchDesign(TouchPhase phase, float x, float y);
     void back();
     // False when no text field has the keyboard.
     bool text(const std::string& utf8);
     bool deleteBackward();
     void background();
     void foreground();
+    // The window's close button: true when the running screen took it and the game goes on.
+    bool closeRequested() { return application_.applicationCloseRequested(); }
+    Autoplay& autoplay() { return autoplay_; }
+
+    // The visible design area and where it lies on the surface.
+    struct VisibleArea {
+        float width = 0, height = 0;  // design units
+        float scale = 1;              // surface pixels per design unit
+        int x = 0, y = 0, pixelWidth = 0, pixelHeight = 0;
+    };
+    VisibleArea visibleArea() const;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -92,6 +107,14 @@ class EmbeddedGame {
     EmbeddedGame(const GameOptions& options, HostServices services);
     // Where the visible design area lies on the surface, in pixels; the renderer draws that.
     void fitArea();
+    // Who a finger belongs to: the host's by their ids, the design-unit finger and the stand-in
+    // player's are one each.
+    struct Finger {
+        enum class Source { HOST, DESIGN, AUTOPLAY } source = Source::HOST;
+        int64_t id = 0;
+        bool operator==(const Finger&) const = default;
+    };
+    void follow(const Finger& finger, TouchPhase phase, engine::Vec2 at);
 
     int width_;
     int height_;
@@ -107,7 +130,8 @@ class EmbeddedGame {
     AppDelegate application_;
     bool inBackground_ = false;
     // The finger the game follows; the others are not seen (one touch at a time).
-    std::optional<int64_t> finger_;
+    std::optional<Finger> finger_;
+    Autoplay autoplay_;
     bool keyboardShown_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 
@@ -18,6 +19,11 @@ Scene* shownScene(const Director& director) {
     return scene;
 }
 
+Node* shownLayer(const Director& director, int tag) {
+    Scene* scene = shownScene(director);
+    return scene != nullptr ? scene->getChildByTag(tag) : nullptr;
+}
+
 std::string className(const Node& node) {
     const char* mangled = typeid(node).name();
     int status = 0;
@@ -27,6 +33,12 @@ std::string className(const Node& node) {
     const std::size_t colons = name.rfind("::");
     if (colons != std::string::npos) name.erase(0, colons + 2);
     return name;
+}
+
+std::optional<std::string> labelText(const Node& root, const std::string& name) {
+    const auto* label = dynamic_cast<const Label*>(root.findDescendantByName(name));
+    if (label == nullptr) return std::nullopt;
+    return label->getString();
 }
 
 }  // namespace engine

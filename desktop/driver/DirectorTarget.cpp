@@ -4,9 +4,8 @@
 
 #include "engine/Director.h"
 #include "engine/EventListener.h"
-#include "engine/Label.h"
+#include "engine/Node.h"
 #include "engine/NodeInfo.h"
-#include "engine/Scene.h"
 
 namespace desktop {
 
@@ -78,8 +77,7 @@ void DirectorTarget::tap(float x, float y) {
 }
 
 engine::Node* DirectorTarget::screen() const {
-    engine::Scene* scene = engine::shownScene(director_);
-    return scene ? scene->getChildByTag(SCREEN_TAG) : nullptr;
+    return engine::shownLayer(director_, SCREEN_TAG);
 }
 
 std::string DirectorTarget::className(const engine::Node& node) {
@@ -102,10 +100,7 @@ bool DirectorTarget::screenHasNode(const std::string& name) const {
 
 std::optional<std::string> DirectorTarget::labelText(const std::string& name) const {
     const engine::Node* layer = screen();
-    const auto* label =
-        layer ? dynamic_cast<const engine::Label*>(layer->findDescendantByName(name)) : nullptr;
-    if (label == nullptr) return std::nullopt;
-    return label->getString();
+    return layer ? engine::labelText(*layer, name) : std::nullopt;
 }
 
 }  // namespace desktop
