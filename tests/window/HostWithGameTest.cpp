@@ -88,6 +88,35 @@ TEST_F(HostWithGameTest, theMenuThemePlaysAndMinimisingPausesTheGameAndItsSound)
     EXPECT_FALSE(status().musicPaused);
 }
 
+TEST_F(HostWithGameTest, aClickOnTheMenusInformationButtonOpensItAndEscapeClosesIt) {
+    runToTheMenu();
+    const auto run = [this](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            ASSERT_TRUE(window->pumpEvents(game));
+            ASSERT_EQ(halma_nuvi_step(game, 1.0 / 60), HALMA_NUVI_OK);
+        }
+    };
+    run(1);
+    // The button stands at (630, 64) in design units from the bottom-left of the 1366 x 768
+    // window, which is the window's pixel (630, 704).
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 630;
+        e.button.y = 704;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    run(0.6);
+    EXPECT_EQ(halma_nuvi_has_node(game, "info"), 1);
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&escape), 1);
+    run(0.6);
+    EXPECT_EQ(halma_nuvi_has_node(game, "info"), 0);
+}
+
 TEST_F(HostWithGameTest, closingTheWindowAtTheMenuEndsTheRun) {
     runToTheMenu();
     SDL_Event quit{};
