@@ -6,12 +6,6 @@
 
 namespace desktop {
 
-namespace {
-HostSound& self(void* user) {
-    return *static_cast<HostSound*>(user);
-}
-}  // namespace
-
 HostSound::HostSound(std::filesystem::path resourceDir)
     : resourceDir_(std::move(resourceDir)), mixer_(engine::SdlMixer::open()) {
     if (!mixer_) engine::log("sound: no audio device, playing without sound");
@@ -19,48 +13,54 @@ HostSound::HostSound(std::filesystem::path resourceDir)
 
 HostSound::~HostSound() = default;
 
+void HostSound::fillHost(HalmaNuviHost& host) {
+    host.user = this;
+    fillFunctions<&HostSound::self>(host);
+}
+
 std::filesystem::path HostSound::fileOf(const char* name) const {
     return name ? engine::resourcePath(resourceDir_, name) : std::filesystem::path();
 }
 
-bool HostSound::isEffectPlaying(int32_t id) const {
-    return mixer_ && mixer_->isEffectPlaying(id);
+void HostSound::playMusic(const char* name, bool loop) {
+    if (mixer_) mixer_->playMusic(fileOf(name), name ? name : "", loop);
+}
+
+void HostSound::stopMusic() {
+    if (mixer_) mixer_->stopMusic();
+}
+
+void HostSound::pauseMusic() {
+    if (mixer_) mixer_->pauseMusic();
+}
+
+void HostSound::resumeMusic() {
+    if (mixer_) mixer_->resumeMusic();
+}
+
+int32_t HostSound::playEffect(const char* name, bool loop, float pan, float gain) {
+    if (!mixer_) return -1;
+    return mixer_->playEffect(fileOf(name), name ? name : "", loop, pan, gain);
+}
+
+void HostSound::pauseAllEffects() {
+    if (mixer_) mixer_->pauseAllEffects();
+}
+
+void HostSound::resumeAllEffects() {
+    if (mixer_) mixer_->resumeAllEffects();
+}
+
+void HostSound::stopAllEffects() {
+    if (mixer_) mixer_->stopAllEffects();
 }
 
 bool HostSound::isMusicPlaying() const {
     return mixer_ && mixer_->isMusicPlaying();
 }
 
-void HostSound::fillHost(HalmaNuviHost& host) {
-    host.user = this;
-    host.playMusic = [](void* user, const char* path, int loop) {
-        HostSound& sound = self(user);
-        if (sound.mixer_) sound.mixer_->playMusic(sound.fileOf(path), path ? path : "", loop != 0);
-    };
-    host.stopMusic = [](void* user) {
-        if (self(user).mixer_) self(user).mixer_->stopMusic();
-    };
-    host.pauseMusic = [](void* user) {
-        if (self(user).mixer_) self(user).mixer_->pauseMusic();
-    };
-    host.resumeMusic = [](void* user) {
-        if (self(user).mixer_) self(user).mixer_->resumeMusic();
-    };
-    host.playEffect = [](void* user, const char* path, int loop, float /*pitch*/, float pan,
-                         float gain) -> int32_t {
-        HostSound& sound = self(user);
-        if (!sound.mixer_) return -1;
-        return sound.mixer_->playEffect(sound.fileOf(path), path ? path : "", loop != 0, pan, gain);
-    };
-    host.pauseAllEffects = [](void* user) {
-        if (self(user).mixer_) self(user).mixer_->pauseAllEffects();
-    };
-    host.resumeAllEffects = [](void* user) {
-        if (self(user).mixer_) self(user).mixer_->resumeAllEffects();
-    };
-    host.stopAllEffects = [](void* user) {
-        if (self(user).mixer_) self(user).mixer_->stopAllEffects();
-    };
+bool HostSound::isEffectPlaying(int32_t id) const {
+    return mixer_ && mixer_->isEffectPlaying(id);
 }
 
 }  // namespace desktop

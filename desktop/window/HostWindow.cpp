@@ -202,33 +202,18 @@ bool HostWindow::presentOnSurface(const FrameSource& frames) {
     const bool direct = inGamePixelOrder(surface);
     HalmaNuviBox boxes[MAX_BOXES];
     int32_t count = 0;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     int result = HALMA_NUVI_OK;
     if (direct) {
-        result = frames(static_cast<uint8_t*>(surface->pixels), width_, height_, surface->pitch,
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        result = frames(static_cast<uint8_t*>(surface->pixels), w, h, surface->pitch,
                         HALMA_NUVI_PIXELS_BGRX, kept_ ? 1 : 0, boxes, MAX_BOXES, &count);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     } else {
         // Some other surface order: the frame is kept beside it and its boxes converted.
-        frame_.resize(static_cast<size_t>(width_) * height_ * 4);
-        result = frames(frame_.data(), width_, height_, width_ * 4, HALMA_NUVI_PIXELS_RGBA,
-                        kept_ ? 1 : 0, boxes, MAX_BOXES, &count);
-        if (result == HALMA_NUVI_OK) {
-            const HalmaNuviBox whole{0, 0, w, h};
-            const HalmaNuviBox* from = kept_ && !showAll_ ? boxes : &whole;
-            const int n = kept_ && !showAll_ ? count : 1;
-            for (int i = 0; i < n; ++i) {
-                const SDL_Rect r = clipped(from[i], w, h);
-                if (r.w <= 0 || r.h <= 0) continue;
-                SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32,
-                                  frame_.data() + (static_cast<size_t>(r.y) * width_ + r.x) * 4,
-                                  width_ * 4, surface->format->format,
-                                  static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch +
-                                      r.x * surface->format->BytesPerPixel,
-                                  surface->pitch);
-            }
-        }
+        frame_.resize(static_cast<size_t>(w) * h * 4);
+        result = frames(frame_.data(), w, h, w * 4, HALMA_NUVI_PIXELS_RGBA, kept_ ? 1 : 0, boxes,
+                        MAX_BOXES, &count);
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (result != HALMA_NUVI_OK) return failed("the game drew no frame");
     const bool whole = !kept_ || showAll_;
     kept_ = true;
@@ -244,6 +229,10 @@ bool HostWindow::presentOnSurface(const FrameSource& frames) {
         }
     }
     if (rects.empty()) return true;
+    if (!direct) {
+        engine::copyRgbaToSurface(surface, frame_.data(), w * 4, rects.data(),
+                                  static_cast<int>(rects.size()));
+    }
     if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
         return failed("cannot show the frame");
     showAll_ = false;

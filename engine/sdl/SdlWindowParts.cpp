@@ -110,6 +110,21 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, bool& vsync) {
     return renderer;
 }
 
+void copyRgbaToSurface(SDL_Surface* surface, const uint8_t* rgba, int stride, const SDL_Rect* boxes,
+                       int count) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& box = boxes[i];
+        SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_RGBA32,
+                          rgba + static_cast<std::size_t>(box.y) * stride + box.x * 4, stride,
+                          surface->format->format,
+                          static_cast<uint8_t*>(surface->pixels) + box.y * surface->pitch +
+                              box.x * surface->format->BytesPerPixel,
+                          surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 bool setWindowIcon(SDL_Window* window, const std::filesystem::path& imageFile) {
     if (!window) return false;
     SDL_Surface* icon = IMG_Load(imageFile.c_str());

@@ -4,6 +4,7 @@
 // window is made, whether it is drawn on the CPU, its icon and full screen.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -44,6 +45,11 @@ SDL_Window* createGameWindow(const char* title, int width, int height, bool full
 bool useWindowSurface(SDL_Window* window);
 // SDL's accelerated renderer, vsynced, or its software one; nullptr (and a log line) when none.
 SDL_Renderer* createWindowRenderer(SDL_Window* window, bool& vsync);
+
+// Copies boxes of an RGBA picture of the surface's size (rows `stride` bytes apart) into a
+// window's surface, in the surface's own pixel order; the boxes must lie inside the surface.
+void copyRgbaToSurface(SDL_Surface* surface, const uint8_t* rgba, int stride, const SDL_Rect* boxes,
+                       int count);
 
 // The window's icon from a picture file; false (and a log line) when it cannot be read.
 bool setWindowIcon(SDL_Window* window, const std::filesystem::path& imageFile);
