@@ -36,7 +36,18 @@ void FramePacer::frameEnds(bool shown) {
     const Clock::time_point now = Clock::now();
     if (window_) {
         const double spent = secondsBetween(frameStart_, now);
-        if (!shown || spent < FRAME_INTERVAL / 2) rest(FRAME_INTERVAL - spent);
+        if (shown && spent >= FRAME_INTERVAL / 2) {
+            nextFrame_ = now;  // held by vsync: the display sets the pace
+            return;
+        }
+        // Frames keep to a schedule, so that a rest that overslept is taken from the next one
+        // and the window shows its 60 frames a second; a frame late by more than an interval
+        // starts the schedule again.
+        const auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(FRAME_INTERVAL));
+        nextFrame_ += interval;
+        if (nextFrame_ + interval < now) nextFrame_ = frameStart_ + interval;
+        std::this_thread::sleep_until(nextFrame_);
         return;
     }
     gameTime_ += FRAME_INTERVAL;

@@ -3,7 +3,7 @@
 //
 // A window runs on the wall clock: a frame advances by the real time since the last one (at
 // most MAX_STEP, so a stall does not jump the game far ahead), and a frame that was shown in less
-// than half the frame interval (no vsync holding it) rests out the rest of the interval instead
+// than half the frame interval (no vsync holding it) rests until the next frame is due instead
 // of drawing the same picture again at once. Headless frames advance a virtual clock by exactly
 // the frame interval, as fast as the machine allows, or at `speed` game seconds to a wall-clock
 // second when paced, so that several processes playing together stay in step; slow frames are
@@ -32,6 +32,7 @@ class FramePacer {
     double speed_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point frameStart_ = start_;
+    Clock::time_point nextFrame_ = start_;  // when a window's next frame is due
     double gameTime_ = 0.0;
 };
 
