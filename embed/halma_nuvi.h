@@ -200,7 +200,6 @@ int halma_nuvi_callback(HalmaNuvi* game, const char* classPath, const char* meth
  * gone. */
 int halma_nuvi_destroy(HalmaNuvi* game);
 
-
 /* ---- Version 2 ------------------------------------------------------------------------------
  * What a desktop host needs beyond a phone's: a driver for scripted runs and tests (what the
  * screen shows, input in design units, the board as text, a stand-in player), the window's close
@@ -259,10 +258,10 @@ typedef enum HalmaNuviAnchor {
                                      middle of the visible area's bottom edge */
 } HalmaNuviAnchor;
 typedef struct HalmaNuviOverlayItem {
-    int32_t id;         /* handed to `touched` */
-    const char* text;   /* UTF-8; may be "" */
-    int32_t anchor;     /* HalmaNuviAnchor */
-    float x, y;         /* design units, y up */
+    int32_t id;          /* handed to `touched` */
+    const char* text;    /* UTF-8; may be "" */
+    int32_t anchor;      /* HalmaNuviAnchor */
+    float x, y;          /* design units, y up */
     float width, height; /* the box in design units; 0: the text's size plus padding each side */
     float padding;
     float wrap;         /* text wider than this share of the visible width wraps; 0: one line */
@@ -288,8 +287,8 @@ int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem* items, i
  * HALMA_NUVI_ERROR_ARGUMENT, so a host can never change the game's own state or its saved game.
  * get: 1 when the key is stored (value->type is set to the asked `type`, STRING text copied into
  * `text` as above and value->s pointed at it), 0 when it is not (value untouched). */
-int halma_nuvi_setting_get(const HalmaNuvi* game, const char* key, int type,
-                           HalmaNuviValue* value, char* text, size_t size, size_t* length);
+int halma_nuvi_setting_get(const HalmaNuvi* game, const char* key, int type, HalmaNuviValue* value,
+                           char* text, size_t size, size_t* length);
 /* Stores BOOLEAN, INT, FLOAT or STRING values; written with the game's own settings (at the end
  * of the step, and at destroy). A value is read back as any type the way the game reads its own
  * (an INT 3 as the STRING "3"). HALMA_NUVI_ERROR_ARGUMENT for a key of more than 256 bytes, text
