@@ -30,8 +30,10 @@
  *   HALMA_NUVI_ERROR_THREAD and changes nothing; the host forwards its input to that thread
  *   itself. The host's callbacks below are always called on that thread, from inside one of the
  *   calls.
- * - From inside a host callback no call but halma_nuvi_status and halma_nuvi_last_error may be
- *   made; the others answer HALMA_NUVI_ERROR_STATE.
+ * - From inside a host callback only the calls that change nothing (halma_nuvi_status,
+ *   halma_nuvi_last_error and the driver's queries of version 2: has_node, label_text,
+ *   input_ready, visible_area, board_report) and halma_nuvi_callback may be made; the others
+ *   answer HALMA_NUVI_ERROR_STATE.
  * - Strings are UTF-8 and are copied before the call returns.
  */
 #include <stddef.h>
