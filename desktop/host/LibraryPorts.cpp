@@ -1,5 +1,7 @@
 #include "desktop/host/LibraryPorts.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 
 namespace desktop {
