@@ -46,9 +46,9 @@ void InputMapper::setPixelSize(int width, int height) {
 }
 
 void InputMapper::cancelTouches(InputSink& sink) {
-    // A copy: the sink may not change the list, but the list is emptied first all the same.
-    const std::vector<int64_t> fingers = std::move(fingersDown_);
-    fingersDown_.clear();
+    // Taken out before the sink hears of them: whatever the sink does, no finger is down after.
+    std::vector<int64_t> fingers;
+    fingers.swap(fingersDown_);
     for (int64_t id : fingers) sink.touch(HALMA_NUVI_TOUCH_CANCELLED, id, 0, 0);
 }
 

@@ -18,7 +18,7 @@ class HostWithGameTest : public ::testing::Test {
     void SetUp() override {
         std::filesystem::remove_all(profile);
         desktop::WindowConfig config;
-        config.drawing = desktop::WindowConfig::Drawing::CPU;
+        config.drawing = drawing();
         std::string error;
         window = desktop::HostWindow::open(config, error);
         ASSERT_TRUE(window) << error;
@@ -41,6 +41,9 @@ class HostWithGameTest : public ::testing::Test {
         window.reset();
         std::filesystem::remove_all(profile);
     }
+    virtual desktop::WindowConfig::Drawing drawing() const {
+        return desktop::WindowConfig::Drawing::CPU;
+    }
     HalmaNuviStatus status() {
         HalmaNuviStatus s{};
         EXPECT_EQ(halma_nuvi_status(game, &s), HALMA_NUVI_OK);
@@ -57,6 +60,8 @@ class HostWithGameTest : public ::testing::Test {
     static desktop::HostSound& soundOf(void* user) {
         return static_cast<HostWithGameTest*>(user)->sound;
     }
+    // Checks, frame after frame, that the window shows what a whole frame would.
+    void showsWhatAWholeFrameWouldShow();
     static void push(Uint8 windowEvent) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -125,9 +130,18 @@ TEST_F(HostWithGameTest, closingTheWindowAtTheMenuEndsTheRun) {
     EXPECT_FALSE(window->pumpEvents(game));
 }
 
+// Through SDL's renderer: on the dummy driver its software one, which draws into the window's
+// surface, so the same comparison reads what it showed.
+class HostWithGameOnRendererTest : public HostWithGameTest {
+  protected:
+    desktop::WindowConfig::Drawing drawing() const override {
+        return desktop::WindowConfig::Drawing::GPU;
+    }
+};
+
 // The window shows exactly the frame the game would draw afresh, though it is handed only the
 // boxes that changed: through the menu's opening, across a resize, and in a still frame.
-TEST_F(HostWithGameTest, theWindowShowsWhatAWholeFrameWouldShow) {
+void HostWithGameTest::showsWhatAWholeFrameWouldShow() {
     {
         std::vector<uint8_t> probe(static_cast<size_t>(window->pixelWidth()) *
                                    window->pixelHeight() * 4);
@@ -181,6 +195,15 @@ TEST_F(HostWithGameTest, theWindowShowsWhatAWholeFrameWouldShow) {
         ASSERT_TRUE(window->present(game));
     }
     sameAsAWholeFrame("resized");
+}
+
+TEST_F(HostWithGameTest, theWindowShowsWhatAWholeFrameWouldShow) {
+    showsWhatAWholeFrameWouldShow();
+}
+
+TEST_F(HostWithGameOnRendererTest, theRendererShowsWhatAWholeFrameWouldShow) {
+    EXPECT_STREQ(window->drawingName(), "gpu");
+    showsWhatAWholeFrameWouldShow();
 }
 
 }  // namespace
