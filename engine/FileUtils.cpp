@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/ResourcePath.h"
 
 namespace engine {
 
@@ -25,12 +26,7 @@ const std::filesystem::path& FileUtils::resourceRoot() {
 }
 
 std::filesystem::path FileUtils::fullPath(const std::string& name) {
-    if (name.empty()) return {};
-    const std::filesystem::path relative = std::filesystem::path(name).lexically_normal();
-    if (relative.is_absolute() || relative.has_root_name()) return {};
-    auto first = relative.begin();
-    if (first != relative.end() && *first == "..") return {};
-    return root() / relative;
+    return resourcePath(root(), name);
 }
 
 bool FileUtils::isFileExist(const std::string& name) {

@@ -6,41 +6,35 @@
 // (renderer()). Without one: the engine's CPU renderer, whose changed pixels go to the window's
 // own surface (cpuSurface(), SdlWindowSurface.h), because an OpenGL that rasterises in software
 // spends several cores on what the CPU renderer does in a fraction of one. Drawing::AUTO decides
-// by measuring what a frame costs the accelerated renderer in CPU time (SdlRendererProbe.h).
+// by measuring what a frame costs the accelerated renderer in CPU time (SdlWindowParts.h).
 #include <SDL.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/Geometry.h"
+#include "engine/sdl/SdlWindowParts.h"
 
 namespace engine {
 
 class SdlWindowSurface;
 
 struct DisplayConfig {
-    enum class Drawing {
-        AUTO,  // the accelerated renderer unless it costs more CPU than CPU_DRAWING_ABOVE_MS
-        GPU,   // SDL's accelerated renderer (its software one when there is none)
-        CPU,   // the engine's CPU renderer on the window's surface
-    };
+    using Drawing = SdlDrawing;
     int width = 1366;  // window size in screen points (or the surface's pixels, headless)
     int height = 768;
     bool fullscreen = false;
     bool headless = false;
     std::string title = "Halma Nuvi";
     Drawing drawing = Drawing::AUTO;
-    // AUTO draws on the CPU when a probe frame of the accelerated renderer costs more CPU time
-    // than this: a graphics card needs a fraction of it, a software OpenGL several times it.
-    static constexpr double CPU_DRAWING_ABOVE_MS = 2.0;
 };
 
 class SdlDisplay {
   public:
     // The smallest window the user can resize to, in screen points (or the size asked for, when
     // that is smaller).
-    static constexpr int MINIMUM_WIDTH = 480;
-    static constexpr int MINIMUM_HEIGHT = 360;
+    static constexpr int MINIMUM_WIDTH = WINDOW_MINIMUM_WIDTH;
+    static constexpr int MINIMUM_HEIGHT = WINDOW_MINIMUM_HEIGHT;
 
     // nullptr (and a log line) when neither a window nor a surface could be made.
     static std::unique_ptr<SdlDisplay> open(const DisplayConfig& config);
@@ -75,8 +69,6 @@ class SdlDisplay {
 
   private:
     SdlDisplay() = default;
-    // Decides how a window of this size is drawn.
-    static bool drawWindowOnCpu(const DisplayConfig& config);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

@@ -19,98 +19,56 @@ Vec2 SdlInput::toDesign(float windowX, float windowY) const {
 
 bool SdlInput::handle(const SDL_Event& event) {
     EventDispatcher& dispatcher = director_.getEventDispatcher();
+    if (const std::optional<SdlMouseTouchStep> step = mouse_.handle(event)) {
+        const Vec2 at = toDesign(step->x, step->y);
+        switch (step->phase) {
+            case SdlMouseTouchStep::Phase::BEGAN:
+                dispatcher.touchBegan(at);
+                break;
+            case SdlMouseTouchStep::Phase::MOVED:
+                dispatcher.touchMoved(at);
+                break;
+            case SdlMouseTouchStep::Phase::ENDED:
+                dispatcher.touchEnded(at);
+                break;
+            case SdlMouseTouchStep::Phase::CANCELLED:
+                dispatcher.touchCancelled();
+                break;
+        }
+    }
+    switch (background_.handle(event)) {
+        case SdlBackground::Change::TO_BACKGROUND:
+            if (onBackground) onBackground();
+            break;
+        case SdlBackground::Change::TO_FOREGROUND:
+            if (onForeground) onForeground();
+            break;
+        case SdlBackground::Change::NONE:
+            break;
+    }
     switch (event.type) {
         case SDL_QUIT:
-            if (mouseDown_) {  // the close button took the mouse
-                mouseDown_ = false;
-                dispatcher.touchCancelled();
-            }
             return onCloseRequest && onCloseRequest();
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                mouseDown_ = true;
-                dispatcher.touchBegan(toDesign(static_cast<float>(event.button.x),
-                                               static_cast<float>(event.button.y)));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown_) {
-                dispatcher.touchMoved(toDesign(static_cast<float>(event.motion.x),
-                                               static_cast<float>(event.motion.y)));
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                mouseDown_ = false;
-                dispatcher.touchEnded(toDesign(static_cast<float>(event.button.x),
-                                               static_cast<float>(event.button.y)));
-            }
-            break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F11 ||
-                (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
+            if (isFullscreenToggle(event.key)) {
                 // The window's size changes and comes back as a resize.
                 if (!event.key.repeat) display_.toggleFullscreen();
-            } else if (event.key.keysym.sym == SDLK_ESCAPE ||
-                       event.key.keysym.sym == SDLK_AC_BACK) {
-                // Holding the key down does not press it again.
+            } else if (isBackKey(event.key.keysym.sym)) {
                 if (!event.key.repeat) dispatcher.keyPressed(KEY_BACK);
             } else if (event.key.keysym.sym == SDLK_BACKSPACE && onDeleteBackward) {
                 onDeleteBackward();
-            } else if ((event.key.keysym.sym == SDLK_RETURN ||
-                        event.key.keysym.sym == SDLK_KP_ENTER) &&
-                       onText) {
-                onText("\n");  // the enter key: the field decides whether it closes the keyboard
+            } else if (isEnterKey(event.key.keysym.sym) && onText) {
+                onText("\n");
             }
             break;
         case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-                dispatcher.keyReleased(KEY_BACK);
-            }
-            break;
-        case SDL_APP_DIDENTERBACKGROUND:  // where SDL runs on a phone
-            if (!inBackground_) {
-                inBackground_ = true;
-                if (onBackground) onBackground();
-            }
-            break;
-        case SDL_APP_WILLENTERFOREGROUND:
-            if (inBackground_) {
-                inBackground_ = false;
-                if (onForeground) onForeground();
-            }
+            if (isBackKey(event.key.keysym.sym)) dispatcher.keyReleased(KEY_BACK);
             break;
         case SDL_TEXTINPUT:
             if (onText) onText(event.text.text);
             break;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    updateFrameSize();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // A touch cannot survive the window losing the mouse.
-                    if (mouseDown_) {
-                        mouseDown_ = false;
-                        dispatcher.touchCancelled();
-                    }
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!inBackground_) {
-                        inBackground_ = true;
-                        if (onBackground) onBackground();
-                    }
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    if (inBackground_) {
-                        inBackground_ = false;
-                        if (onForeground) onForeground();
-                    }
-                    break;
-                default:
-                    break;
-            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameSize();
             break;
         default:
             break;

@@ -1,16 +1,16 @@
 #pragma once
-// Desktop input for the game: the left mouse button is the single touch (window points become
-// design coordinates, origin bottom-left), Escape and the Android back key are the engine's back
-// key (code 6), F11 and Alt+Enter toggle full screen, typed text goes to the focused text field,
-// and window changes reach the director
-// (a resize recomputes the visible design area) and the application (minimise and restore are
-// going to the background and coming back).
+// Desktop input for the game: the left mouse button is the single touch (SdlEventRules.h; window
+// points become design coordinates, origin bottom-left), Escape and the Android back key are the
+// engine's back key (code 6), F11 and Alt+Enter toggle full screen, typed text goes to the focused
+// text field, and window changes reach the director (a resize recomputes the visible design area)
+// and the application (minimise and restore are going to the background and coming back).
 #include <SDL.h>
 
 #include <functional>
 #include <string>
 
 #include "engine/Geometry.h"
+#include "engine/sdl/SdlEventRules.h"
 
 namespace engine {
 
@@ -43,8 +43,8 @@ class SdlInput {
   private:
     SdlDisplay& display_;
     Director& director_;
-    bool mouseDown_ = false;
-    bool inBackground_ = false;
+    SdlMouseTouch mouse_;
+    SdlBackground background_;
 };
 
 }  // namespace engine

@@ -17,8 +17,4 @@ bool saveScreenshot(SdlRenderer& renderer, Director& director, const std::string
 bool saveScreenshot(SoftwareRenderer& renderer, Director& director, const std::string& path,
                     std::string& error);
 
-// Writes RGBA rows (top first) as a PNG; false with a reason otherwise.
-bool savePng(const uint8_t* rgba, int width, int height, const std::string& path,
-             std::string& error);
-
 }  // namespace engine

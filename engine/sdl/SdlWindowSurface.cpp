@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/sdl/SdlWindowParts.h"
 
 namespace engine {
 
@@ -54,20 +55,12 @@ bool SdlWindowSurface::present() {
         }
     }
     if (boxes.empty()) return true;  // nothing changed: the window keeps its picture
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     std::vector<SDL_Rect> rects;
     rects.reserve(boxes.size());
-    for (const PixelBox& box : boxes) {
-        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-        const uint8_t* from =
-            image.pixels().data() + (static_cast<std::size_t>(box.y0) * image.width() + box.x0) * 4;
-        auto* to = static_cast<uint8_t*>(surface->pixels) + box.y0 * surface->pitch +
-                   box.x0 * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, from, image.width() * 4,
-                          surface->format->format, to, surface->pitch);
-        rects.push_back({box.x0, box.y0, w, h});
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    for (const PixelBox& box : boxes)
+        rects.push_back({box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0});
+    copyRgbaToSurface(surface, image.pixels().data(), image.width() * 4, rects.data(),
+                      static_cast<int>(rects.size()));
     if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
         if (!failureLogged_) log("SdlWindowSurface: cannot show the frame: %s", SDL_GetError());
         failureLogged_ = true;
