@@ -6,6 +6,7 @@
 #include "embed/GameSlot.h"
 #include "embed/HostCallbackTable.h"
 #include "embed/HostCallbacks.h"
+#include "embed/RenderCall.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Utf8.h"
 
@@ -20,9 +21,8 @@ bool finite(float value) {
     return std::isfinite(value);
 }
 
-// Malformed bytes would come back as U+FFFD: a round trip that changes the text finds them.
 bool validUtf8(const std::string& text) {
-    return engine::utf8::encode(engine::utf8::decode(text)) == text;
+    return engine::utf8::isValid(text);
 }
 
 }  // namespace
@@ -92,22 +92,9 @@ int halma_nuvi_step(HalmaNuvi* handle, double dt) {
 
 int halma_nuvi_render(HalmaNuvi* handle, uint8_t* rgba, int32_t width, int32_t height,
                       int32_t stride) {
-    const char* call = "halma_nuvi_render";
-    int code;
-    EmbeddedGame* game = embed::checkCall(handle, call, code);
-    if (!game) return code;
-    if (rgba == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no buffer");
-    if (width != game->width() || height != game->height()) {
-        return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
-                    "the buffer is " + std::to_string(width) + "x" + std::to_string(height) +
-                        ", the surface " + std::to_string(game->width()) + "x" +
-                        std::to_string(game->height()));
-    }
-    if (stride < width * 4) {
-        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "rows are 4 bytes a pixel at least");
-    }
-    game->render(rgba, stride);
-    return HALMA_NUVI_OK;
+    // The whole frame in the renderer's own order: the window's call without its extras.
+    return embed::renderCall("halma_nuvi_render", handle, rgba, width, height, stride,
+                             HALMA_NUVI_PIXELS_RGBA, /*keep=*/0, nullptr, 0, nullptr);
 }
 
 int halma_nuvi_touch(HalmaNuvi* handle, int phase, int64_t id, float x, float y) {

@@ -68,6 +68,7 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
 
     engine::Settings::shared().open(options.profileDir);
     applyOnlineWaitSettings(engine::Settings::shared());
+    notices_.listen(engine::Settings::shared());
     engine::Random::shared().seed(options.seed);
     engine::FileUtils::setResourceRoot(options.resourceDir);
 
@@ -76,6 +77,7 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
     // Frames are drawn when the host asks (render), not on every step.
     director.setRenderer(nullptr);
     director.setFrameSize({static_cast<float>(width_), static_cast<float>(height_)});
+    overlay_.install(director);
     registerGameScreens();
     application_.applicationDidFinishLaunching();
     // The visible area is known now; a surface narrower than the game's narrowest shows bars.
@@ -125,26 +127,10 @@ bool EmbeddedGame::step(double dt) {
     return director.isEnded();
 }
 
-void EmbeddedGame::render(uint8_t* rgba, int stride) {
+const std::vector<engine::PixelBox>& EmbeddedGame::render(const FrameTarget& target, bool keep) {
     engine::Director::shared().draw(renderer_);
-    const std::vector<uint8_t>& pixels = renderer_.image().pixels();
-    const std::size_t surfaceRow = static_cast<std::size_t>(width_) * 4;
-    const std::size_t areaRow = static_cast<std::size_t>(area_.width) * 4;
-    const bool bars = area_.width != width_ || area_.height != height_;
-    for (int y = 0; y < height_; ++y) {
-        uint8_t* out = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-        if (bars) {
-            // Opaque black, like the phone's surface around a picture of another shape.
-            for (std::size_t i = 0; i < surfaceRow; i += 4) {
-                out[i] = out[i + 1] = out[i + 2] = 0;
-                out[i + 3] = 255;
-            }
-        }
-        const int areaY = y - area_.y;
-        if (areaY < 0 || areaY >= area_.height) continue;
-        std::memcpy(out + static_cast<std::size_t>(area_.x) * 4,
-                    pixels.data() + static_cast<std::size_t>(areaY) * areaRow, areaRow);
-    }
+    const engine::PixelBox area{area_.x, area_.y, area_.x + area_.width, area_.y + area_.height};
+    return frames_.write(renderer_, area, target, keep);
 }
 
 void EmbeddedGame::touch(TouchPhase phase, int64_t id, float x, float y) {

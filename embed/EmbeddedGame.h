@@ -14,7 +14,10 @@
 
 #include "app/AppDelegate.h"
 #include "embed/Autoplay.h"
+#include "embed/FrameOutput.h"
 #include "embed/HostAudio.h"
+#include "embed/HostNotices.h"
+#include "embed/HostOverlay.h"
 #include "engine/Log.h"
 #include "engine/OpenUrl.h"
 #include "engine/SoftwareRenderer.h"
@@ -75,8 +78,10 @@ class EmbeddedGame {
     void resize(int width, int height);
     // One frame of dt seconds; answers whether the game has ended.
     bool step(double dt);
-    // The current frame into a buffer of the surface's size.
-    void render(uint8_t* rgba, int stride);
+    // The current frame into the host's buffer of the surface's size: all of it, or with keep
+    // only what changed since that buffer's last frame (FrameOutput.h). Answers the boxes
+    // written, in surface pixels.
+    const std::vector<engine::PixelBox>& render(const FrameTarget& target, bool keep);
     void touch(TouchPhase phase, int64_t id, float x, float y);
     // A touch in design units (origin bottom-left): a finger of its own, under the same
     // one-finger rule as the host's.
@@ -102,6 +107,9 @@ class EmbeddedGame {
     int width() const { return width_; }
     int height() const { return height_; }
     GameState state() const;
+    // The host's items drawn over the game, and what it must tell the player.
+    HostOverlay& overlay() { return overlay_; }
+    HostNotices& notices() { return notices_; }
 
   private:
     EmbeddedGame(const GameOptions& options, HostServices services);
@@ -127,6 +135,9 @@ class EmbeddedGame {
     struct Area {
         int x = 0, y = 0, width = 1, height = 1;
     } area_;
+    FrameOutput frames_;
+    HostOverlay overlay_;
+    HostNotices notices_;
     AppDelegate application_;
     bool inBackground_ = false;
     // The finger the game follows; the others are not seen (one touch at a time).

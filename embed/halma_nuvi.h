@@ -200,7 +200,6 @@ int halma_nuvi_callback(HalmaNuvi* game, const char* classPath, const char* meth
  * gone. */
 int halma_nuvi_destroy(HalmaNuvi* game);
 
-
 /* ---- Version 2 ------------------------------------------------------------------------------
  * What a desktop host needs beyond a phone's: a driver for scripted runs and tests (what the
  * screen shows, input in design units, the board as text, a stand-in player), the window's close
@@ -259,10 +258,10 @@ typedef enum HalmaNuviAnchor {
                                      middle of the visible area's bottom edge */
 } HalmaNuviAnchor;
 typedef struct HalmaNuviOverlayItem {
-    int32_t id;         /* handed to `touched` */
-    const char* text;   /* UTF-8; may be "" */
-    int32_t anchor;     /* HalmaNuviAnchor */
-    float x, y;         /* design units, y up */
+    int32_t id;          /* handed to `touched` */
+    const char* text;    /* UTF-8; may be "" */
+    int32_t anchor;      /* HalmaNuviAnchor */
+    float x, y;          /* design units, y up */
     float width, height; /* the box in design units; 0: the text's size plus padding each side */
     float padding;
     float wrap;         /* text wider than this share of the visible width wraps; 0: one line */
@@ -273,8 +272,12 @@ typedef struct HalmaNuviOverlayItem {
     int32_t takesTouch;
 } HalmaNuviOverlayItem;
 typedef void (*HalmaNuviOverlayTouched)(void* user, int32_t id);
-/* Items and their text are copied. HALMA_NUVI_ERROR_ARGUMENT for more than
- * HALMA_NUVI_MAX_OVERLAY_ITEMS items, a null text or a size that is not finite. */
+/* Items and their text are copied; the text is set in the game's "fonts/comicbd.ttf". `touched`
+ * runs inside halma_nuvi_touch (or halma_nuvi_touch_design) under the host-callback rule above;
+ * it may be null (the items' touches are then only kept from the game). HALMA_NUVI_ERROR_ARGUMENT
+ * for more than HALMA_NUVI_MAX_OVERLAY_ITEMS items, a null text, text that is not UTF-8 or is
+ * longer than 4096 bytes, an unknown anchor, a size that is not finite, negative or more than
+ * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256 or a wrap beyond 0 to 1. */
 int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem* items, int32_t count,
                            HalmaNuviOverlayTouched touched, void* user);
 
@@ -284,19 +287,25 @@ int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem* items, i
  * HALMA_NUVI_ERROR_ARGUMENT, so a host can never change the game's own state or its saved game.
  * get: 1 when the key is stored (value->type is set to the asked `type`, STRING text copied into
  * `text` as above and value->s pointed at it), 0 when it is not (value untouched). */
-int halma_nuvi_setting_get(const HalmaNuvi* game, const char* key, int type,
-                           HalmaNuviValue* value, char* text, size_t size, size_t* length);
-/* Stores BOOLEAN, INT, FLOAT or STRING values; written with the game's own settings. */
+int halma_nuvi_setting_get(const HalmaNuvi* game, const char* key, int type, HalmaNuviValue* value,
+                           char* text, size_t size, size_t* length);
+/* Stores BOOLEAN, INT, FLOAT or STRING values; written with the game's own settings (at the end
+ * of the step, and at destroy). A value is read back as any type the way the game reads its own
+ * (an INT 3 as the STRING "3"). HALMA_NUVI_ERROR_ARGUMENT for a key of more than 256 bytes, text
+ * that is not UTF-8 or longer than 16 KiB, a FLOAT that is not finite; HALMA_NUVI_ERROR_STATE when
+ * the settings file would grow past half a megabyte. */
 int halma_nuvi_setting_set(HalmaNuvi* game, const char* key, const HalmaNuviValue* value);
 /* What the player should be told about the settings file (a damaged file set aside at start,
  * a write that did not reach the disk), once each, oldest first: 1 with a notice taken, 0 when
- * there is none. */
+ * there is none. A notice cut to fit `size` is not taken: the next call answers it again, so a
+ * host may ask with size 0 for its length first. At most 16 wait; later ones are dropped. */
 int halma_nuvi_next_notice(HalmaNuvi* game, char* text, size_t size, size_t* length);
 
 /* ---- Frames for a window ---- */
 typedef enum HalmaNuviPixels {
     HALMA_NUVI_PIXELS_RGBA = 0, /* bytes R, G, B, A: halma_nuvi_render's */
-    HALMA_NUVI_PIXELS_BGRX = 1  /* bytes B, G, R, X: a little-endian XRGB8888 window surface */
+    HALMA_NUVI_PIXELS_BGRX = 1  /* bytes B, G, R, X: a little-endian XRGB8888 window surface
+                                   (X is written as 255) */
 } HalmaNuviPixels;
 /* A box of surface pixels, from the top-left. */
 typedef struct HalmaNuviBox {
@@ -306,8 +315,12 @@ typedef struct HalmaNuviBox {
  * apart). With keep 1 the buffer must hold what the last call drew into it: only what changed
  * since is written. With keep 0 the whole frame is written. The boxes written go into `boxes`
  * (at most maxBoxes; more are merged into fewer, covering boxes), their number into *boxCount:
- * 0 when nothing changed. boxes may be null when maxBoxes is 0; a host that does not care about
- * boxes passes keep 0. */
+ * 0 when nothing changed. boxes may be null when maxBoxes is 0 (*boxCount is then 0), and
+ * boxCount may be null; a host that does not care about boxes passes keep 0.
+ * Keeping is the caller's promise that the buffer is unchanged since the last call: the game
+ * cannot see the pixels, but it writes the whole frame (one box of the whole surface) when the
+ * buffer's address, stride or pixel order differ from the last call's, after a resize, and when
+ * a frame was rendered by another call in between. */
 int halma_nuvi_render_into(HalmaNuvi* game, uint8_t* pixels, int32_t width, int32_t height,
                            int32_t stride, int format, int keep, HalmaNuviBox* boxes,
                            int32_t maxBoxes, int32_t* boxCount);

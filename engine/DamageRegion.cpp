@@ -42,7 +42,7 @@ void DamageRegion::add(const PixelBox& box) {
     const PixelBox clipped = box.intersect(frame_);
     if (clipped.empty() || isWholeFrame()) return;
     mergeInto(clipped);
-    while (boxes_.size() > MAX_BOXES) {
+    while (boxes_.size() > maxBoxes_) {
         // Too many: join the two that waste least together.
         std::size_t bestA = 0, bestB = 1;
         long long best = std::numeric_limits<long long>::max();

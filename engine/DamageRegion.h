@@ -26,14 +26,16 @@ struct PixelBox {
 
 class DamageRegion {
   public:
-    // The region lies within `frame` (the whole target).
-    explicit DamageRegion(const PixelBox& frame) : frame_(frame) {}
+    // The region lies within `frame` (the whole target) and is kept to at most `maxBoxes`
+    // boxes (1 or more).
+    explicit DamageRegion(const PixelBox& frame, std::size_t maxBoxes = MAX_BOXES)
+        : frame_(frame), maxBoxes_(maxBoxes < 1 ? 1 : maxBoxes) {}
 
     void add(const PixelBox& box);
     void addWholeFrame();
     bool isEmpty() const { return boxes_.empty(); }
     bool isWholeFrame() const { return boxes_.size() == 1 && boxes_.front() == frame_; }
-    // Disjoint or not, the boxes cover the region; at most MAX_BOXES of them.
+    // Disjoint or not, the boxes cover the region; at most maxBoxes of them.
     const std::vector<PixelBox>& boxes() const { return boxes_; }
     long long area() const;
 
@@ -43,6 +45,7 @@ class DamageRegion {
     void mergeInto(PixelBox box);
 
     PixelBox frame_;
+    std::size_t maxBoxes_;
     std::vector<PixelBox> boxes_;
 };
 

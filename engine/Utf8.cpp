@@ -74,6 +74,11 @@ std::string encode(const std::vector<char32_t>& codepoints) {
     return out;
 }
 
+bool isValid(const std::string& text) {
+    // Malformed bytes come back as U+FFFD: a round trip that changes the text finds them.
+    return encode(decode(text)) == text;
+}
+
 std::size_t length(const std::string& text) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++count) {

@@ -10,6 +10,8 @@ namespace engine::utf8 {
 std::vector<char32_t> decode(const std::string& text);
 std::string encode(const std::vector<char32_t>& codepoints);
 void append(std::string& out, char32_t codepoint);
+// True when the bytes are well-formed UTF-8 (text from outside: a host, a peer).
+bool isValid(const std::string& text);
 // The number of characters (not bytes).
 std::size_t length(const std::string& text);
 // Removes the last `count` characters (all of them when there are fewer).

@@ -1,5 +1,5 @@
 // CPU time of one frame of the main menu (its monsters animate, so every frame changes), three
-// ways in one run:
+// ways in one run (and, further down, a window's frames with only their changes written):
 //   FramebufferCopy   one copy of a 1366 x 768 RGBA frame: the yardstick the others are read by
 //   ThroughLibrary    libhalma_nuvi.so through its C interface: halma_nuvi_step then
 //                     halma_nuvi_render into the caller's buffer (the engine's CPU renderer)
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -72,37 +73,140 @@ void BM_FramebufferCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FramebufferCopy)->Unit(benchmark::kMicrosecond);
 
+// libhalma_nuvi.so's game through its C interface, with the menu up when made (or the play
+// screen of two computer seats, reached by the taps a player makes). Ends with the object.
+class LibraryGame {
+  public:
+    enum class Screen { MENU, PLAY };
+    explicit LibraryGame(Screen screen) : profile_(scratchProfile("library")) {
+        const std::string profileText = profile_.string();
+        HalmaNuviConfig config = HALMA_NUVI_CONFIG_INIT;
+        config.resourceDir = HALMA_RESOURCE_DIR;
+        config.profileDir = profileText.c_str();
+        config.seed = 7;
+        config.width = WIDTH;
+        config.height = HEIGHT;
+        host_.callStatic = answerEmpty;
+        config.host = &host_;
+        if (halma_nuvi_create(&config, &game_) != HALMA_NUVI_OK) {
+            error_ = halma_nuvi_last_error();
+            return;
+        }
+        advance(TO_MENU);
+        if (screen == Screen::PLAY) {
+            // The play-mode choice, New game, seats 0 and 3 to the computer, start; then the
+            // first moves under way.
+            const float taps[][3] = {{683, 288, 1.0f},
+                                     {448, 407, 1.0f},
+                                     {683, 663, 0.6f},
+                                     {683, 106, 0.6f},
+                                     {683, 384, 3.0f}};
+            for (const auto& tap : taps) {
+                halma_nuvi_touch(game_, HALMA_NUVI_TOUCH_BEGAN, 1, tap[0], HEIGHT - tap[1]);
+                halma_nuvi_touch(game_, HALMA_NUVI_TOUCH_ENDED, 1, tap[0], HEIGHT - tap[1]);
+                advance(tap[2]);
+            }
+        }
+        HalmaNuviStatus status;
+        halma_nuvi_status(game_, &status);
+        const char* wanted = screen == Screen::MENU ? "SceneMenu" : "ScenePlayOff";
+        if (std::string(status.screen) != wanted) error_ = std::string(wanted) + " did not open";
+    }
+    ~LibraryGame() {
+        if (game_ != nullptr) halma_nuvi_destroy(game_);
+        std::filesystem::remove_all(profile_);
+    }
+    // Empty when the game runs on the screen asked for.
+    const std::string& error() const { return error_; }
+    HalmaNuvi* get() const { return game_; }
+    void advance(double seconds) {
+        for (int i = 0; i < seconds / FRAME; ++i) halma_nuvi_step(game_, FRAME);
+    }
+
+  private:
+    std::filesystem::path profile_;
+    HalmaNuviHost host_{};
+    HalmaNuvi* game_ = nullptr;
+    std::string error_;
+};
+
 void BM_MenuFrameThroughLibrary(benchmark::State& state) {
-    const std::filesystem::path profile = scratchProfile("library");
-    const std::string profileText = profile.string();
-    HalmaNuviConfig config = HALMA_NUVI_CONFIG_INIT;
-    config.resourceDir = HALMA_RESOURCE_DIR;
-    config.profileDir = profileText.c_str();
-    config.seed = 7;
-    config.width = WIDTH;
-    config.height = HEIGHT;
-    HalmaNuviHost host{};
-    host.callStatic = answerEmpty;
-    config.host = &host;
-    HalmaNuvi* game = nullptr;
-    if (halma_nuvi_create(&config, &game) != HALMA_NUVI_OK) {
-        state.SkipWithError(halma_nuvi_last_error());
+    LibraryGame game(LibraryGame::Screen::MENU);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
         return;
     }
-    for (int i = 0; i < TO_MENU / FRAME; ++i) halma_nuvi_step(game, FRAME);
-    HalmaNuviStatus status;
-    halma_nuvi_status(game, &status);
-    if (std::string(status.screen) != "SceneMenu") state.SkipWithError("the menu did not open");
     std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
     for (auto _ : state) {
-        halma_nuvi_step(game, FRAME);
-        halma_nuvi_render(game, pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
+        halma_nuvi_step(game.get(), FRAME);
+        halma_nuvi_render(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
         benchmark::DoNotOptimize(pixels.data());
     }
-    halma_nuvi_destroy(game);
-    std::filesystem::remove_all(profile);
 }
 BENCHMARK(BM_MenuFrameThroughLibrary)->Unit(benchmark::kMicrosecond);
+
+// Frames for a window: what a host pays per frame when it paints the game straight into its
+// window's surface (BGRX, keep 1: only the changed boxes written) against the whole copy of
+// halma_nuvi_render, on a still menu (nothing moves: the game is drawn again with no time
+// passed, as while it waits in the background or for the player) and on the play screen of two
+// computer seats (step and frame). Each kept line reports its time as a share of the whole
+// copy's beside it ("of_render"), both measured in this run.
+enum class Draw { WHOLE_COPY, KEPT_WINDOW };
+double wholeCopySeconds[2] = {0, 0};  // [still menu, play] per frame, set by the WHOLE_COPY runs
+
+void windowFrames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw draw) {
+    LibraryGame game(screen);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    HalmaNuviBox boxes[16];
+    int32_t count = 0;
+    halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
+                           HALMA_NUVI_PIXELS_BGRX, 0, boxes, 16, &count);
+    int64_t boxesWritten = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (step) halma_nuvi_step(game.get(), FRAME);
+        if (draw == Draw::WHOLE_COPY) {
+            halma_nuvi_render(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
+        } else {
+            halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
+                                   HALMA_NUVI_PIXELS_BGRX, 1, boxes, 16, &count);
+            boxesWritten += count;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    const double perFrame =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    double& wholeCopy = wholeCopySeconds[screen == LibraryGame::Screen::PLAY ? 1 : 0];
+    if (draw == Draw::WHOLE_COPY) {
+        wholeCopy = perFrame;
+    } else {
+        state.counters["boxes"] = static_cast<double>(boxesWritten) / state.iterations();
+        if (wholeCopy > 0) state.counters["of_render"] = perFrame / wholeCopy;
+    }
+}
+
+void BM_StillMenuWholeCopy(benchmark::State& state) {
+    windowFrames(state, LibraryGame::Screen::MENU, false, Draw::WHOLE_COPY);
+}
+void BM_StillMenuKeptWindow(benchmark::State& state) {
+    windowFrames(state, LibraryGame::Screen::MENU, false, Draw::KEPT_WINDOW);
+}
+// The same 10 s of the game for both: the first moves of the seats, seeded alike.
+void BM_PlayFrameWholeCopy(benchmark::State& state) {
+    windowFrames(state, LibraryGame::Screen::PLAY, true, Draw::WHOLE_COPY);
+}
+void BM_PlayFrameKeptWindow(benchmark::State& state) {
+    windowFrames(state, LibraryGame::Screen::PLAY, true, Draw::KEPT_WINDOW);
+}
+BENCHMARK(BM_StillMenuWholeCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillMenuKeptWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameWholeCopy)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_PlayFrameKeptWindow)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // halma's copy of the game, started as halma starts it, drawing through `renderer`; the menu
 // is up when made. Ends with the object.

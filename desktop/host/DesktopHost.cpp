@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "desktop/host/DesktopHostSettings.h"
-#include "desktop/host/RoundedBox.h"
-#include "desktop/host/SettingsNotices.h"
+#include "embed/SettingsNotices.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/RoundedBox.h"
 #include "engine/Settings.h"
 #include "host/BreloFacebook.h"
 #include "host/BreloGMSListener.h"
@@ -77,9 +77,9 @@ void DesktopHost::install(engine::StaticCallRegistry& registry, engine::Director
         [this](const engine::Vec2& location) { return touchBegan(location); });
     // The player hears of a settings file that was set aside, and of writes that fail, once.
     engine::Settings& settings = engine::Settings::shared();
-    const std::string notice = settingsFileNotice(settings.openReport());
+    const std::string notice = embed::settingsFileNotice(settings.openReport());
     if (!notice.empty()) toasts_.show(notice, 1);
-    settings.setWriteFailedListener([this] { toasts_.show(TOAST_SETTINGS_NOT_SAVED, 1); });
+    settings.setWriteFailedListener([this] { toasts_.show(embed::TOAST_SETTINGS_NOT_SAVED, 1); });
 }
 
 void DesktopHost::uninstall() {
@@ -274,7 +274,7 @@ bool DesktopHost::touchBegan(const engine::Vec2& location) {
 void DesktopHost::draw(engine::Renderer& renderer, const engine::Size& visibleSize) {
     if (loginButtonShown_) {
         const engine::Rect box = loginButtonRect();
-        fillRoundedRect(renderer, box, CORNER_RADIUS * 0.5f, LOGOUT_COLOR);
+        engine::fillRoundedRect(renderer, box, CORNER_RADIUS * 0.5f, LOGOUT_COLOR);
         if (!logoutLabel_) logoutLabel_ = engine::Label::createWithTTF("Log out", FONT, 20.0f);
         drawLabel(renderer, logoutLabel_.get(),
                   {box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f});
@@ -296,7 +296,7 @@ void DesktopHost::draw(engine::Renderer& renderer, const engine::Size& visibleSi
     const engine::Rect box{visibleSize.width * 0.5f - textSize.width * 0.5f - TOAST_PADDING,
                            TOAST_BOTTOM, textSize.width + 2 * TOAST_PADDING,
                            textSize.height + 2 * TOAST_PADDING};
-    fillRoundedRect(renderer, box, CORNER_RADIUS, TOAST_COLOR);
+    engine::fillRoundedRect(renderer, box, CORNER_RADIUS, TOAST_COLOR);
     drawLabel(renderer, toastLabel_.get(),
               {visibleSize.width * 0.5f, TOAST_BOTTOM + box.size.height * 0.5f});
 }

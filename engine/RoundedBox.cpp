@@ -1,16 +1,15 @@
-#include "desktop/host/RoundedBox.h"
+#include "engine/RoundedBox.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Renderer.h"
 
-namespace desktop {
+namespace engine {
 
 // A box with rounded corners, drawn as a middle band and one thin strip per row of the corners.
-void fillRoundedRect(engine::Renderer& renderer, const engine::Rect& box, float radius,
-                     const engine::Color4B& color) {
-    const engine::Transform identity = engine::Transform::identity();
+void fillRoundedRect(Renderer& renderer, const Rect& box, float radius, const Color4B& color) {
+    const Transform identity = Transform::identity();
     const float r = std::min(radius, std::min(box.size.width, box.size.height) * 0.5f);
     const float x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
     renderer.fillRect({x, y + r, w, h - 2 * r}, identity, color);
@@ -25,4 +24,4 @@ void fillRoundedRect(engine::Renderer& renderer, const engine::Rect& box, float 
     }
 }
 
-}  // namespace desktop
+}  // namespace engine

@@ -1,6 +1,6 @@
-#include "desktop/host/SettingsNotices.h"
+#include "embed/SettingsNotices.h"
 
-namespace desktop {
+namespace embed {
 
 std::string settingsFileNotice(const engine::Settings::OpenReport& report) {
     using Kind = engine::Settings::OpenReport::Kind;
@@ -19,4 +19,4 @@ std::string settingsFileNotice(const engine::Settings::OpenReport& report) {
     return "";
 }
 
-}  // namespace desktop
+}  // namespace embed

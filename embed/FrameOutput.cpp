@@ -1,0 +1,106 @@
+#include "embed/FrameOutput.h"
+
+#include <cstring>
+
+#include "engine/SoftwareRenderer.h"
+
+namespace embed {
+
+namespace {
+
+constexpr uint8_t OPAQUE = 255;
+
+uint8_t* rowAt(const FrameTarget& target, int y) {
+    return target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.stride);
+}
+
+// Opaque black, like a phone's surface around a picture of another shape. Both byte orders
+// write the same four bytes.
+void fillBlack(uint8_t* out, int count) {
+    for (int i = 0; i < count; ++i, out += 4) {
+        out[0] = out[1] = out[2] = 0;
+        out[3] = OPAQUE;
+    }
+}
+
+void copyRow(uint8_t* out, const uint8_t* in, int count, PixelOrder order) {
+    if (order == PixelOrder::RGBA) {
+        std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
+        return;
+    }
+    for (int i = 0; i < count; ++i, out += 4, in += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = OPAQUE;
+    }
+}
+
+// The pixels of `box` (surface pixels, inside `area`) from the renderer's picture of `area`.
+void copyBox(const engine::Image& picture, const engine::PixelBox& area,
+             const engine::PixelBox& box, const FrameTarget& target) {
+    const std::size_t pictureRow = static_cast<std::size_t>(picture.width()) * 4;
+    const int width = box.x1 - box.x0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const uint8_t* in = picture.pixels().data() +
+                            static_cast<std::size_t>(y - area.y0) * pictureRow +
+                            static_cast<std::size_t>(box.x0 - area.x0) * 4;
+        copyRow(rowAt(target, y) + static_cast<std::size_t>(box.x0) * 4, in, width, target.order);
+    }
+}
+
+}  // namespace
+
+void FrameOutput::collectDamage(const engine::SoftwareRenderer& renderer,
+                                const engine::PixelBox& area) {
+    const uint64_t frame = renderer.frameCount();
+    if (!seenAny_ || !(area == area_) || frame > seenFrame_ + 1) {
+        // No frame to start from, the picture moved, or a frame went by unseen: its damage is
+        // lost, so all of it is written.
+        wholePending_ = true;
+    } else if (frame == seenFrame_ + 1 && !wholePending_) {
+        for (const engine::PixelBox& box : renderer.frameDamage()) {
+            pending_.add({box.x0 + area.x0, box.y0 + area.y0, box.x1 + area.x0, box.y1 + area.y0});
+        }
+    }
+    seenAny_ = true;
+    seenFrame_ = frame;
+    area_ = area;
+}
+
+const std::vector<engine::PixelBox>& FrameOutput::write(const engine::SoftwareRenderer& renderer,
+                                                        const engine::PixelBox& area,
+                                                        const FrameTarget& target, bool keep) {
+    collectDamage(renderer, area);
+    const engine::Image& picture = renderer.image();
+    written_.clear();
+    const bool whole = !keep || wholePending_ || !haveLast_ || !(target == last_);
+    if (whole) {
+        const std::size_t areaWidth = static_cast<std::size_t>(area.x1 - area.x0);
+        for (int y = 0; y < target.height; ++y) {
+            uint8_t* out = rowAt(target, y);
+            if (y < area.y0 || y >= area.y1) {
+                fillBlack(out, target.width);
+                continue;
+            }
+            fillBlack(out, area.x0);
+            copyRow(out + static_cast<std::size_t>(area.x0) * 4,
+                    picture.pixels().data() + static_cast<std::size_t>(y - area.y0) * areaWidth * 4,
+                    static_cast<int>(areaWidth), target.order);
+            fillBlack(out + static_cast<std::size_t>(area.x1) * 4, target.width - area.x1);
+        }
+        written_.push_back({0, 0, target.width, target.height});
+    } else {
+        for (const engine::PixelBox& box : pending_.boxes()) {
+            copyBox(picture, area, box, target);
+            written_.push_back(box);
+        }
+    }
+    pending_ = engine::DamageRegion(area);
+    wholePending_ = false;
+    last_ = target;
+    haveLast_ = true;
+    return written_;
+}
+
+}  // namespace embed
