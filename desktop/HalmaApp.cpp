@@ -4,27 +4,25 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 
+#include "desktop/FramePacer.h"
+#include "desktop/JoinedHost.h"
 #include "desktop/QuitSignals.h"
-#include "desktop/driver/DirectorTarget.h"
+#include "desktop/driver/GameTarget.h"
 #include "desktop/driver/Script.h"
 #include "desktop/driver/ScriptRunner.h"
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "desktop/host/DesktopServices.h"
+#include "desktop/window/HostSound.h"
+#include "desktop/window/HostWindow.h"
+#include "desktop/window/PngFile.h"
+#include "embed/halma_nuvi.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Settings.h"
-#include "engine/TextInput.h"
-#include "engine/sdl/SdlAudio.h"
-#include "engine/sdl/SdlDisplay.h"
-#include "engine/sdl/SdlFrameLoop.h"
-#include "engine/sdl/SdlInput.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlScreenshot.h"
-#include "engine/sdl/SdlWindowSurface.h"
+#include "engine/ProfileDir.h"
+#include "engine/RateReport.h"
 
 #ifndef HALMA_RESOURCE_DIR
 #define HALMA_RESOURCE_DIR "resources"
@@ -36,10 +34,6 @@
 namespace desktop {
 
 namespace {
-
-// The design size the game is drawn at: 768 units always span the screen's height.
-constexpr float DESIGN_WIDTH = 1366.0f;
-constexpr float DESIGN_HEIGHT = 768.0f;
 
 // The game's window icon, a picture of the content.
 constexpr const char* ICON = "halma-nuvi.png";
@@ -57,30 +51,136 @@ std::filesystem::path defaultResourceDir() {
     return HALMA_RESOURCE_DIR;
 }
 
-void setUpServices(const HalmaOptions& options) {
-    engine::Settings::shared().open(options.profileDir.empty()
-                                        ? engine::Settings::dirFromArgs({})
-                                        : std::filesystem::path(options.profileDir));
-    if (options.seed) engine::Random::shared().seed(*options.seed);
-    const std::filesystem::path resources = options.resourceDir.empty()
-                                                ? defaultResourceDir()
-                                                : std::filesystem::path(options.resourceDir);
-    engine::FileUtils::setResourceRoot(resources);
-    engine::log("halma: content from %s", resources.c_str());
+// Every log line, the game's and halma's own, with the wall-clock time in front, so that the
+// logs of several devices line up.
+void logWithTime(const std::string& line) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "%lld.%06ld %s\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000,
+                 line.c_str());
 }
 
-// Everything that must go when the run ends, in this order.
-void shutDown(engine::Director& director) {
-    engine::TextInput::shared().setKeyboardListener(nullptr);
-    engine::Audio::player().end();
-    director.reset();
-    engine::Settings::shared().flush();
-    engine::Audio::setPlayer(nullptr);
+// halma's own part of the host table: the game's log lines go through halma's log sink, and the
+// keyboard is the window's text input.
+HalmaNuviHost ownHost(HostWindow& window) {
+    HalmaNuviHost host{};
+    host.user = &window;
+    host.log = [](void*, const char* line) { engine::log("%s", line); };
+    host.showKeyboard = [](void* user, int shown) {
+        static_cast<HostWindow*>(user)->setTextInput(shown != 0);
+    };
+    return host;
 }
+
+DesktopServicesOptions servicesOptions(const HalmaOptions& options) {
+    DesktopServicesOptions services;
+    services.nearby.discoveryPort = options.nearbyPort;
+    services.nearby.targets = options.nearbyTargets;
+    services.broker = options.nearbyBroker;
+    return services;
+}
+
+WindowConfig windowConfig(const HalmaOptions& options, const std::filesystem::path& resources) {
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.fullscreen = options.fullscreen;
+    config.headless = options.headless;
+    config.drawing = options.drawing == "gpu"   ? WindowConfig::Drawing::GPU
+                     : options.drawing == "cpu" ? WindowConfig::Drawing::CPU
+                                                : WindowConfig::Drawing::AUTO;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(resources / ICON, error)) config.icon = resources / ICON;
+    return config;
+}
+
+// The running game's loop: one frame after another until something ends the run.
+class Run {
+  public:
+    Run(const HalmaOptions& options, HalmaNuvi* game, HostWindow& window, DesktopServices& services,
+        QuitSignals& quitSignals, const Script& script)
+        : options_(options),
+          game_(game),
+          window_(window),
+          services_(services),
+          quitSignals_(quitSignals),
+          target_(game, [game](const std::string& path,
+                               std::string& error) { return saveFramePng(game, path, error); }),
+          runner_(script.commands, target_),
+          pacer_(!window.headless(), options.realTime ? options.speed : 0.0),
+          rates_(options.showFps && !window.headless() ? 5.0 : 0.0) {}
+
+    // The exit status.
+    int run() {
+        const bool scripted = !options_.scriptPath.empty();
+        // Headless without a script there is nothing to play.
+        if (window_.headless() && !scripted) return 0;
+        while (true) {
+            if (quitSignals_.requested()) {
+                engine::log("halma: ending on signal %d", quitSignals_.signal());
+                return 0;
+            }
+            if (!window_.headless() && !window_.pumpEvents(game_)) return 0;
+            const double dt = pacer_.frameStarts();
+            services_.frame(game_, dt);
+            if (scripted) {
+                ScriptRunner::Status script = runner_.status();
+                if (script == ScriptRunner::Status::RUNNING) script = runner_.frame(dt);
+                switch (script) {
+                    case ScriptRunner::Status::FAILED:
+                        std::cerr << "halma: " << options_.scriptPath << ": " << runner_.failure()
+                                  << "\n";
+                        return 1;
+                    case ScriptRunner::Status::QUIT:
+                        return 0;
+                    case ScriptRunner::Status::FINISHED:
+                        // A person may go on playing in the window; a headless run is over.
+                        if (window_.headless()) return 0;
+                        break;
+                    case ScriptRunner::Status::RUNNING:
+                        break;
+                }
+            }
+            const int stepped = halma_nuvi_step(game_, dt);
+            if (stepped == HALMA_NUVI_ENDED) return 0;
+            if (stepped != HALMA_NUVI_OK) {
+                std::cerr << "halma: the game stopped: " << halma_nuvi_last_error() << "\n";
+                return 1;
+            }
+            pacer_.frameEnds(present());
+        }
+    }
+
+  private:
+    // Shows the frame in the window; false when nothing was shown (headless, or the game does not
+    // run: minimised, or an ad covers it), and then waits a little for the window's events.
+    bool present() {
+        if (window_.headless()) return false;
+        HalmaNuviStatus status{};
+        halma_nuvi_status(game_, &status);
+        if (!status.running) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            return false;
+        }
+        window_.present(game_);
+        rates_.frameShown();
+        return true;
+    }
+
+    const HalmaOptions& options_;
+    HalmaNuvi* game_;
+    HostWindow& window_;
+    DesktopServices& services_;
+    QuitSignals& quitSignals_;
+    GameTarget target_;
+    ScriptRunner runner_;
+    FramePacer pacer_;
+    engine::RateReport rates_;
+};
 
 }  // namespace
 
-int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
+int runHalma(const HalmaOptions& options) {
     if (options.help) {
         std::cout << halmaUsage();
         return 0;
@@ -99,130 +199,77 @@ int runHalma(const HalmaOptions& options, const AppHooks& hooks) {
         }
     }
 
-    if (options.logTime) {
-        engine::setLogSink([](const std::string& line) {
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            std::fprintf(stderr, "%lld.%06ld %s\n", static_cast<long long>(now.tv_sec),
-                         now.tv_nsec / 1000, line.c_str());
-        });
-    }
-    setUpServices(options);
+    const engine::LogSink previousSink =
+        options.logTime ? engine::setLogSink(logWithTime) : engine::LogSink();
+    struct SinkBack {
+        bool put;
+        engine::LogSink previous;
+        ~SinkBack() {
+            if (put) engine::setLogSink(previous);
+        }
+    } sinkBack{options.logTime, previousSink};
+
+    const std::filesystem::path resources = options.resourceDir.empty()
+                                                ? defaultResourceDir()
+                                                : std::filesystem::path(options.resourceDir);
+    const std::filesystem::path profile = options.profileDir.empty()
+                                              ? engine::profileDirFromArgs({})
+                                              : std::filesystem::path(options.profileDir);
+    engine::log("halma: content from %s", resources.c_str());
+
     // Before SDL starts, so that its own handlers stay out.
     QuitSignals quitSignals;
-    engine::DisplayConfig config;
-    config.width = options.width;
-    config.height = options.height;
-    config.fullscreen = options.fullscreen;
-    config.headless = options.headless;
-    config.drawing = options.drawing == "gpu"   ? engine::DisplayConfig::Drawing::GPU
-                     : options.drawing == "cpu" ? engine::DisplayConfig::Drawing::CPU
-                                                : engine::DisplayConfig::Drawing::AUTO;
-    std::unique_ptr<engine::SdlDisplay> display = engine::SdlDisplay::open(config);
-    if (!display) {
+    std::string windowError;
+    std::unique_ptr<HostWindow> window =
+        HostWindow::open(windowConfig(options, resources), windowError);
+    if (!window) {
+        if (!windowError.empty()) engine::log("halma: %s", windowError.c_str());
         std::cerr << "halma: cannot open "
                   << (options.headless ? "the offscreen surface" : "a window (try --headless)")
                   << "\n";
         return 1;
     }
 
-    if (!display->headless() && engine::FileUtils::isFileExist(ICON)) {
-        display->setIcon(engine::FileUtils::fullPath(ICON).string());
-    }
-    engine::Director& director = engine::Director::shared();
-    // SDL draws headless runs and windows with a graphics card; the engine's CPU renderer draws
-    // windows without one.
-    std::unique_ptr<engine::SdlRenderer> sdlRenderer;
-    if (display->renderer())
-        sdlRenderer = std::make_unique<engine::SdlRenderer>(display->renderer());
-    engine::SdlWindowSurface* cpuSurface = display->cpuSurface();
-    // A window shows every frame. A headless run draws only for its screenshots: software
-    // drawing costs far more than the game's logic, and nothing else looks at the pixels.
-    if (!display->headless()) {
-        director.setRenderer(cpuSurface ? static_cast<engine::Renderer*>(&cpuSurface->renderer())
-                                        : sdlRenderer.get());
-    }
-    director.setFrameSize(display->pixelSize());
-    director.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
-                                     engine::ResolutionPolicy::FIXED_HEIGHT);
-    director.setAnimationInterval(1.0 / 60.0);
-    // Headless runs make no sound; the silent player still keeps the game's audio state.
-    engine::Audio::setPlayer(options.headless ? nullptr : engine::createSdlAudio());
+    DesktopServices services(servicesOptions(options));
+    // Headless runs make no sound; the game still keeps its audio state.
+    std::unique_ptr<HostSound> sound;
+    if (!window->headless()) sound = std::make_unique<HostSound>(resources);
 
-    std::unique_ptr<engine::SdlInput> input;
-    if (!display->headless()) {
-        input = std::make_unique<engine::SdlInput>(*display, director);
-        input->onText = [](const std::string& text) {
-            engine::TextInput::shared().insertText(text);
-        };
-        input->onDeleteBackward = [] { engine::TextInput::shared().deleteBackward(); };
-        // The window delivers typed text only while a field has the keyboard.
-        SDL_StopTextInput();
-        engine::TextInput::shared().setKeyboardListener([](bool shown) {
-            if (shown) {
-                SDL_StartTextInput();
-            } else {
-                SDL_StopTextInput();
-            }
-        });
-        input->onBackground = hooks.didEnterBackground;
-        input->onForeground = hooks.willEnterForeground;
-        input->onCloseRequest = hooks.closeRequested;
-        input->updateFrameSize();
+    JoinedHost host;
+    HalmaNuviHost part{};
+    services.fillHost(part);
+    host.add(part);
+    if (sound) {
+        part = HalmaNuviHost{};
+        sound->fillHost(part);
+        host.add(part);
     }
+    host.add(ownHost(*window));
 
-    if (!hooks.start || !hooks.start()) {
-        std::cerr << "halma: the game did not start\n";
-        shutDown(director);
+    const std::string resourceText = resources.string();
+    const std::string profileText = profile.string();
+    HalmaNuviConfig config = HALMA_NUVI_CONFIG_INIT;
+    config.resourceDir = resourceText.c_str();
+    config.profileDir = profileText.c_str();
+    config.seed = options.seed ? *options.seed : std::random_device{}();
+    config.width = window->pixelWidth();
+    config.height = window->pixelHeight();
+    config.host = &host.table();
+    window->setTextInput(false);
+    HalmaNuvi* game = nullptr;
+    if (halma_nuvi_create(&config, &game) != HALMA_NUVI_OK) {
+        std::cerr << "halma: the game did not start: " << halma_nuvi_last_error() << "\n";
         return 1;
     }
+    services.started(game);
+    if (options.autoplay && halma_nuvi_set_autoplay(game, 1) != HALMA_NUVI_OK) {
+        engine::log("halma: no stand-in player: %s", halma_nuvi_last_error());
+    }
 
-    DirectorTarget target(
-        director,
-        [&](const std::string& path, std::string& error) {
-            return cpuSurface
-                       ? engine::saveScreenshot(cpuSurface->renderer(), director, path, error)
-                       : engine::saveScreenshot(*sdlRenderer, director, path, error);
-        },
-        [](const std::string& text) {
-            if (!engine::TextInput::shared().insertText(text)) {
-                engine::log("halma: no text field has the keyboard for \"%s\"", text.c_str());
-            }
-        },
-        [&hooks] { return hooks.closeRequested && hooks.closeRequested(); });
-    if (hooks.boardText) target.setBoardFunction(hooks.boardText);
-    ScriptRunner runner(script.commands, target);
-    const bool scripted = !options.scriptPath.empty();
-    int status = 0;
+    const int status = Run(options, game, *window, services, quitSignals, script).run();
 
-    engine::SdlFrameLoop loop(*display, input.get(), director);
-    loop.setPace(options.realTime ? options.speed : 0.0);
-    if (options.showFps) loop.setRateReport(5.0);
-    loop.run([&](double dt) {
-        if (quitSignals.requested()) {
-            engine::log("halma: ending on signal %d", quitSignals.signal());
-            return false;
-        }
-        if (hooks.everyFrame) hooks.everyFrame(dt, target);
-        if (!scripted) return !options.headless;  // headless without a script: nothing to play
-        if (runner.status() == ScriptRunner::Status::FINISHED) return !options.headless;
-        switch (runner.frame(dt)) {
-            case ScriptRunner::Status::RUNNING:
-                return true;
-            case ScriptRunner::Status::FAILED:
-                std::cerr << "halma: " << options.scriptPath << ": " << runner.failure() << "\n";
-                status = 1;
-                return false;
-            case ScriptRunner::Status::QUIT:
-                return false;
-            case ScriptRunner::Status::FINISHED:
-                // A person may go on playing in the window; a headless run is over.
-                return !options.headless;
-        }
-        return true;
-    });
-
-    shutDown(director);
+    services.stopping(game);
+    halma_nuvi_destroy(game);
     return status;
 }
 

@@ -47,8 +47,7 @@ class Settings {
     const OpenReport& openReport() const { return openReport_; }
     // A settings file is a few kilobytes; anything larger is not one.
     static constexpr std::uintmax_t MAX_FILE_SIZE = 1024 * 1024;
-    // The folder used when no --profile is given: $XDG_CONFIG_HOME/halma-nuvi or
-    // ~/.config/halma-nuvi.
+    // The folder used when no --profile is given: engine::defaultProfileDir().
     static std::filesystem::path defaultDir();
 
     bool getBool(const std::string& key, bool defaultValue = false) const;
@@ -79,9 +78,7 @@ class Settings {
 
     // The folder the store reads and writes; empty before open().
     const std::filesystem::path& dir() const { return dir_; }
-    // The folder chosen by the command line: "--profile DIR" or "--profile=DIR", else the
-    // HALMA_PROFILE environment setting, else defaultDir(). So tests and several instances on one
-    // machine each keep their own store.
+    // The folder chosen by the command line: engine::profileDirFromArgs().
     static std::filesystem::path dirFromArgs(const std::vector<std::string>& args);
 
     // The file format, exposed so that tests can build damaged files. One "type key=value" line

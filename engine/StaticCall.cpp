@@ -136,6 +136,11 @@ void StaticCallRegistry::removeClass(const std::string& classPath) {
     }
 }
 
+bool StaticCallRegistry::has(const std::string& classPath, const std::string& method,
+                             const std::string& signature) const {
+    return handlers_.count({classPath, method, signature}) > 0;
+}
+
 JValue StaticCallRegistry::call(const std::string& classPath, const std::string& method,
                                 const std::vector<JValue>& args, JType result) {
     const std::string signature = jniSignature(args, result);

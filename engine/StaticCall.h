@@ -45,6 +45,9 @@ class StaticCallRegistry : public StaticCallHost {
     void add(const std::string& classPath, const std::string& method, const std::string& signature,
              Handler handler);
     void removeClass(const std::string& classPath);
+    // Whether a handler is registered under exactly this class, method and signature.
+    bool has(const std::string& classPath, const std::string& method,
+             const std::string& signature) const;
     JValue call(const std::string& classPath, const std::string& method,
                 const std::vector<JValue>& args, JType result) override;
 

@@ -1,35 +1,22 @@
 // CPU time of one frame of the main menu (its monsters animate, so every frame changes), three
 // ways in one run (and, further down, a window's frames with only their changes written):
 //   FramebufferCopy   one copy of a 1366 x 768 RGBA frame: the yardstick the others are read by
-//   ThroughLibrary    libhalma_nuvi.so through its C interface: halma_nuvi_step then
-//                     halma_nuvi_render into the caller's buffer (the engine's CPU renderer)
-//   InHalma...        the same game as the halma executable runs it, both ways halma draws a
-//                     window: SdlRenderer (SDL's renderer; its software one on an offscreen
-//                     surface here, one pixel read back so that the drawing is really done) and
-//                     CpuWindow (the engine's CPU renderer on the window's surface)
-// The library keeps its own copy of the engine, so both games live side by side in one process.
-#include <SDL.h>
+//   ThroughLibrary    libhalma_nuvi.so's plain frame: halma_nuvi_step, then halma_nuvi_render
+//                     of the whole frame into the caller's RGBA buffer (the engine's CPU renderer)
+//   InHalma           the same frame as halma shows it in a window: halma_nuvi_step, then
+//                     halma_nuvi_render_into a window-like BGRX surface with keep 1, so that only
+//                     what changed is written; "of_library" is its time as a share of
+//                     ThroughLibrary's, both measured in this run
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Random.h"
-#include "engine/Settings.h"
-#include "engine/StaticCall.h"
-#include "engine/sdl/SdlDisplay.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlWindowSurface.h"
 #include "halma_nuvi.h"
-#include "screens/ScreenFactories.h"
 
 namespace {
 
@@ -39,21 +26,13 @@ constexpr double FRAME = 1.0 / 60.0;
 // The splash hands over to the menu after 5.7 s; a second more lets its opening finish.
 constexpr double TO_MENU = 7.0;
 
-// The host's answers for both games: every class present, every answer empty, nothing logged
+// The host's answers: every class present, every answer empty, nothing logged
 // (the menu asks about its ads every frame).
 int answerEmpty(void*, const char*, const char*, const char*, const HalmaNuviValue*, int,
                 HalmaNuviValue* result) {
     if (result->type == HALMA_NUVI_STRING) result->s = "";
     return 1;
 }
-
-class EmptyAnswers : public engine::StaticCallHost {
-  public:
-    engine::JValue call(const std::string&, const std::string&, const std::vector<engine::JValue>&,
-                        engine::JType result) override {
-        return engine::emptyValue(result);
-    }
-};
 
 std::filesystem::path scratchProfile(const char* name) {
     auto dir = std::filesystem::temp_directory_path() /
@@ -130,6 +109,8 @@ class LibraryGame {
     std::string error_;
 };
 
+double libraryFrameSeconds = 0;  // per frame, set by ThroughLibrary
+
 void BM_MenuFrameThroughLibrary(benchmark::State& state) {
     LibraryGame game(LibraryGame::Screen::MENU);
     if (!game.error().empty()) {
@@ -137,13 +118,46 @@ void BM_MenuFrameThroughLibrary(benchmark::State& state) {
         return;
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         halma_nuvi_step(game.get(), FRAME);
         halma_nuvi_render(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
         benchmark::DoNotOptimize(pixels.data());
     }
+    libraryFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MenuFrameThroughLibrary)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameInHalma(benchmark::State& state) {
+    LibraryGame game(LibraryGame::Screen::MENU);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    std::vector<uint8_t> surface(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    HalmaNuviBox boxes[16];
+    int32_t count = 0;
+    // The window's first frame is written whole; from then on only the changes.
+    halma_nuvi_render_into(game.get(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
+                           HALMA_NUVI_PIXELS_BGRX, 0, boxes, 16, &count);
+    int64_t boxesWritten = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        halma_nuvi_step(game.get(), FRAME);
+        halma_nuvi_render_into(game.get(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
+                               HALMA_NUVI_PIXELS_BGRX, 1, boxes, 16, &count);
+        boxesWritten += count;
+        benchmark::DoNotOptimize(surface.data());
+    }
+    const double perFrame =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    state.counters["boxes"] = static_cast<double>(boxesWritten) / state.iterations();
+    if (libraryFrameSeconds > 0) state.counters["of_library"] = perFrame / libraryFrameSeconds;
+}
+BENCHMARK(BM_MenuFrameInHalma)->Unit(benchmark::kMicrosecond);
 
 // Frames for a window: what a host pays per frame when it paints the game straight into its
 // window's surface (BGRX, keep 1: only the changed boxes written) against the whole copy of
@@ -207,80 +221,5 @@ BENCHMARK(BM_StillMenuWholeCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StillMenuKeptWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameWholeCopy)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_PlayFrameKeptWindow)->Unit(benchmark::kMicrosecond)->Iterations(600);
-
-// halma's copy of the game, started as halma starts it, drawing through `renderer`; the menu
-// is up when made. Ends with the object.
-class HalmaGame {
-  public:
-    HalmaGame(engine::Renderer& renderer, const engine::Size& pixels)
-        : profile_(scratchProfile("halma")) {
-        engine::Settings::shared().open(profile_);
-        engine::Random::shared().seed(7);
-        engine::FileUtils::setResourceRoot(HALMA_RESOURCE_DIR);
-        engine::StaticCall::setHost(std::make_shared<EmptyAnswers>());
-        engine::Director& director = engine::Director::shared();
-        director.reset();
-        director.setRenderer(&renderer);
-        director.setFrameSize(pixels);
-        registerGameScreens();
-        application_.applicationDidFinishLaunching();
-        for (int i = 0; i < TO_MENU / FRAME; ++i) director.mainLoop(FRAME);
-    }
-    ~HalmaGame() {
-        engine::Director::shared().reset();
-        engine::StaticCall::setHost(nullptr);
-        engine::Settings::shared().reset();
-        std::filesystem::remove_all(profile_);
-    }
-
-  private:
-    std::filesystem::path profile_;
-    AppDelegate application_;
-};
-
-// halma with a graphics card, or with SDL's software renderer standing in for one as here.
-void BM_MenuFrameInHalmaSdlRenderer(benchmark::State& state) {
-    engine::DisplayConfig displayConfig;
-    displayConfig.width = WIDTH;
-    displayConfig.height = HEIGHT;
-    displayConfig.headless = true;
-    auto display = engine::SdlDisplay::open(displayConfig);
-    if (!display) {
-        state.SkipWithError("no offscreen SDL surface");
-        return;
-    }
-    engine::SdlRenderer renderer(display->renderer());
-    HalmaGame game(renderer, display->pixelSize());
-    for (auto _ : state) {
-        engine::Director::shared().mainLoop(FRAME);
-        SDL_Rect one{0, 0, 1, 1};
-        uint32_t value = 0;
-        SDL_RenderReadPixels(display->renderer(), &one, SDL_PIXELFORMAT_RGBA32, &value, 4);
-        benchmark::DoNotOptimize(value);
-    }
-}
-BENCHMARK(BM_MenuFrameInHalmaSdlRenderer)->Unit(benchmark::kMicrosecond);
-
-// halma's window without a graphics card: the engine's CPU renderer, its changed boxes handed
-// to the window's surface (on SDL's dummy video driver here, which keeps the surface in memory).
-void BM_MenuFrameInHalmaCpuWindow(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    engine::DisplayConfig displayConfig;
-    displayConfig.width = WIDTH;
-    displayConfig.height = HEIGHT;
-    displayConfig.drawing = engine::DisplayConfig::Drawing::CPU;
-    auto display = engine::SdlDisplay::open(displayConfig);
-    if (!display || display->cpuSurface() == nullptr) {
-        state.SkipWithError("no window drawn by the CPU");
-        return;
-    }
-    HalmaGame game(display->cpuSurface()->renderer(), display->pixelSize());
-    for (auto _ : state) {
-        display->prepareFrame();
-        engine::Director::shared().mainLoop(FRAME);
-        display->present();
-    }
-}
-BENCHMARK(BM_MenuFrameInHalmaCpuWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The stored settings the desktop host reads (engine::Settings), with their defaults. The
-// permission switches let a tester walk the game's location flow: switch one off and the game
-// asks for it; the request is answered on the next frame, granted unless
+// The stored settings the desktop host reads (kept in the game's settings file), with their
+// defaults. The permission switches let a tester walk the game's location flow: switch one off
+// and the game asks for it; the request is answered on the next frame, granted unless
 // LOCATION_REQUESTS_GRANTED is off.
 namespace desktop::HostSettings {
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "desktop/nearby/NearbyComponent.h"
-#include "desktop/nearby/NearbyRegistration.h"
 
 namespace desktop {
 
@@ -16,17 +15,13 @@ NearbyGlue::NearbyGlue(NearbySettings settings,
 NearbyGlue::NearbyGlue(std::unique_ptr<NearbyTransport> component,
                        std::shared_ptr<engine::StaticCallRegistry> registry,
                        engine::Director& director)
-    : component_(std::move(component)), registry_(std::move(registry)), director_(director) {
-    component_->setEvents(&events_);
-    registerNearbyComponent(*registry_, *component_);
-    component_->connectGoogleApiClient();
-    frameHook_ = director_.addFrameHook([this] { component_->poll(); });
+    : registry_(std::move(registry)), service_(*registry_), director_(director) {
+    service_.start(std::move(component), &events_);
+    frameHook_ = director_.addFrameHook([this] { service_.poll(); });
 }
 
 NearbyGlue::~NearbyGlue() {
     director_.removeFrameHook(frameHook_);
-    registry_->removeClass(NEARBY_CLASS_PATH);
-    component_->setEvents(nullptr);
 }
 
 }  // namespace desktop

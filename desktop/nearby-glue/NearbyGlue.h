@@ -1,11 +1,12 @@
 #pragma once
-// The desktop's nearby host in the running game (the LAN component, or the broker component
-// when one is chosen): offered to the game under the nearby class in the host's registry, its
-// service client connected at start-up as the phone's activity connects its own, and polled at
+// The desktop's nearby host in a process that links the game itself (nearby-game-master): the
+// LAN component, or the given one, offered to the game under the nearby class in the host's
+// registry (NearbyService), its events handed straight to the game's nearby callbacks, polled at
 // the start of every frame so that every callback runs on the game's main thread.
 #include <memory>
 
 #include "desktop/nearby-glue/GameNearbyEvents.h"
+#include "desktop/nearby-glue/NearbyService.h"
 #include "desktop/nearby/NearbySettings.h"
 #include "desktop/nearby/NearbyTransport.h"
 #include "engine/Director.h"
@@ -27,12 +28,12 @@ class NearbyGlue {
     NearbyGlue(const NearbyGlue&) = delete;
     NearbyGlue& operator=(const NearbyGlue&) = delete;
 
-    NearbyTransport& component() { return *component_; }
+    NearbyTransport& component() { return *service_.component(); }
 
   private:
     GameNearbyEvents events_;
-    std::unique_ptr<NearbyTransport> component_;  // after events_: gone before its sink
     std::shared_ptr<engine::StaticCallRegistry> registry_;
+    NearbyService service_;  // after events_ and registry_: gone before them
     engine::Director& director_;
     int frameHook_ = 0;
 };

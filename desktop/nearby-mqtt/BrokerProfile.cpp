@@ -2,19 +2,19 @@
 
 namespace desktop {
 
-void readBrokerProfile(const engine::Settings& store, BrokerSettings& settings) {
-    settings.credentials.user = store.getString(BrokerKeys::USER);
-    settings.credentials.password = store.getString(BrokerKeys::PASSWORD);
-    settings.credentials.caFile = store.getString(BrokerKeys::CA_FILE);
-    settings.topicPrefix = store.getString(BrokerKeys::PREFIX, DEFAULT_TOPIC_PREFIX);
+void readBrokerProfile(const SettingLookup& store, BrokerSettings& settings) {
+    settings.credentials.user = store(BrokerKeys::USER, "");
+    settings.credentials.password = store(BrokerKeys::PASSWORD, "");
+    settings.credentials.caFile = store(BrokerKeys::CA_FILE, "");
+    settings.topicPrefix = store(BrokerKeys::PREFIX, DEFAULT_TOPIC_PREFIX);
 }
 
-bool chooseBroker(const std::optional<BrokerAddress>& fromCommandLine,
-                  const engine::Settings& store, BrokerSettings& settings, std::string& error) {
+bool chooseBroker(const std::optional<BrokerAddress>& fromCommandLine, const SettingLookup& store,
+                  BrokerSettings& settings, std::string& error) {
     if (fromCommandLine) {
         settings.broker = *fromCommandLine;
     } else {
-        std::string stored = store.getString(BrokerKeys::ADDRESS);
+        std::string stored = store(BrokerKeys::ADDRESS, "");
         if (stored.empty()) return false;
         if (!parseBrokerAddress(stored, settings.broker, error)) {
             error = std::string(BrokerKeys::ADDRESS) + ": " + error;

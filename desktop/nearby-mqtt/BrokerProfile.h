@@ -8,12 +8,14 @@
 //   desktop.nearby_broker_ca_file   mqtts: the CA certificate to trust (empty: the system's)
 //   desktop.nearby_broker_prefix    topic prefix (default "halma-nuvi")
 //
-// The password is read here and handed to the link; nothing logs it.
+// The password is read here and handed to the link; nothing logs it. The store is whatever
+// holds the settings: the tools' own settings, or the game's through a host.
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "desktop/nearby-mqtt/BrokerSettings.h"
-#include "engine/Settings.h"
 
 namespace desktop::BrokerKeys {
 
@@ -22,17 +24,39 @@ inline constexpr const char* USER = "desktop.nearby_broker_user";
 inline constexpr const char* PASSWORD = "desktop.nearby_broker_password";
 inline constexpr const char* CA_FILE = "desktop.nearby_broker_ca_file";
 inline constexpr const char* PREFIX = "desktop.nearby_broker_prefix";
+inline constexpr const char* ALL[] = {ADDRESS, USER, PASSWORD, CA_FILE, PREFIX};
 
 }  // namespace desktop::BrokerKeys
 
 namespace desktop {
 
+// A stored text setting by key, or the fallback when it is not stored.
+using SettingLookup =
+    std::function<std::string(const std::string& key, const std::string& fallback)>;
+
 // Credentials, CA file and prefix from the store into `settings` (the address is not touched).
-void readBrokerProfile(const engine::Settings& store, BrokerSettings& settings);
+void readBrokerProfile(const SettingLookup& store, BrokerSettings& settings);
 
 // The broker to play rooms through: the command line's, else the stored one. False when there is
 // none (the LAN then) or the stored one is not understood (`error` says why).
-bool chooseBroker(const std::optional<BrokerAddress>& fromCommandLine,
-                  const engine::Settings& store, BrokerSettings& settings, std::string& error);
+bool chooseBroker(const std::optional<BrokerAddress>& fromCommandLine, const SettingLookup& store,
+                  BrokerSettings& settings, std::string& error);
+
+// The lookup of any store with getString(key, fallback), and both calls over such a store.
+template <class Store>
+SettingLookup settingLookup(const Store& store) {
+    return [&store](const std::string& key, const std::string& fallback) {
+        return store.getString(key, fallback);
+    };
+}
+template <class Store, class = decltype(std::declval<const Store&>().getString("", ""))>
+void readBrokerProfile(const Store& store, BrokerSettings& settings) {
+    readBrokerProfile(settingLookup(store), settings);
+}
+template <class Store, class = decltype(std::declval<const Store&>().getString("", ""))>
+bool chooseBroker(const std::optional<BrokerAddress>& fromCommandLine, const Store& store,
+                  BrokerSettings& settings, std::string& error) {
+    return chooseBroker(fromCommandLine, settingLookup(store), settings, error);
+}
 
 }  // namespace desktop

@@ -3,10 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "engine/Director.h"
-#include "engine/Log.h"
+#include "engine/RateReport.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlInput.h"
 
@@ -39,40 +38,10 @@ bool SdlFrameLoop::runHeadless(const FrameCallback& beforeFrame) {
     return false;
 }
 
-namespace {
-// Frames and CPU time over the last few seconds of a window, for the player to see.
-class RateReport {
-  public:
-    RateReport(double every, double frequency) : every_(every), frequency_(frequency) {
-        restart(SDL_GetPerformanceCounter());
-    }
-    void frameShown(Uint64 now) {
-        ++frames_;
-        const double seconds = static_cast<double>(now - start_) / frequency_;
-        if (every_ <= 0 || seconds < every_) return;
-        const double cpu = static_cast<double>(std::clock() - cpuStart_) / CLOCKS_PER_SEC;
-        log("frames: %.1f fps, CPU %.0f %% of one core", frames_ / seconds, 100.0 * cpu / seconds);
-        restart(now);
-    }
-
-  private:
-    void restart(Uint64 now) {
-        start_ = now;
-        cpuStart_ = std::clock();
-        frames_ = 0;
-    }
-    double every_;
-    double frequency_;
-    Uint64 start_ = 0;
-    std::clock_t cpuStart_ = 0;
-    int frames_ = 0;
-};
-}  // namespace
-
 bool SdlFrameLoop::runWindowed(const FrameCallback& beforeFrame) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    RateReport report(reportEvery_, frequency);
+    RateReport report(reportEvery_);
     while (!director_.isEnded()) {
         SDL_Event event;
         if (!director_.isAnimating() && SDL_WaitEventTimeout(&event, 100)) {
@@ -95,7 +64,7 @@ bool SdlFrameLoop::runWindowed(const FrameCallback& beforeFrame) {
         ++frames_;
         if (!drawing) continue;
         display_.present();
-        report.frameShown(SDL_GetPerformanceCounter());
+        report.frameShown();
 
         // Vsync holds presenting until the display's refresh; a frame that came back in less
         // than half the interval was not held (no vsync, or one that does not wait), so the

@@ -1,94 +1,47 @@
-// The desktop host as the game reaches it through GlobalVar, BreloFacebook and BreloGMS.
+// The desktop's stand-in for the phone's host classes as the game calls them: through the
+// registry, with the game, its settings and the overlay replaced by recording fakes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-
-#include "app/GlobalVar.h"
-#include "desktop/host/DesktopHost.h"
 #include "desktop/host/DesktopHostSettings.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/Settings.h"
-#include "engine/headless/HeadlessApp.h"
-#include "host/BreloFacebook.h"
-#include "host/BreloGMS.h"
-#include "host/BreloGMSListener.h"
-#include "host/RoomDialogActions.h"
-#include "tests/engine-visual/VisualFixtures.h"
+#include "desktop/host/HostStandIn.h"
+#include "host/HostClasses.h"
+#include "tests/desktop-host/HostFakes.h"
+#include "tests/engine/ServiceTestSupport.h"
 
 namespace {
 
-using desktop::DesktopHost;
+using desktop::HostStandIn;
 using desktop::ToastQueue;
-using engine::Director;
+using engine::JValue;
 namespace Keys = desktop::HostSettings;
+namespace Classes = HostClasses;
 
-// The play-mode dialog as the running screen: records what the host's answers made it do, and
-// every touch that reached the scene.
-class FakeRoomDialog : public engine::Layer, public RoomDialogActions {
-  public:
-    static FakeRoomDialog* create() {
-        auto* layer = new FakeRoomDialog();
-        layer->listenForInput();
-        layer->autorelease();
-        return layer;
-    }
-    void onFBConnected() override { steps.push_back("onFBConnected"); }
-    void callCreate() override { steps.push_back("callCreate"); }
-    void callJoin() override { steps.push_back("callJoin"); }
-    bool onTouchBegan(const engine::Touch&) override {
-        steps.push_back("touch");
-        return true;
-    }
-    std::vector<std::string> steps;
-};
-
-class DesktopHostTest : public ::testing::Test {
+class HostStandInTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::Settings::shared().reset();
-        std::filesystem::copy_file(root.path() / "fonts" / "test.ttf",
-                                   root.path() / "fonts" / "comicbd.ttf");
-        host.install(*registry, Director::shared());
-        engine::StaticCall::setHost(registry);
-        engine::Scene* scene = engine::Scene::create();
-        dialog = FakeRoomDialog::create();
-        scene->addChild(dialog, 0, 1);
-        Director::shared().runWithScene(scene);
-        app->step();
-        app->renderer().setRecording(true);
-    }
-    void TearDown() override {
-        engine::StaticCall::setHost(nullptr);
-        host.uninstall();
-        app.reset();
-        engine::Settings::shared().reset();
-        BreloGMSListener::state = BreloGMSListener::STATE_IDLE;
-    }
-    // Rectangles of that colour drawn in the last frame.
-    int rectsOf(const engine::Color4B& color) const {
-        int n = 0;
-        for (const auto& record : app->renderer().getFrameRecords()) {
-            if (record.kind == engine::HeadlessRenderer::Record::Kind::RECT &&
-                record.color == color) {
-                ++n;
-            }
-        }
-        return n;
-    }
-    int toastRects() const { return rectsOf({40, 40, 40, 225}); }
+    void SetUp() override { host.install(registry); }
 
-    visualtest::ResourceRoot root;
-    std::unique_ptr<engine::HeadlessApp> app = std::make_unique<engine::HeadlessApp>();
-    std::shared_ptr<engine::StaticCallRegistry> registry =
-        std::make_shared<engine::StaticCallRegistry>();
-    std::shared_ptr<engine::RecordingUrlOpener> opener =
-        std::make_shared<engine::RecordingUrlOpener>();
-    DesktopHost host{opener};
-    FakeRoomDialog* dialog = nullptr;
+    JValue call(const char* classPath, const char* method, std::vector<JValue> args = {},
+                engine::JType result = engine::JType::VOID) {
+        return registry.call(classPath, method, args, result);
+    }
+    bool ask(const char* classPath, const char* method) {
+        return std::get<bool>(call(classPath, method, {}, engine::JType::BOOLEAN));
+    }
+    void frame(double dt = 1.0 / 60.0) { host.frame(dt, game, overlay); }
+    // The text of the overlay's item with that id; "" when it is not shown.
+    std::string shownText(int32_t id) const {
+        for (const hosttest::ShownItem& shown : overlay.current()) {
+            if (shown.item.id == id) return shown.text;
+        }
+        return "";
+    }
+
+    engine::StaticCallRegistry registry;
+    hosttest::RecordingOpener opener;
+    hosttest::MapSettings settings;
+    hosttest::RecordingCallbacks game;
+    hosttest::RecordingOverlay overlay;
+    HostStandIn host{opener, settings};
 };
 
 TEST(ToastDurations, shortLongOrMilliseconds) {
@@ -99,203 +52,157 @@ TEST(ToastDurations, shortLongOrMilliseconds) {
     }
 }
 
-TEST_F(DesktopHostTest, toastsShowOverTheGameOneAfterAnotherForTheirDuration) {
-    enginetest::LogCapture log;
-    GlobalVar::jniDisplayToast("No internet connection", 0);
-    GlobalVar::jniDisplayToast("Room created", 1);
-    EXPECT_TRUE(log.contains("toast: No internet connection"));
-    app->step();
-    ASSERT_NE(host.toasts().current(), nullptr);
-    EXPECT_EQ(*host.toasts().current(), "No internet connection");
-    // A rounded box (several strips) near the bottom, drawn after the scene.
-    EXPECT_GT(toastRects(), 3);
-    const auto& records = app->renderer().getFrameRecords();
-    EXPECT_LT(records.back().bounds.origin.y, 200.0f);
-    // Above the menus' bottom toolbar (its top at 118), whose buttons stay in reach.
-    for (const auto& record : records) {
-        if (record.kind == engine::HeadlessRenderer::Record::Kind::RECT &&
-            record.color == engine::Color4B{40, 40, 40, 225}) {
-            EXPECT_GE(record.bounds.origin.y, 120.0f);
-        }
+TEST_F(HostStandInTest, everyHostMethodTheGameCallsButNearbyIsAnswered) {
+    for (const Classes::HostMethod& m : Classes::METHODS) {
+        EXPECT_TRUE(registry.has(m.classPath, m.method, m.signature))
+            << m.classPath << "." << m.method << m.signature;
     }
-
-    app->advance(1.9);
-    EXPECT_EQ(*host.toasts().current(), "No internet connection");
-    app->advance(0.2);
-    ASSERT_NE(host.toasts().current(), nullptr);
-    EXPECT_EQ(*host.toasts().current(), "Room created");
-    app->advance(3.3);
-    EXPECT_NE(host.toasts().current(), nullptr);
-    app->advance(0.3);
-    EXPECT_EQ(host.toasts().current(), nullptr);
-    EXPECT_EQ(toastRects(), 0);
 }
 
-TEST_F(DesktopHostTest, noAdNetworksAnswerYesAndAnalyticsStayInTheLog) {
+TEST_F(HostStandInTest, toastsShowOverTheGameOneAfterAnotherAndTheOverlayIsSetOnlyOnChange) {
     enginetest::LogCapture log;
-    GlobalVar::interstitialCounter = 1;
-    GlobalVar::jniShowInterstitialAds();
-    GlobalVar::jniShowBannerAds();
-    GlobalVar::jniShowCloseAdsMust();
-    EXPECT_FALSE(GlobalVar::jniIsInterstitialVideoAvailable());
-    EXPECT_FALSE(GlobalVar::jniIsTriggeredAdsReady());
+    call(Classes::GENERAL, "showToast", {std::string("No internet connection"), int32_t{0}});
+    call(Classes::GENERAL, "showToast", {std::string("Room created"), int32_t{1}});
+    EXPECT_TRUE(log.contains("toast: No internet connection"));
+    frame();
+    ASSERT_EQ(overlay.shown.size(), 1u);
+    ASSERT_EQ(overlay.current().size(), 1u);
+    const HalmaNuviOverlayItem& toast = overlay.current()[0].item;
+    EXPECT_EQ(overlay.current()[0].text, "No internet connection");
+    // Near the bottom, above the menus' bottom toolbar (its top at 118), wrapped at 60 %.
+    EXPECT_EQ(toast.anchor, HALMA_NUVI_ANCHOR_BOTTOM);
+    EXPECT_FLOAT_EQ(toast.y, 130.0f);
+    EXPECT_FLOAT_EQ(toast.wrap, 0.6f);
+    EXPECT_FALSE(toast.takesTouch);
+
+    frame(1.8);
+    EXPECT_EQ(overlay.shown.size(), 1u) << "nothing changed, nothing is set";
+    frame(0.2);
+    EXPECT_EQ(shownText(HostStandIn::TOAST_ITEM), "Room created");
+    frame(3.4);
+    EXPECT_EQ(shownText(HostStandIn::TOAST_ITEM), "Room created");
+    frame(0.2);
+    EXPECT_TRUE(overlay.current().empty());
+    EXPECT_EQ(overlay.shown.size(), 3u);
+    frame();
+    EXPECT_EQ(overlay.shown.size(), 3u);
+}
+
+TEST_F(HostStandInTest, noAdNetworksAnswerYesAndAnalyticsStayInTheLog) {
+    enginetest::LogCapture log;
+    call(Classes::CROSS_PROMOTION, "showCrossInterstitial");
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(ask(Classes::TRIGGERED_ADS, "isTriggeredAdsReady"));
+    EXPECT_FALSE(ask(Classes::INTERSTITIAL_VIDEO, "isInterstitialVideoAvailable"));
     EXPECT_TRUE(log.contains("ads: none on the desktop (showCrossInterstitial)"));
-    GlobalVar::jniLogEvent("SceneMenu");
-    GlobalVar::jniLogAction("Button", "Rate");
+    // Asked twice a second by the menu: each kind is logged once.
+    EXPECT_EQ(log.lines.size(), 3u) << ::testing::PrintToString(log.lines);
+    call(Classes::ANALYTICS, "logScreen", {std::string("SceneMenu")});
+    call(Classes::ANALYTICS, "logEvent", {std::string("Button"), std::string("Rate")});
     EXPECT_TRUE(log.contains("analytics: screen SceneMenu"));
     EXPECT_TRUE(log.contains("analytics: Button Rate"));
-    EXPECT_FALSE(log.contains("class not found"));
-    EXPECT_TRUE(opener->opened.empty());
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_TRUE(game.delivered.empty());
 }
 
-TEST_F(DesktopHostTest, theAdStandInLogsEachKindOfAnswerOnce) {
-    enginetest::LogCapture log;
-    for (int i = 0; i < 5; ++i) GlobalVar::jniIsTriggeredAdsReady();
-    EXPECT_EQ(log.lines.size(), 1u) << ::testing::PrintToString(log.lines);
-}
-
-TEST_F(DesktopHostTest, thePlayerHearsOnceOfASetAsideFileAndOfFailingWrites) {
-    const std::filesystem::path profile = root.path() / "profile";
-    std::filesystem::create_directories(profile);
-    const struct {
-        const char* what;
-        std::string contents;
-        const char* toast;  // nullptr: none
-    } cases[] = {
-        {"a file edited by hand", "# halma-nuvi settings 1\nb MUSIC=0\n", nullptr},
-        {"a bad line", "# halma-nuvi settings 1\nb MUSIC=0\nMUSIC off\n",
-         "Some lines of the settings file could not be read; it is kept as settings.ini.bad"},
-        {"not a settings file",
-         "\x7f"
-         "ELF",
-         "The settings file could not be read; it is kept as settings.ini.bad"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::ofstream(profile / "settings.ini", std::ios::trunc) << c.contents;
-        engine::Settings::shared().open(profile);
-        host.uninstall();
-        host.install(*registry, Director::shared());
-        if (c.toast == nullptr) {
-            EXPECT_EQ(host.toasts().current(), nullptr);
-        } else {
-            ASSERT_NE(host.toasts().current(), nullptr);
-            EXPECT_EQ(*host.toasts().current(), c.toast);
-        }
-        app->advance(5.0);
-    }
-
-    // Every frame's write fails; the player is told once.
-    std::filesystem::create_directories(profile / "settings.ini.tmp" / "blocker");
-    engine::Settings::shared().setBool("MUSIC", true);
-    app->step();
-    ASSERT_NE(host.toasts().current(), nullptr);
-    EXPECT_EQ(*host.toasts().current(), "Could not save the settings");
-    app->advance(12.0);  // the store retries every 5 s, silently
-    EXPECT_EQ(host.toasts().current(), nullptr);
-    EXPECT_TRUE(engine::Settings::shared().dirty());
-}
-
-TEST_F(DesktopHostTest, rateMoreAndMailOpenTheAddressesFromTheSettings) {
-    GlobalVar::jniShowRate();
-    GlobalVar::jniShowMore();
-    GlobalVar::jniShowMail();
-    engine::Settings::shared().setString(Keys::RATE_URL, "https://rate.example.org/halma");
-    GlobalVar::jniShowRate();
-    EXPECT_EQ(opener->opened,
+TEST_F(HostStandInTest, rateMoreAndMailOpenTheAddressesFromTheSettings) {
+    call(Classes::GENERAL, "showRate");
+    call(Classes::GENERAL, "showMore");
+    call(Classes::GENERAL, "showMail");
+    settings.texts[Keys::RATE_URL] = "https://rate.example.org/halma";
+    call(Classes::GENERAL, "showRate");
+    EXPECT_EQ(opener.opened,
               (std::vector<std::string>{Keys::RATE_URL_DEFAULT, Keys::MORE_GAMES_URL_DEFAULT,
                                         Keys::MAIL_URL_DEFAULT, "https://rate.example.org/halma"}));
 }
 
-TEST_F(DesktopHostTest, facebookLoginSucceedsOnTheNextFrameWithTheLocalName) {
-    engine::Settings::shared().setString(Keys::FACEBOOK_FIRST_NAME, "Budi");
-    EXPECT_FALSE(BreloFacebook::FBgetLoginStatus());
-    BreloFacebook::FBlogin();
-    EXPECT_FALSE(BreloFacebook::FBgetLoginStatus());
-    EXPECT_TRUE(dialog->steps.empty());
+TEST_F(HostStandInTest, facebookLoginSucceedsOnTheNextFrameWithTheLocalName) {
+    settings.texts[Keys::FACEBOOK_FIRST_NAME] = "Budi";
+    call(Classes::FACEBOOK, "login");
+    EXPECT_FALSE(ask(Classes::FACEBOOK, "getLoginStatus"));
+    EXPECT_TRUE(game.delivered.empty()) << "the game takes no callback inside its own step";
 
-    app->step();
-    EXPECT_TRUE(BreloFacebook::FBgetLoginStatus());
-    EXPECT_EQ(BreloFacebook::FBgetFirstName(), "Budi");
-    EXPECT_EQ(dialog->steps, std::vector<std::string>{"onFBConnected"});
+    frame();
+    EXPECT_EQ(game.take(), std::vector<std::string>{"onLoginSuccess"});
+    EXPECT_EQ(game.classes.back(), Classes::FACEBOOK);
+    EXPECT_TRUE(ask(Classes::FACEBOOK, "getLoginStatus"));
+    EXPECT_EQ(
+        std::get<std::string>(call(Classes::FACEBOOK, "getFirstName", {}, engine::JType::STRING)),
+        "Budi");
+    frame();
+    EXPECT_TRUE(game.delivered.empty()) << "answered once";
 
-    BreloFacebook::FBshareCurrentApp("Halma Nuvi", "https://www.example.com/share.png");
-    ASSERT_NE(host.toasts().current(), nullptr);
-    EXPECT_EQ(*host.toasts().current(), "Shared \"Halma Nuvi\"");
+    call(Classes::FACEBOOK, "share",
+         {std::string("Halma Nuvi"), std::string("https://www.example.com/share.png")});
+    frame();
+    EXPECT_EQ(shownText(HostStandIn::TOAST_ITEM), "Shared \"Halma Nuvi\"");
 
     // Without the setting the account's name stands in.
-    engine::Settings::shared().remove(Keys::FACEBOOK_FIRST_NAME);
-    EXPECT_FALSE(DesktopHost::localFirstName().empty());
+    settings.texts.erase(Keys::FACEBOOK_FIRST_NAME);
+    EXPECT_FALSE(host.localFirstName().empty());
 }
 
-TEST_F(DesktopHostTest, theLogOutButtonSitsWhereThePixelsSayAndTakesItsTouch) {
-    app.reset();
-    app = std::make_unique<engine::HeadlessApp>(engine::Size{2732, 1536});  // two pixels a unit
-    host.install(*registry, Director::shared());
-    engine::Scene* scene = engine::Scene::create();
-    dialog = FakeRoomDialog::create();
-    scene->addChild(dialog, 0, 1);
-    Director::shared().runWithScene(scene);
-    app->step();
-    app->renderer().setRecording(true);
-    BreloFacebook::FBlogin();
-    app->step();
+TEST_F(HostStandInTest, theLogOutButtonSitsWhereThePixelsSayAndLogsOutWhenTouched) {
+    overlay.pixelsPerUnit = 2.0f;  // a 2732 x 1536 window
+    call(Classes::FACEBOOK, "login");
+    frame();
+    game.take();
+    // The game passes pixels from the screen's centre, downwards: 500 px below is 250 units.
+    call(Classes::FACEBOOK, "showLoginButton", {int32_t{40}, int32_t{500}});
+    frame();
+    ASSERT_EQ(overlay.current().size(), 1u);
+    const HalmaNuviOverlayItem& button = overlay.current()[0].item;
+    EXPECT_EQ(overlay.current()[0].text, "Log out");
+    EXPECT_EQ(button.anchor, HALMA_NUVI_ANCHOR_CENTRE);
+    EXPECT_FLOAT_EQ(button.x, 20.0f);
+    EXPECT_FLOAT_EQ(button.y, -250.0f);
+    EXPECT_TRUE(button.takesTouch);
 
-    BreloFacebook::FBshowLoginButton(0, -250);
-    ASSERT_TRUE(host.isLoginButtonShown());
-    const engine::Rect button = host.loginButtonRect();
-    EXPECT_FLOAT_EQ(button.getMidX(), 683.0f);
-    EXPECT_FLOAT_EQ(button.getMidY(), 384.0f - 250.0f);
-    app->step();
-    EXPECT_GT(rectsOf({59, 89, 152, 255}), 0);
-
-    app->tap(100, 700);  // elsewhere: the game hears it
-    EXPECT_EQ(dialog->steps.back(), "touch");
-    const std::size_t heard = dialog->steps.size();
-    app->tap(button.getMidX(), button.getMidY());
-    EXPECT_EQ(dialog->steps.size(), heard);
-    EXPECT_FALSE(BreloFacebook::FBgetLoginStatus());
-    EXPECT_FALSE(host.isLoginButtonShown());
+    host.touched(HostStandIn::TOAST_ITEM);  // a toast takes no touch: nothing happens
+    EXPECT_TRUE(ask(Classes::FACEBOOK, "getLoginStatus"));
+    host.touched(HostStandIn::LOGOUT_ITEM);
+    EXPECT_FALSE(ask(Classes::FACEBOOK, "getLoginStatus"));
+    frame();
+    EXPECT_EQ(game.take(), std::vector<std::string>{"onLogout"});
+    // The game's answer to onLogout hides the button.
+    call(Classes::FACEBOOK, "hideLoginButton");
+    frame();
+    EXPECT_TRUE(overlay.current().empty());
 }
 
-struct ServiceCase {
-    const char* key;
-    bool (*query)();
-};
-
-TEST_F(DesktopHostTest, servicesAnswerYesUnlessTheirSettingIsOff) {
-    const ServiceCase cases[] = {
-        {Keys::INTERNET, &GlobalVar::jniHasInternet},
-        {Keys::GMS_AVAILABLE, &BreloGMS::isGMSAvailable},
-        {Keys::LOCATION_PERMITTED, &BreloGMS::isLocationAccessPermitted},
-        {Keys::LOCATION_ENABLED, &BreloGMS::isLocationEnabled},
+TEST_F(HostStandInTest, servicesAnswerYesUnlessTheirSettingIsOff) {
+    const struct {
+        const char* key;
+        const char* classPath;
+        const char* method;
+    } cases[] = {
+        {Keys::INTERNET, Classes::GENERAL, "hasInternetAccess"},
+        {Keys::GMS_AVAILABLE, Classes::GOOGLE_SERVICES, "isGMSAvailable"},
+        {Keys::LOCATION_PERMITTED, Classes::GOOGLE_SERVICES, "isLocationAccessPermitted"},
+        {Keys::LOCATION_ENABLED, Classes::GOOGLE_SERVICES, "isLocationEnabled"},
     };
-    for (const ServiceCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_TRUE(c.query());
-        engine::Settings::shared().setBool(c.key, false);
-        EXPECT_FALSE(c.query());
+        EXPECT_TRUE(ask(c.classPath, c.method));
+        settings.flags[c.key] = false;
+        EXPECT_FALSE(ask(c.classPath, c.method));
     }
 }
 
-TEST_F(DesktopHostTest, permissionRequestsAreAnsweredNextFrameAndRepeatThePendingAction) {
-    engine::Settings::shared().setBool(Keys::LOCATION_PERMITTED, false);
-    BreloGMSListener::state = BreloGMSListener::STATE_CREATE_ROOM;
-    BreloGMS::requestLocationAccess();
-    EXPECT_TRUE(dialog->steps.empty());
-    app->step();
-    EXPECT_EQ(dialog->steps, std::vector<std::string>{"callCreate"});
-    EXPECT_TRUE(BreloGMS::isLocationAccessPermitted());
-    EXPECT_EQ(BreloGMSListener::state, BreloGMSListener::STATE_IDLE);
+TEST_F(HostStandInTest, permissionRequestsAreAnsweredNextFrameAndGrantedUnlessRefused) {
+    settings.flags[Keys::LOCATION_PERMITTED] = false;
+    call(Classes::GOOGLE_SERVICES, "requestLocationAccess");
+    EXPECT_TRUE(game.delivered.empty());
+    frame();
+    EXPECT_EQ(game.take(), std::vector<std::string>{"onRequestLocationAccessResult true"});
+    EXPECT_TRUE(ask(Classes::GOOGLE_SERVICES, "isLocationAccessPermitted"));
 
-    // A tester who refuses: the answer still repeats the action, and nothing is granted.
-    engine::Settings::shared().setBool(Keys::LOCATION_ENABLED, false);
-    engine::Settings::shared().setBool(Keys::LOCATION_REQUESTS_GRANTED, false);
-    BreloGMSListener::state = BreloGMSListener::STATE_JOIN_ROOM;
-    BreloGMS::requestEnableLocation();
-    app->step();
-    EXPECT_EQ(dialog->steps.back(), "callJoin");
-    EXPECT_FALSE(BreloGMS::isLocationEnabled());
+    // A tester who refuses: the game still hears the answer, and nothing is granted.
+    settings.flags[Keys::LOCATION_ENABLED] = false;
+    settings.flags[Keys::LOCATION_REQUESTS_GRANTED] = false;
+    call(Classes::GOOGLE_SERVICES, "requestEnableLocation");
+    frame();
+    EXPECT_EQ(game.take(), std::vector<std::string>{"onRequestEnableLocationResult false"});
+    EXPECT_FALSE(ask(Classes::GOOGLE_SERVICES, "isLocationEnabled"));
 }
 
 }  // namespace

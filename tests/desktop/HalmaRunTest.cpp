@@ -1,3 +1,5 @@
+// halma run in-process, headless, over the real game library: scripts drive the game as a
+// person would; and the executable itself from its command line and under signals.
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,65 +10,22 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "RunProgram.h"
 #include "ServiceTestSupport.h"
 #include "desktop/HalmaApp.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Settings.h"
-#include "engine/TextField.h"
 
 extern char** environ;
 
-// The fixture screen: red on the left half, a blue picture on the right half, and a node named
-// "late" that appears 0.3 s after the start. Optionally the game ends itself after 0.2 s.
-class FixtureScreen : public engine::Layer {
-  public:
-    static FixtureScreen* create(bool endsItself) {
-        auto* layer = new FixtureScreen();
-        layer->autorelease();
-        layer->setContentSize(engine::Director::shared().getVisibleSize());
-        layer->scheduleOnce(
-            [layer](float) {
-                engine::Node* late = engine::Node::create();
-                layer->addChild(late, 0, std::string("late"));
-            },
-            0.3, "late");
-        if (endsItself) {
-            layer->scheduleOnce([](float) { engine::Director::shared().end(); }, 0.2, "end");
-        }
-        return layer;
-    }
-
-    void draw(engine::Renderer& renderer, const engine::Transform& transform) override {
-        const engine::Size size = getContentSize();
-        renderer.fillRect({0, 0, size.width / 2, size.height}, transform, {255, 0, 0, 255});
-        if (picture_ == engine::NO_TEXTURE) {
-            const uint8_t blue[] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-            picture_ = renderer.createTexture(2, 2, blue);
-        }
-        engine::TexturedQuad quad;
-        quad.texture = picture_;
-        quad.source = {0, 0, 2, 2};
-        quad.destination = {size.width / 2, 0, size.width / 2, size.height};
-        quad.transform = transform;
-        renderer.drawTexturedQuad(quad);
-    }
-
-  private:
-    engine::TextureId picture_ = engine::NO_TEXTURE;
-};
-
 namespace {
+
+// The splash hands over to the menu at 5.7 s; its buttons take input from about 7 s.
+const char* const TO_MENU = "wait 7\nexpect-screen SceneMenu\nwait-node buttonPlay 1\n";
 
 class HalmaRunTest : public ::testing::Test {
   protected:
-    void TearDown() override { engine::Settings::shared().reset(); }
-
     std::string writeScript(const std::string& text) {
         const std::string path = (dir.path() / "script.txt").string();
         std::ofstream(path) << text;
@@ -75,49 +34,53 @@ class HalmaRunTest : public ::testing::Test {
     desktop::HalmaOptions headless(const std::string& script) {
         desktop::HalmaOptions options;
         options.headless = true;
-        options.width = 320;
-        options.height = 180;
+        options.width = 683;
+        options.height = 384;
+        options.seed = 5;
         options.profileDir = (dir.path() / "profile").string();
         options.scriptPath = writeScript(script);
         return options;
     }
-    static desktop::AppHooks fixture(bool endsItself = false) {
-        desktop::AppHooks hooks;
-        hooks.start = [endsItself] {
-            engine::Scene* scene = engine::Scene::create();
-            scene->addChild(FixtureScreen::create(endsItself), 0, 1);
-            engine::Director::shared().runWithScene(scene);
-            return true;
-        };
-        return hooks;
+    // Runs halma in-process; its stderr goes to `errors`.
+    int run(const desktop::HalmaOptions& options, std::string& errors) {
+        testing::internal::CaptureStderr();
+        const int status = desktop::runHalma(options);
+        errors = testing::internal::GetCapturedStderr();
+        return status;
     }
 
     enginetest::TempDir dir;
 };
 
-// The pixel at (x, y) of a PNG, as 0xRRGGBB.
-uint32_t pixelOf(SDL_Surface* image, int x, int y) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
-    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-    const uint32_t value = (p[0] << 16) | (p[1] << 8) | p[2];
-    SDL_FreeSurface(rgba);
-    return value;
-}
-
-TEST_F(HalmaRunTest, aScriptedScreenshotShowsTheDrawnScene) {
-    const std::string shot = (dir.path() / "shot.png").string();
-    const auto options = headless("wait 0.1\nscreenshot " + shot +
-                                  "\nexpect-screen FixtureScreen\nwait-node late 1\nquit\n");
-    ASSERT_EQ(desktop::runHalma(options, fixture()), 0);
+TEST_F(HalmaRunTest, aScriptReachesTheMenuAndItsScreenshotShowsIt) {
+    const std::string shot = (dir.path() / "menu.png").string();
+    std::string errors;
+    ASSERT_EQ(run(headless(std::string(TO_MENU) + "expect-no-node nothing\nscreenshot " + shot +
+                           "\nquit\n"),
+                  errors),
+              0)
+        << errors;
     SDL_Surface* image = IMG_Load(shot.c_str());
     ASSERT_TRUE(image) << IMG_GetError();
-    EXPECT_EQ(image->w, 320);
-    EXPECT_EQ(image->h, 180);
-    EXPECT_EQ(pixelOf(image, 10, 10), 0xff0000u);
-    EXPECT_EQ(pixelOf(image, 150, 170), 0xff0000u);
-    EXPECT_EQ(pixelOf(image, 170, 10), 0x0000ffu);
-    EXPECT_EQ(pixelOf(image, 310, 170), 0x0000ffu);
+    EXPECT_EQ(image->w, 683);
+    EXPECT_EQ(image->h, 384);
+    // The menu's picture: opaque, and far more than a few flat colours.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<uint32_t> colours;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h; y += 3) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; x += 3) {
+            const uint8_t* p = row + x * 4;
+            colours.insert((p[0] << 16) | (p[1] << 8) | p[2]);
+            opaque = opaque && p[3] == 255;
+        }
+    }
+    SDL_FreeSurface(rgba);
     SDL_FreeSurface(image);
+    EXPECT_TRUE(opaque);
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_NE(errors.find("halma: content from"), std::string::npos) << errors;
 }
 
 TEST_F(HalmaRunTest, aFailedExpectationEndsTheRunWithStatusOneAndItsLine) {
@@ -127,46 +90,40 @@ TEST_F(HalmaRunTest, aFailedExpectationEndsTheRunWithStatusOneAndItsLine) {
     };
     const Case cases[] = {
         {"wait 0.1\n\nexpect-screen SceneMenu\nquit\n",
-         "line 3: expect-screen SceneMenu: the screen is FixtureScreen"},
-        {"expect-node late\n", "line 1: expect-node late"},
-        {"wait 0.1\nwait-node nothing 0.5\n", "line 2: wait-node nothing"},
+         "line 3: expect-screen SceneMenu: the screen is SceneSplash"},
+        {"wait 0.1\nexpect-node buttonPlay\n", "line 2: expect-node buttonPlay"},
+        {"wait 0.1\nwait-node nothing 0.5\n", "line 2: wait-node nothing: none appeared"},
+        {"wait 0.1\nexpect-text nothing x\n",
+         "line 2: expect-text nothing: the screen SceneSplash has no such label"},
         {"wait 0.1\njump\n", "line 2: unknown command 'jump'"},
-        {"screenshot /nonexistent/dir/shot.png\n", "line 1: screenshot"},
+        {"wait 0.1\nscreenshot /nonexistent/dir/shot.png\n", "line 2: screenshot"},
+        {"wait 0.1\nsave-board board.txt\n",
+         "line 2: save-board board.txt: the screen shows no board"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStderr();
-        const int status = desktop::runHalma(headless(c.script), fixture());
-        const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, 1) << c.script;
+        std::string errors;
+        EXPECT_EQ(run(headless(c.script), errors), 1) << c.script;
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
 }
 
-TEST_F(HalmaRunTest, theGameEndingItselfOrTheScriptRunningOutEndsWell) {
-    // The fixture ends the game at 0.2 s; the lines after that never run.
-    EXPECT_EQ(desktop::runHalma(headless("wait 5\nexpect-screen Nothing\n"), fixture(true)), 0);
-    EXPECT_EQ(desktop::runHalma(headless("wait 0.1\n"), fixture()), 0);
-    EXPECT_EQ(desktop::runHalma(headless(""), fixture()), 0);
-}
-
-TEST_F(HalmaRunTest, scriptedTextGoesToTheFieldThatHasTheKeyboard) {
-    engine::RefPtr<engine::TextFieldTTF> field;
-    desktop::AppHooks hooks;
-    hooks.start = [&field] {
-        engine::Scene* scene = engine::Scene::create();
-        engine::Layer* screen = FixtureScreen::create(false);
-        scene->addChild(screen, 0, 1);
-        field = engine::TextFieldTTF::create("your name", "fonts/comicbd.ttf", 30);
-        if (!field) return false;
-        screen->addChild(field.get());
-        // The keyboard comes up once the field runs, on the first frame.
-        field->scheduleOnce([&field](float) { field->attachWithIME(); }, 0, "attach");
-        engine::Director::shared().runWithScene(scene);
-        return true;
-    };
-    ASSERT_EQ(desktop::runHalma(headless("wait 0.05\ntext Budi\nquit\n"), hooks), 0);
-    ASSERT_TRUE(field);
-    EXPECT_EQ(field->getString(), "Budi");
+TEST_F(HalmaRunTest, theGameEndingItselfTheCloseButtonOrTheScriptRunningOutEndsWell) {
+    std::string errors;
+    // Back twice on the menu ends the game; the lines after that never run.
+    EXPECT_EQ(run(headless(std::string(TO_MENU) +
+                           "key back\nwait 0.5\nkey back\nwait 5\nexpect-screen Nothing\n"),
+                  errors),
+              0)
+        << errors;
+    // The close button on the menu ends the run at once.
+    EXPECT_EQ(run(headless(std::string(TO_MENU) + "close\nexpect-screen Nothing\n"), errors), 0)
+        << errors;
+    EXPECT_EQ(run(headless("wait 0.1\n"), errors), 0) << errors;
+    EXPECT_EQ(run(headless(""), errors), 0) << errors;
+    // Text with no field to take it is dropped and said so.
+    EXPECT_EQ(run(headless("wait 0.1\ntext Budi\n"), errors), 0) << errors;
+    EXPECT_NE(errors.find("no text field has the keyboard for \"Budi\""), std::string::npos)
+        << errors;
 }
 
 TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {

@@ -1,0 +1,115 @@
+#include "desktop/driver/GameTarget.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace desktop {
+
+namespace {
+
+// Most answers (a label, a board of 121 holes with a few rows) fit at once.
+constexpr size_t FIRST_SIZE = 4096;
+
+}  // namespace
+
+int askText(const std::function<int(char* text, size_t size, size_t* length)>& ask,
+            std::string& out) {
+    std::vector<char> buffer(FIRST_SIZE);
+    size_t length = 0;
+    int result = ask(buffer.data(), buffer.size(), &length);
+    if (result == 1 && length + 1 > buffer.size()) {
+        buffer.resize(length + 1);
+        result = ask(buffer.data(), buffer.size(), &length);
+    }
+    if (result == 1) out.assign(buffer.data(), std::min(length, buffer.size() - 1));
+    return result;
+}
+
+GameTarget::GameTarget(HalmaNuvi* game, ScreenshotFunction screenshot)
+    : game_(game), screenshot_(std::move(screenshot)) {}
+
+void GameTarget::touchBegan(float x, float y) {
+    halma_nuvi_touch_design(game_, HALMA_NUVI_TOUCH_BEGAN, x, y);
+}
+
+void GameTarget::touchMoved(float x, float y) {
+    halma_nuvi_touch_design(game_, HALMA_NUVI_TOUCH_MOVED, x, y);
+}
+
+void GameTarget::touchEnded(float x, float y) {
+    halma_nuvi_touch_design(game_, HALMA_NUVI_TOUCH_ENDED, x, y);
+}
+
+void GameTarget::keyBack() {
+    halma_nuvi_back(game_);
+}
+
+void GameTarget::insertText(const std::string& text) {
+    if (halma_nuvi_text(game_, text.c_str()) != HALMA_NUVI_OK) {
+        engine::log("halma: no text field has the keyboard for \"%s\"", text.c_str());
+    }
+}
+
+bool GameTarget::closeWindow() {
+    return halma_nuvi_close(game_) == HALMA_NUVI_OK;
+}
+
+bool GameTarget::screenshot(const std::string& path, std::string& error) {
+    if (!screenshot_) {
+        error = "this run cannot take screenshots";
+        return false;
+    }
+    return screenshot_(path, error);
+}
+
+bool GameTarget::saveBoard(const std::string& path, std::string& error) {
+    std::string text;
+    const int result = askText(
+        [this](char* buffer, size_t size, size_t* length) {
+            // The report answers OK; the text pattern's "1" is what askText keeps.
+            return halma_nuvi_board_report(game_, buffer, size, length) == HALMA_NUVI_OK ? 1 : 0;
+        },
+        text);
+    if (result != 1 || text.empty()) {
+        error = "the screen shows no board";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        error = "cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+std::string GameTarget::screenClassName() const {
+    HalmaNuviStatus status{};
+    if (halma_nuvi_status(game_, &status) != HALMA_NUVI_OK) return {};
+    return status.screen;
+}
+
+bool GameTarget::screenHasNode(const std::string& name) const {
+    return halma_nuvi_has_node(game_, name.c_str()) == 1;
+}
+
+std::optional<std::string> GameTarget::labelText(const std::string& name) const {
+    std::string text;
+    const int result = askText(
+        [this, &name](char* buffer, size_t size, size_t* length) {
+            return halma_nuvi_label_text(game_, name.c_str(), buffer, size, length);
+        },
+        text);
+    if (result != 1) return std::nullopt;
+    return text;
+}
+
+bool GameTarget::inputReady() const {
+    return halma_nuvi_input_ready(game_) == 1;
+}
+
+}  // namespace desktop
