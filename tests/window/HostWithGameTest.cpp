@@ -142,17 +142,6 @@ class HostWithGameOnRendererTest : public HostWithGameTest {
 // The window shows exactly the frame the game would draw afresh, though it is handed only the
 // boxes that changed: through the menu's opening, across a resize, and in a still frame.
 void HostWithGameTest::showsWhatAWholeFrameWouldShow() {
-    {
-        std::vector<uint8_t> probe(static_cast<size_t>(window->pixelWidth()) *
-                                   window->pixelHeight() * 4);
-        int32_t count = 0;
-        if (halma_nuvi_render_into(game, probe.data(), window->pixelWidth(), window->pixelHeight(),
-                                   window->pixelWidth() * 4, HALMA_NUVI_PIXELS_BGRX, 0, nullptr, 0,
-                                   &count) != HALMA_NUVI_OK &&
-            std::string(halma_nuvi_last_error()).find("not available") != std::string::npos) {
-            GTEST_SKIP() << "this build of the library draws no frames for a window";
-        }
-    }
     const auto sameAsAWholeFrame = [this](const char* when) {
         SCOPED_TRACE(when);
         SDL_Surface* surface = SDL_GetWindowSurface(window->window());
