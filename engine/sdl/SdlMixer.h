@@ -1,8 +1,8 @@
 #pragma once
 // The game's sound over SDL_mixer, by file: Ogg (or WAV) music on the mixer's music channel and
-// short effects on a pool of mixing channels, each playing effect known by an id. Shared by the
-// engine's audio player (SdlAudio.h) and the sound functions of the desktop host that embeds the
-// game library; each resolves resource names under its content folder and hands files here.
+// short effects on a pool of mixing channels, each playing effect known by an id. The sound
+// functions of the desktop host that embeds the game library (desktop/window/HostSound.h)
+// resolve resource names under the content folder and hand the files here.
 #include <cstdint>
 #include <filesystem>
 #include <map>
