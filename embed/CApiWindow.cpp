@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "embed/GameSlot.h"
@@ -246,9 +247,12 @@ int halma_nuvi_setting_set(HalmaNuvi* handle, const char* key, const HalmaNuviVa
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call, problem);
     }
     if (value == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no value");
-    if (!knownType(value->type)) {
+    // Read as the number a C host stored, which may be no member of the enumeration.
+    std::underlying_type_t<HalmaNuviType> type;
+    std::memcpy(&type, &value->type, sizeof type);
+    if (!knownType(static_cast<int>(type))) {
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
-                    "unknown type " + std::to_string(static_cast<int>(value->type)));
+                    "unknown type " + std::to_string(static_cast<int>(type)));
     }
     if (value->type == HALMA_NUVI_STRING) {
         if (value->s == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no text");

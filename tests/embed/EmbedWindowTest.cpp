@@ -367,7 +367,7 @@ TEST_F(EmbedWindowTest, KeysThatAreNotTheHostsAndBadValuesAreRefused) {
         HalmaNuviValue value;
     } values[] = {
         {"no type", {HALMA_NUVI_VOID, 0, 0, nullptr}},
-        {"an unknown type", {static_cast<HalmaNuviType>(9), 0, 0, nullptr}},
+        {"an unknown type", {static_cast<HalmaNuviType>(6), 0, 0, nullptr}},
         {"no text", {HALMA_NUVI_STRING, 0, 0, nullptr}},
         {"text that is not UTF-8", {HALMA_NUVI_STRING, 0, 0, "a\xc3"}},
         {"text of 20000 bytes", {HALMA_NUVI_STRING, 0, 0, longText.c_str()}},
