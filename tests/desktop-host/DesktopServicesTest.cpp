@@ -104,9 +104,8 @@ TEST_F(DesktopServicesTest, aGrantIsStoredInTheGameAndASetAsideFileIsToldAsAToas
     start();
     HalmaNuviValue off{};
     off.type = HALMA_NUVI_BOOLEAN;
-    if (halma_nuvi_setting_set(game, Keys::LOCATION_PERMITTED, &off) == HALMA_NUVI_ERROR_STATE &&
-        std::string(halma_nuvi_last_error()).find("not available") != std::string::npos)
-        GTEST_SKIP() << "this build's library keeps no host settings yet";
+    ASSERT_EQ(halma_nuvi_setting_set(game, Keys::LOCATION_PERMITTED, &off), HALMA_NUVI_OK)
+        << halma_nuvi_last_error();
     ASSERT_NE(services.standIn().toasts().current(), nullptr);
     EXPECT_EQ(*services.standIn().toasts().current(),
               "The settings file could not be read; it is kept as settings.ini.bad");
