@@ -10,7 +10,7 @@
 #include <random>
 
 #include "desktop/FramePacer.h"
-#include "desktop/JoinedHost.h"
+#include "desktop/host/JoinedHost.h"
 #include "desktop/QuitSignals.h"
 #include "desktop/driver/GameTarget.h"
 #include "desktop/driver/Script.h"

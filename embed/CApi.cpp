@@ -1,6 +1,5 @@
 // The C embedding interface (halma_nuvi.h): argument checks and result codes around the
 // embedded game; the thread and re-entry rules are GameSlot's.
-#include <cmath>
 #include <cstring>
 
 #include "embed/GameSlot.h"
@@ -14,18 +13,6 @@ using embed::EmbeddedGame;
 using embed::fail;
 
 static_assert(engine::MainThreadQueue::MAX_TASKS == HALMA_NUVI_MAX_PENDING_CALLBACKS);
-
-namespace {
-
-bool finite(float value) {
-    return std::isfinite(value);
-}
-
-bool validUtf8(const std::string& text) {
-    return engine::utf8::isValid(text);
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -102,12 +89,7 @@ int halma_nuvi_touch(HalmaNuvi* handle, int phase, int64_t id, float x, float y)
     int code;
     EmbeddedGame* game = embed::checkCall(handle, call, code);
     if (!game) return code;
-    if (phase < HALMA_NUVI_TOUCH_BEGAN || phase > HALMA_NUVI_TOUCH_CANCELLED) {
-        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "unknown phase " + std::to_string(phase));
-    }
-    if (!finite(x) || !finite(y)) {
-        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the position is not a number");
-    }
+    if ((code = embed::checkTouch(call, phase, x, y)) != HALMA_NUVI_OK) return code;
     game->touch(static_cast<EmbeddedGame::TouchPhase>(phase), id, x, y);
     return HALMA_NUVI_OK;
 }
@@ -127,7 +109,7 @@ int halma_nuvi_text(HalmaNuvi* handle, const char* utf8) {
     if (!game) return code;
     if (utf8 == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no text");
     const std::string text(utf8);
-    if (!validUtf8(text)) {
+    if (!engine::utf8::isValid(text)) {
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the text is not UTF-8");
     }
     if (!game->text(text)) {
@@ -214,7 +196,7 @@ int halma_nuvi_callback(HalmaNuvi* handle, const char* classPath, const char* me
                 values.emplace_back(arg.i);
                 break;
             case HALMA_NUVI_STRING:
-                if (arg.s == nullptr || !validUtf8(arg.s)) {
+                if (arg.s == nullptr || !engine::utf8::isValid(arg.s)) {
                     return fail(HALMA_NUVI_ERROR_ARGUMENT, call,
                                 "argument " + std::to_string(i) + " is not UTF-8 text");
                 }

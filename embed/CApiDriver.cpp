@@ -1,8 +1,6 @@
 // The driver's calls of the embedding interface (halma_nuvi.h): what the screen shows, input in
 // design units, the board as text, the stand-in player and the close button. The queries change
 // nothing, so a host may make them from inside its own callbacks too.
-#include <cmath>
-
 #include "embed/GameSlot.h"
 #include "embed/ScreenQueries.h"
 #include "embed/TextAnswer.h"
@@ -61,12 +59,7 @@ int halma_nuvi_touch_design(HalmaNuvi* handle, int phase, float x, float y) {
     int code;
     EmbeddedGame* game = embed::checkCall(handle, call, code);
     if (!game) return code;
-    if (phase < HALMA_NUVI_TOUCH_BEGAN || phase > HALMA_NUVI_TOUCH_CANCELLED) {
-        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "unknown phase " + std::to_string(phase));
-    }
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the position is not a number");
-    }
+    if ((code = embed::checkTouch(call, phase, x, y)) != HALMA_NUVI_OK) return code;
     game->touchDesign(static_cast<EmbeddedGame::TouchPhase>(phase), x, y);
     return HALMA_NUVI_OK;
 }

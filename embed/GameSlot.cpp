@@ -1,5 +1,6 @@
 #include "embed/GameSlot.h"
 
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -90,6 +91,16 @@ void closeGame(HalmaNuvi* handle) {
         liveGame = nullptr;
     }
     delete handle;
+}
+
+int checkTouch(const char* call, int phase, float x, float y) {
+    if (phase < HALMA_NUVI_TOUCH_BEGAN || phase > HALMA_NUVI_TOUCH_CANCELLED) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "unknown phase " + std::to_string(phase));
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the position is not a number");
+    }
+    return HALMA_NUVI_OK;
 }
 
 }  // namespace embed

@@ -28,6 +28,10 @@ int openGame(const char* call, const GameOptions& options, HostServices services
 EmbeddedGame* checkCall(const HalmaNuvi* handle, const char* call, int& code,
                         bool fromHost = false);
 
+// A touch's phase and position as every touch call checks them: HALMA_NUVI_OK, or the failure
+// with the error set.
+int checkTouch(const char* call, int phase, float x, float y);
+
 // Ends the game and empties the slot (after checkCall passed).
 void closeGame(HalmaNuvi* handle);
 

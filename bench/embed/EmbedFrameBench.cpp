@@ -109,66 +109,14 @@ class LibraryGame {
     std::string error_;
 };
 
-double libraryFrameSeconds = 0;  // per frame, set by ThroughLibrary
-
-void BM_MenuFrameThroughLibrary(benchmark::State& state) {
-    LibraryGame game(LibraryGame::Screen::MENU);
-    if (!game.error().empty()) {
-        state.SkipWithError(game.error().c_str());
-        return;
-    }
-    std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        halma_nuvi_step(game.get(), FRAME);
-        halma_nuvi_render(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4);
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    libraryFrameSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_MenuFrameThroughLibrary)->Unit(benchmark::kMicrosecond);
-
-void BM_MenuFrameInHalma(benchmark::State& state) {
-    LibraryGame game(LibraryGame::Screen::MENU);
-    if (!game.error().empty()) {
-        state.SkipWithError(game.error().c_str());
-        return;
-    }
-    std::vector<uint8_t> surface(static_cast<size_t>(WIDTH) * HEIGHT * 4);
-    HalmaNuviBox boxes[16];
-    int32_t count = 0;
-    // The window's first frame is written whole; from then on only the changes.
-    halma_nuvi_render_into(game.get(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
-                           HALMA_NUVI_PIXELS_BGRX, 0, boxes, 16, &count);
-    int64_t boxesWritten = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        halma_nuvi_step(game.get(), FRAME);
-        halma_nuvi_render_into(game.get(), surface.data(), WIDTH, HEIGHT, WIDTH * 4,
-                               HALMA_NUVI_PIXELS_BGRX, 1, boxes, 16, &count);
-        boxesWritten += count;
-        benchmark::DoNotOptimize(surface.data());
-    }
-    const double perFrame =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        static_cast<double>(state.iterations());
-    state.counters["boxes"] = static_cast<double>(boxesWritten) / state.iterations();
-    if (libraryFrameSeconds > 0) state.counters["of_library"] = perFrame / libraryFrameSeconds;
-}
-BENCHMARK(BM_MenuFrameInHalma)->Unit(benchmark::kMicrosecond);
-
-// Frames for a window: what a host pays per frame when it paints the game straight into its
-// window's surface (BGRX, keep 1: only the changed boxes written) against the whole copy of
-// halma_nuvi_render, on a still menu (nothing moves: the game is drawn again with no time
-// passed, as while it waits in the background or for the player) and on the play screen of two
-// computer seats (step and frame). Each kept line reports its time as a share of the whole
-// copy's beside it ("of_render"), both measured in this run.
 enum class Draw { WHOLE_COPY, KEPT_WINDOW };
-double wholeCopySeconds[2] = {0, 0};  // [still menu, play] per frame, set by the WHOLE_COPY runs
 
-void windowFrames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw draw) {
+// Frames of `screen` (stepped first when `step`), drawn whole with halma_nuvi_render or kept in a
+// window-like BGRX buffer with halma_nuvi_render_into. A whole copy sets `wholeCopy` to its time
+// a frame; a kept window reports the boxes it wrote and its time as a share of `wholeCopy`
+// (counter `share`), both measured in this run.
+void frames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw draw,
+            double& wholeCopy, const char* share) {
     LibraryGame game(screen);
     if (!game.error().empty()) {
         state.SkipWithError(game.error().c_str());
@@ -177,6 +125,7 @@ void windowFrames(benchmark::State& state, LibraryGame::Screen screen, bool step
     std::vector<uint8_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
     HalmaNuviBox boxes[16];
     int32_t count = 0;
+    // The window's first frame is written whole; from then on only the changes.
     halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
                            HALMA_NUVI_PIXELS_BGRX, 0, boxes, 16, &count);
     int64_t boxesWritten = 0;
@@ -195,27 +144,52 @@ void windowFrames(benchmark::State& state, LibraryGame::Screen screen, bool step
     const double perFrame =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(state.iterations());
-    double& wholeCopy = wholeCopySeconds[screen == LibraryGame::Screen::PLAY ? 1 : 0];
     if (draw == Draw::WHOLE_COPY) {
         wholeCopy = perFrame;
     } else {
         state.counters["boxes"] = static_cast<double>(boxesWritten) / state.iterations();
-        if (wholeCopy > 0) state.counters["of_render"] = perFrame / wholeCopy;
+        if (wholeCopy > 0) state.counters[share] = perFrame / wholeCopy;
     }
 }
 
+double libraryFrameSeconds = 0;  // per frame, set by ThroughLibrary
+
+void BM_MenuFrameThroughLibrary(benchmark::State& state) {
+    frames(state, LibraryGame::Screen::MENU, true, Draw::WHOLE_COPY, libraryFrameSeconds,
+           "of_library");
+}
+BENCHMARK(BM_MenuFrameThroughLibrary)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameInHalma(benchmark::State& state) {
+    frames(state, LibraryGame::Screen::MENU, true, Draw::KEPT_WINDOW, libraryFrameSeconds,
+           "of_library");
+}
+BENCHMARK(BM_MenuFrameInHalma)->Unit(benchmark::kMicrosecond);
+
+// Frames for a window: what a host pays per frame when it paints the game straight into its
+// window's surface (BGRX, keep 1: only the changed boxes written) against the whole copy of
+// halma_nuvi_render, on a still menu (nothing moves: the game is drawn again with no time
+// passed, as while it waits in the background or for the player) and on the play screen of two
+// computer seats (step and frame). Each kept line reports its time as a share of the whole
+// copy's beside it ("of_render"), both measured in this run.
+double wholeCopySeconds[2] = {0, 0};  // [still menu, play] per frame, set by the WHOLE_COPY runs
+
 void BM_StillMenuWholeCopy(benchmark::State& state) {
-    windowFrames(state, LibraryGame::Screen::MENU, false, Draw::WHOLE_COPY);
+    frames(state, LibraryGame::Screen::MENU, false, Draw::WHOLE_COPY, wholeCopySeconds[0],
+           "of_render");
 }
 void BM_StillMenuKeptWindow(benchmark::State& state) {
-    windowFrames(state, LibraryGame::Screen::MENU, false, Draw::KEPT_WINDOW);
+    frames(state, LibraryGame::Screen::MENU, false, Draw::KEPT_WINDOW, wholeCopySeconds[0],
+           "of_render");
 }
 // The same 10 s of the game for both: the first moves of the seats, seeded alike.
 void BM_PlayFrameWholeCopy(benchmark::State& state) {
-    windowFrames(state, LibraryGame::Screen::PLAY, true, Draw::WHOLE_COPY);
+    frames(state, LibraryGame::Screen::PLAY, true, Draw::WHOLE_COPY, wholeCopySeconds[1],
+           "of_render");
 }
 void BM_PlayFrameKeptWindow(benchmark::State& state) {
-    windowFrames(state, LibraryGame::Screen::PLAY, true, Draw::KEPT_WINDOW);
+    frames(state, LibraryGame::Screen::PLAY, true, Draw::KEPT_WINDOW, wholeCopySeconds[1],
+           "of_render");
 }
 BENCHMARK(BM_StillMenuWholeCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StillMenuKeptWindow)->Unit(benchmark::kMicrosecond);

@@ -1,32 +1,11 @@
 #include "desktop/driver/GameTarget.h"
 
-#include <algorithm>
 #include <fstream>
-#include <vector>
 
+#include "desktop/GameText.h"
 #include "engine/Log.h"
 
 namespace desktop {
-
-namespace {
-
-// Most answers (a label, a board of 121 holes with a few rows) fit at once.
-constexpr size_t FIRST_SIZE = 4096;
-
-}  // namespace
-
-int askText(const std::function<int(char* text, size_t size, size_t* length)>& ask,
-            std::string& out) {
-    std::vector<char> buffer(FIRST_SIZE);
-    size_t length = 0;
-    int result = ask(buffer.data(), buffer.size(), &length);
-    if (result == 1 && length + 1 > buffer.size()) {
-        buffer.resize(length + 1);
-        result = ask(buffer.data(), buffer.size(), &length);
-    }
-    if (result == 1) out.assign(buffer.data(), std::min(length, buffer.size() - 1));
-    return result;
-}
 
 GameTarget::GameTarget(HalmaNuvi* game, ScreenshotFunction screenshot)
     : game_(game), screenshot_(std::move(screenshot)) {}
@@ -67,9 +46,9 @@ bool GameTarget::screenshot(const std::string& path, std::string& error) {
 
 bool GameTarget::saveBoard(const std::string& path, std::string& error) {
     std::string text;
-    const int result = askText(
+    const int result = askGameText(
         [this](char* buffer, size_t size, size_t* length) {
-            // The report answers OK; the text pattern's "1" is what askText keeps.
+            // The report answers OK; the text pattern's "1" is what askGameText keeps.
             return halma_nuvi_board_report(game_, buffer, size, length) == HALMA_NUVI_OK ? 1 : 0;
         },
         text);
@@ -99,7 +78,7 @@ bool GameTarget::screenHasNode(const std::string& name) const {
 
 std::optional<std::string> GameTarget::labelText(const std::string& name) const {
     std::string text;
-    const int result = askText(
+    const int result = askGameText(
         [this, &name](char* buffer, size_t size, size_t* length) {
             return halma_nuvi_label_text(game_, name.c_str(), buffer, size, length);
         },

@@ -40,10 +40,4 @@ class GameTarget : public DriverTarget {
     ScreenshotFunction screenshot_;
 };
 
-// Asks a text call of the game library (the size/length pattern) for its whole answer: `ask`
-// fills `text` of `size` bytes and sets *length; answers ask's result, the text in `out` when it
-// is 1 or HALMA_NUVI_OK.
-int askText(const std::function<int(char* text, size_t size, size_t* length)>& ask,
-            std::string& out);
-
 }  // namespace desktop

@@ -38,12 +38,9 @@ class DesktopServices {
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
-    // Fills the host table's callStatic and openUrl, with user = this; the caller sets the rest
-    // (log, keyboard, sound). The caller's own functions receive this object too: userData()
-    // hands back what the caller set for them.
+    // Fills the host table's callStatic and openUrl, with user = this; the caller joins it with
+    // its own functions (log, keyboard, sound) in a JoinedHost.
     void fillHost(HalmaNuviHost& host);
-    void setUserData(void* data) { userData_ = data; }
-    void* userData() const { return userData_; }
 
     // Reads the host's settings through the game, chooses the LAN or the broker, connects the
     // nearby component (handing it the identity the game's start-up gave), and shows the
@@ -68,7 +65,6 @@ class DesktopServices {
     void attach(HalmaNuvi* game);
 
     DesktopServicesOptions options_;
-    void* userData_ = nullptr;
     HalmaNuvi* game_ = nullptr;
     engine::StaticCallRegistry registry_;
     RegistryCalls calls_{registry_};

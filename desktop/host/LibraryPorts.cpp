@@ -1,30 +1,9 @@
 #include "desktop/host/LibraryPorts.h"
 
-#include <algorithm>
-
+#include "desktop/GameText.h"
 #include "engine/Log.h"
 
 namespace desktop {
-
-namespace {
-
-// A text answer of the game: asked again with room for all of it when the first buffer was
-// short.
-template <class Ask>
-bool askText(Ask ask, std::string& text) {
-    std::vector<char> buffer(256);
-    std::size_t length = 0;
-    int got = ask(buffer.data(), buffer.size(), &length);
-    if (got == 1 && length >= buffer.size()) {
-        buffer.resize(length + 1);
-        got = ask(buffer.data(), buffer.size(), &length);
-    }
-    if (got != 1) return false;
-    text.assign(buffer.data(), std::min(length, buffer.size() - 1));
-    return true;
-}
-
-}  // namespace
 
 void LibraryCallbacks::deliver(const char* classPath, const char* method,
                                const std::vector<engine::JValue>& args) {
@@ -65,12 +44,12 @@ void LibrarySettings::attach(HalmaNuvi* game) {
             continue;
         }
         std::string text;
-        if (askText(
+        if (askGameText(
                 [&](char* buffer, std::size_t size, std::size_t* length) {
                     return halma_nuvi_setting_get(game, key.name, key.type, &value, buffer, size,
                                                   length);
                 },
-                text))
+                text) == 1)
             values_[key.name] = text;
     }
 }
@@ -130,11 +109,11 @@ void LibraryOverlay::onTouched(void* user, int32_t id) {
 void takeSettingsNotices(HalmaNuvi* game, const std::function<void(const std::string&)>& show) {
     if (game == nullptr) return;
     std::string text;
-    while (askText(
-        [game](char* buffer, std::size_t size, std::size_t* length) {
-            return halma_nuvi_next_notice(game, buffer, size, length);
-        },
-        text))
+    while (askGameText(
+               [game](char* buffer, std::size_t size, std::size_t* length) {
+                   return halma_nuvi_next_notice(game, buffer, size, length);
+               },
+               text) == 1)
         show(text);
 }
 

@@ -15,7 +15,17 @@ HostSound::~HostSound() = default;
 
 void HostSound::fillHost(HalmaNuviHost& host) {
     host.user = this;
-    fillFunctions<&HostSound::self>(host);
+    host.playMusic = [](void* user, const char* path, int loop) {
+        self(user).playMusic(path, loop != 0);
+    };
+    host.stopMusic = [](void* user) { self(user).stopMusic(); };
+    host.pauseMusic = [](void* user) { self(user).pauseMusic(); };
+    host.resumeMusic = [](void* user) { self(user).resumeMusic(); };
+    host.playEffect = [](void* user, const char* path, int loop, float /*pitch*/, float pan,
+                         float gain) { return self(user).playEffect(path, loop != 0, pan, gain); };
+    host.pauseAllEffects = [](void* user) { self(user).pauseAllEffects(); };
+    host.resumeAllEffects = [](void* user) { self(user).resumeAllEffects(); };
+    host.stopAllEffects = [](void* user) { self(user).stopAllEffects(); };
 }
 
 std::filesystem::path HostSound::fileOf(const char* name) const {

@@ -4,12 +4,8 @@
 // that leaves the folder plays nothing. A machine without a sound card plays nothing and says
 // so once in the log; the game keeps its own sound state either way.
 //
-// The host table has one `user` for all its functions. A host whose table serves only the sound
-// calls fillHost(host) (user = this); one that shares the table with other services fills the
-// sound functions with a function that finds the sound from that user:
-//
-//   static desktop::HostSound& soundOf(void* user) { return static_cast<App*>(user)->sound; }
-//   desktop::HostSound::fillFunctions<&soundOf>(host);
+// The host table has one `user` for all its functions: a host that has other services too joins
+// this table with theirs (desktop/host/JoinedHost.h).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,9 +28,6 @@ class HostSound {
 
     // Sets playMusic ... stopAllEffects, with user = this; the table must not outlive this.
     void fillHost(HalmaNuviHost& host);
-    // Sets them with whatever user the table has; FIND turns it into the sound.
-    template <HostSound& (*FIND)(void* user)>
-    static void fillFunctions(HalmaNuviHost& host);
 
     // The host table's sound functions. Names are resource names; null plays nothing. The mixer
     // cannot change pitch: effects play at their recorded pitch.
@@ -61,20 +54,5 @@ class HostSound {
     std::filesystem::path resourceDir_;
     std::unique_ptr<engine::SdlMixer> mixer_;
 };
-
-template <HostSound& (*FIND)(void* user)>
-void HostSound::fillFunctions(HalmaNuviHost& host) {
-    host.playMusic = [](void* user, const char* path, int loop) {
-        FIND(user).playMusic(path, loop != 0);
-    };
-    host.stopMusic = [](void* user) { FIND(user).stopMusic(); };
-    host.pauseMusic = [](void* user) { FIND(user).pauseMusic(); };
-    host.resumeMusic = [](void* user) { FIND(user).resumeMusic(); };
-    host.playEffect = [](void* user, const char* path, int loop, float /*pitch*/, float pan,
-                         float gain) { return FIND(user).playEffect(path, loop != 0, pan, gain); };
-    host.pauseAllEffects = [](void* user) { FIND(user).pauseAllEffects(); };
-    host.resumeAllEffects = [](void* user) { FIND(user).resumeAllEffects(); };
-    host.stopAllEffects = [](void* user) { FIND(user).stopAllEffects(); };
-}
 
 }  // namespace desktop

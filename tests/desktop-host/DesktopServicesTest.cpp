@@ -12,6 +12,7 @@
 
 #include "desktop/host/DesktopHostSettings.h"
 #include "desktop/host/DesktopServices.h"
+#include "desktop/host/JoinedHost.h"
 #include "host/HostClasses.h"
 #include "tests/engine/ServiceTestSupport.h"
 
@@ -24,12 +25,16 @@ class DesktopServicesTest : public ::testing::Test {
     void SetUp() override {
         std::filesystem::remove_all(profile);
         std::filesystem::create_directories(profile);
-        services.setUserData(&gameLog);
-        services.fillHost(host);
-        host.log = [](void* user, const char* line) {
-            auto* self = static_cast<desktop::DesktopServices*>(user);
-            static_cast<std::vector<std::string>*>(self->userData())->push_back(line);
+        // One table of the services and the game's log, joined as halma joins its own.
+        HalmaNuviHost part{};
+        services.fillHost(part);
+        joined.add(part);
+        HalmaNuviHost logPart{};
+        logPart.user = &gameLog;
+        logPart.log = [](void* user, const char* line) {
+            static_cast<std::vector<std::string>*>(user)->push_back(line);
         };
+        joined.add(logPart);
     }
     void TearDown() override {
         if (game != nullptr) {
@@ -74,7 +79,8 @@ class DesktopServicesTest : public ::testing::Test {
     const std::string profileText = profile.string();
     desktop::DesktopServices services{loopback()};
     std::vector<std::string> gameLog;
-    HalmaNuviHost host{};
+    desktop::JoinedHost joined;
+    const HalmaNuviHost& host = joined.table();
     HalmaNuvi* game = nullptr;
 };
 

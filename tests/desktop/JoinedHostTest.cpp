@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/JoinedHost.h"
+#include "desktop/host/JoinedHost.h"
 
 namespace {
 

@@ -22,9 +22,7 @@ class HostWithGameTest : public ::testing::Test {
         std::string error;
         window = desktop::HostWindow::open(config, error);
         ASSERT_TRUE(window) << error;
-        // The table shared with other services, as halma's is: the sound finds itself.
-        host.user = this;
-        desktop::HostSound::fillFunctions<&HostWithGameTest::soundOf>(host);
+        sound.fillHost(host);
         HalmaNuviConfig game = HALMA_NUVI_CONFIG_INIT;
         game.resourceDir = HALMA_RESOURCE_DIR;
         game.profileDir = profile.c_str();
@@ -56,9 +54,6 @@ class HostWithGameTest : public ::testing::Test {
             ASSERT_EQ(halma_nuvi_step(game, 1.0 / 60), HALMA_NUVI_OK);
         }
         ASSERT_STREQ(status().screen, "SceneMenu");
-    }
-    static desktop::HostSound& soundOf(void* user) {
-        return static_cast<HostWithGameTest*>(user)->sound;
     }
     // Checks, frame after frame, that the window shows what a whole frame would.
     void showsWhatAWholeFrameWouldShow();

@@ -1,4 +1,4 @@
-#include "desktop/JoinedHost.h"
+#include "desktop/host/JoinedHost.h"
 
 namespace desktop {
 
