@@ -129,6 +129,7 @@ void frames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw
     halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
                            HALMA_NUVI_PIXELS_BGRX, 0, boxes, 16, &count);
     int64_t boxesWritten = 0;
+    int64_t pixelsWritten = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (step) halma_nuvi_step(game.get(), FRAME);
@@ -138,6 +139,8 @@ void frames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw
             halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
                                    HALMA_NUVI_PIXELS_BGRX, 1, boxes, 16, &count);
             boxesWritten += count;
+            for (int32_t i = 0; i < count; ++i)
+                pixelsWritten += static_cast<int64_t>(boxes[i].width) * boxes[i].height;
         }
         benchmark::DoNotOptimize(pixels.data());
     }
@@ -148,6 +151,7 @@ void frames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw
         wholeCopy = perFrame;
     } else {
         state.counters["boxes"] = static_cast<double>(boxesWritten) / state.iterations();
+        state.counters["written_px"] = static_cast<double>(pixelsWritten) / state.iterations();
         if (wholeCopy > 0) state.counters[share] = perFrame / wholeCopy;
     }
 }
