@@ -43,34 +43,48 @@ run() {
     "$halma" --profile "$work/profile-$name" --log-time --script "$work/$name.txt" "$@" \
         2>"$work/$name.log" &
     local pid=$! hwm=0
+    : >"$work/$name.cpu"
     while kill -0 "$pid" 2>/dev/null; do
         local now
         now=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
         [ -n "$now" ] && [ "$now" -gt "$hwm" ] && hwm=$now
+        # The wall clock and the process's CPU ticks (user and system, every thread).
+        stat=$(cut -d' ' -f14,15 "/proc/$pid/stat" 2>/dev/null || true)
+        [ -n "$stat" ] && echo "$(date +%s.%N) $stat" >>"$work/$name.cpu"
         sleep 0.5
     done
     wait "$pid" || { echo "halma failed on $name:" >&2; tail -5 "$work/$name.log" >&2; exit 1; }
     echo "$hwm" >"$work/$name.hwm"
 }
 
-# The median CPU a frame of a run's --show-fps reports after `from` seconds, in copies.
+# The CPU a frame of a run from `from` seconds after its first log line to its end: CPU ticks
+# of the process over that time (from /proc) by the frames --show-fps reported in it, in copies.
 per_frame() {
-    python3 - "$work/$1.log" "$2" "$copy_us" <<'PY'
-import re, statistics, sys
-log, start, copy = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-lines = [l for l in open(log, errors="replace")]
+    python3 - "$work/$1.log" "$work/$1.cpu" "$2" "$copy_us" "$(getconf CLK_TCK)" <<'PY'
+import re, sys
+log, cpu, start, copy, tick = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5])
+lines = open(log, errors="replace").read().splitlines()
 t0 = float(lines[0].split()[0])
-costs = []
+reports = []  # (time, fps) of every 5 s report
 for l in lines:
-    m = re.match(r'^(\d+\.\d+) frames: ([\d.]+) fps, CPU (\d+) %', l)
-    if m and float(m.group(1)) - t0 >= start and float(m.group(2)) > 0:
-        costs.append(float(m.group(3)) / 100 / float(m.group(2)) * 1e6)
-if not costs:
+    m = re.match(r'^(\d+\.\d+) frames: ([\d.]+) fps', l)
+    if m:
+        reports.append((float(m.group(1)), float(m.group(2))))
+reports = [r for r in reports if r[0] - 5 >= t0 + start]
+samples = [(float(a), int(b) + int(c)) for a, b, c in (l.split() for l in open(cpu))]
+if not reports or not samples:
     print("no reports")
-else:
-    us = statistics.median(costs)
-    print(f"{us:.0f} us a frame, {us / copy:.1f} copies ({len(costs)} reports, "
-          f"{min(costs) / copy:.1f}-{max(costs) / copy:.1f})")
+    sys.exit()
+begin, end = reports[0][0] - 5, reports[-1][0]
+inside = [s for s in samples if begin <= s[0] <= end]
+if len(inside) < 2:
+    print("too short")
+    sys.exit()
+seconds = inside[-1][0] - inside[0][0]
+frames = sum(f for _, f in reports) / len(reports) * seconds
+us = (inside[-1][1] - inside[0][1]) / tick / frames * 1e6
+print(f"{us:.0f} us a frame, {us / copy:.1f} copies ({frames:.0f} frames, "
+      f"{sum(f for _, f in reports) / len(reports):.1f} fps)")
 PY
 }
 
