@@ -5,9 +5,9 @@
 # 1. Start-up: from launching halma (the default drawing choice) to its first frame shown, five
 #    times, and what it chose.
 # 2. CPU a frame, with --drawing cpu, on each screen: the main menu, six computers playing, the
-#    waiting room of a room this device made; from --show-fps's reports (fps and CPU of every
-#    thread of the process) once the screen is up, as framebuffer copies (bench_embed's
-#    FramebufferCopy, run just before).
+#    waiting room of a room this device made; the process's CPU ticks (every thread, from /proc)
+#    once the screen is up, by the frames --show-fps reported meanwhile, as framebuffer copies
+#    (bench_embed's FramebufferCopy, run just before).
 # 3. Peak memory (VmHWM) of each of those runs, and with --whole-game of a whole six-seat game
 #    of computers with the default drawing choice (several minutes of real time).
 set -eu
@@ -97,9 +97,9 @@ quit"
 import sys
 begin, log = float(sys.argv[1]), sys.argv[2]
 lines = open(log, errors="replace").read().splitlines()
-shown = next(float(l.split()[0]) for l in lines if "first frame shown" in l)
+shown = next((float(l.split()[0]) for l in lines if "first frame shown" in l), None)
 choice = next((l.split(" ", 2)[2] for l in lines if "graphics" in l or "renderer" in l), "?")
-print(f"  {shown - begin:.3f} s ({choice})")
+print(f"  {shown - begin:.3f} s ({choice})" if shown else f"  no first frame in the log ({choice})")
 PY
 done
 echo "  peak memory: $(cat "$work/start1.hwm") kB"
