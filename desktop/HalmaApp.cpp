@@ -10,12 +10,12 @@
 #include <random>
 
 #include "desktop/FramePacer.h"
-#include "desktop/host/JoinedHost.h"
 #include "desktop/QuitSignals.h"
 #include "desktop/driver/GameTarget.h"
 #include "desktop/driver/Script.h"
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/host/DesktopServices.h"
+#include "desktop/host/JoinedHost.h"
 #include "desktop/window/HostSound.h"
 #include "desktop/window/HostWindow.h"
 #include "desktop/window/PngFile.h"
@@ -86,6 +86,9 @@ WindowConfig windowConfig(const HalmaOptions& options, const std::filesystem::pa
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     config.headless = options.headless;
+    config.title = options.title;
+    config.tileIndex = options.tileIndex - 1;
+    config.tileCount = options.tileCount;
     config.drawing = options.drawing == "gpu"   ? WindowConfig::Drawing::GPU
                      : options.drawing == "cpu" ? WindowConfig::Drawing::CPU
                                                 : WindowConfig::Drawing::AUTO;
