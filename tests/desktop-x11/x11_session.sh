@@ -77,3 +77,25 @@ x11_frame() {
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $(xdotool getwindowname "$1")"
 }
+
+# x11_window_sized TITLE_PATTERN WIDTH: the window of that title whose drawable is WIDTH wide
+# (a toolkit may keep hidden windows of the same title).
+x11_window_sized() {
+    local id
+    for id in $(wmctrl -l | awk '{ id = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); print id "\t" $0 }' |
+        grep -E $'\t'"$1\$" | cut -f1); do
+        [ "$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p')" = "$2" ] && { echo "$id"; return; }
+    done
+    return 0
+}
+
+# x11_close_button WINDOW: clicks the close button on the title bar the window manager drew
+# (openbox's theme: the rightmost button, about 10 pixels in from the frame's top-right corner).
+x11_close_button() {
+    local x y w l r t b
+    x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    w=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    xdotool mousemove "$((x + w + r - 10))" "$((y - t / 2))" click 1
+}
