@@ -113,8 +113,8 @@ enum class Draw { WHOLE_COPY, KEPT_WINDOW };
 
 // Frames of `screen` (stepped first when `step`), drawn whole with halma_nuvi_render or kept in a
 // window-like BGRX buffer with halma_nuvi_render_into. A whole copy sets `wholeCopy` to its time
-// a frame; a kept window reports the boxes and pixels it wrote and its time as a share of `wholeCopy`
-// (counter `share`), both measured in this run.
+// a frame; a kept window reports the boxes and pixels it wrote and its time as a share of
+// `wholeCopy` (counter `share`), both measured in this run.
 void frames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw draw,
             double& wholeCopy, const char* share) {
     LibraryGame game(screen);
