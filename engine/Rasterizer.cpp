@@ -446,6 +446,22 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
                 const int iy =
                     std::min(static_cast<int>(texels.ty0 + texels.tyt * t), texels.lastY);
                 texels0 = texels.pixels + iy * texRow;
+                // The next row's texels lie a texture row or more away, in a page the hardware
+                // has not seen streaming yet: asked for now, they arrive while this row paints.
+                if (y + 1 < yTo) {
+                    const float next = (u.x * (py + 1.0f) - u.y * px0) / det;
+                    if (next >= 0 && next < 1) {
+                        const int ny = std::min(static_cast<int>(texels.ty0 + texels.tyt * next),
+                                                texels.lastY);
+                        if (ny != iy) {
+                            const uint8_t* base = texels.pixels + ny * texRow;
+                            const std::ptrdiff_t a = std::min(columns[from], columns[to - 1]);
+                            const std::ptrdiff_t b = std::max(columns[from], columns[to - 1]);
+                            for (std::ptrdiff_t o = a; o <= b + 63; o += 64)
+                                __builtin_prefetch(base + std::min(o, b));
+                        }
+                    }
+                }
             } else {
                 const int ix =
                     std::min(static_cast<int>(texels.tx0 + texels.txt * t), texels.lastX);
