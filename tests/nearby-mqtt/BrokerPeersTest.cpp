@@ -393,7 +393,8 @@ TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
         HALMA_SKIP_WITHOUT_PACKAGE("openssl", "/usr/bin/openssl");
     }
     ASSERT_TRUE(broker.addTlsListener()) << broker.log();
-    std::string address = "mqtts://localhost:" + std::to_string(broker.tlsPort());
+    // By address: a machine without /etc/hosts has no name for loopback.
+    std::string address = "mqtts://127.0.0.1:" + std::to_string(broker.tlsPort());
     std::string trusting =
         writeBrokerProfile(broker.folder(), "tls-p1", address, "p1", "p1-secret", broker.caFile());
     PeerProcess good({"--broker", address, "--profile", trusting});
