@@ -17,9 +17,12 @@
 #include "engine/SilentAudio.h"
 #include "engine/StaticCall.h"
 #include "engine/headless/HeadlessApp.h"
+#include "engine/jni/JniNatives.h"
 #include "engine/jni/JniStaticCallHost.h"
 #include "host/BreloGMSListener.h"
 #include "host/HostClasses.h"
+#include "host/HostJniCallbacks.h"
+#include "nearby/NearbyJniCallbacks.h"
 #include "host/RoomDialogActions.h"
 
 std::vector<ExportedCall>& exportedCalls() {
@@ -103,6 +106,15 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     // The driver class came through the application's loader, and so did the host classes.
     engine::installJniStaticCallHost(vm, "halma/jvmtest/NativeDriver");
+    // The callbacks are registered with their types as the game library registers them.
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    std::vector<engine::JniNative> natives = hostJniCallbacks();
+    natives.insert(natives.end(), nearbyJniCallbacks().begin(), nearbyJniCallbacks().end());
+    jobject loader = engine::jniApplicationLoader(env, "halma/jvmtest/NativeDriver");
+    const bool registered = engine::registerJniNatives(env, loader, natives);
+    if (loader != nullptr) env->DeleteLocalRef(loader);
+    if (!registered) return JNI_ERR;
     engine::Audio::setPlayer(std::make_shared<EffectAudio>());
     app = std::make_unique<engine::HeadlessApp>(engine::Size{2732.0f, 1536.0f});
     engine::Scene* scene = engine::Scene::create();
