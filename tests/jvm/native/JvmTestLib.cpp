@@ -22,8 +22,8 @@
 #include "host/BreloGMSListener.h"
 #include "host/HostClasses.h"
 #include "host/HostJniCallbacks.h"
-#include "nearby/NearbyJniCallbacks.h"
 #include "host/RoomDialogActions.h"
+#include "nearby/NearbyJniCallbacks.h"
 
 std::vector<ExportedCall>& exportedCalls() {
     static std::vector<ExportedCall> calls;
