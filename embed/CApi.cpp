@@ -113,10 +113,16 @@ int halma_nuvi_text(HalmaNuvi* handle, const char* utf8) {
     if (!engine::utf8::isValid(text)) {
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the text is not UTF-8");
     }
-    if (!game->text(text)) {
-        return fail(HALMA_NUVI_ERROR_STATE, call, "no text field has the keyboard");
+    switch (game->text(text)) {
+        case EmbeddedGame::Typed::TAKEN:
+            return HALMA_NUVI_OK;
+        case EmbeddedGame::Typed::NO_FIELD:
+            return fail(HALMA_NUVI_ERROR_STATE, call, "no text field has the keyboard");
+        case EmbeddedGame::Typed::REFUSED:
+            break;
     }
-    return HALMA_NUVI_OK;
+    return fail(HALMA_NUVI_ERROR_STATE, call,
+                "the text field took none of the text: it is full or refuses those characters");
 }
 
 int halma_nuvi_delete_backward(HalmaNuvi* handle) {

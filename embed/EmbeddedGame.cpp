@@ -174,8 +174,10 @@ void EmbeddedGame::back() {
     dispatcher.keyReleased(engine::KEY_BACK);
 }
 
-bool EmbeddedGame::text(const std::string& utf8) {
-    return engine::TextInput::shared().insertText(utf8);
+EmbeddedGame::Typed EmbeddedGame::text(const std::string& utf8) {
+    engine::TextInput& input = engine::TextInput::shared();
+    if (input.getAttachedField() == nullptr) return Typed::NO_FIELD;
+    return input.insertText(utf8) ? Typed::TAKEN : Typed::REFUSED;
 }
 
 bool EmbeddedGame::deleteBackward() {

@@ -481,6 +481,19 @@ TEST_F(EmbedWindowTest, KeysThatAreNotTheHostsAndBadValuesAreRefused) {
     }
     EXPECT_EQ(result, HALMA_NUVI_ERROR_STATE);
     EXPECT_GT(stored, 10);
+    // At the limit a value may still change, as long as it does not grow.
+    const std::string other(16000, 'c'), shorter(100, 'd'), longer(16001, 'e');
+    const HalmaNuviValue same{HALMA_NUVI_STRING, 0, 0, other.c_str()};
+    const HalmaNuviValue less{HALMA_NUVI_STRING, 0, 0, shorter.c_str()};
+    const HalmaNuviValue more{HALMA_NUVI_STRING, 0, 0, longer.c_str()};
+    EXPECT_EQ(halma_nuvi_setting_set(game_, "desktop.big0", &same), HALMA_NUVI_OK)
+        << halma_nuvi_last_error();
+    EXPECT_EQ(halma_nuvi_setting_set(game_, "desktop.big1", &less), HALMA_NUVI_OK);
+    EXPECT_EQ(halma_nuvi_setting_set(game_, "desktop.big1", &more), HALMA_NUVI_OK)
+        << "what the shorter value freed";
+    // The file is no smaller than before: the key refused then is refused still.
+    const std::string refusedKey = "desktop.big" + std::to_string(stored - 1);
+    EXPECT_EQ(halma_nuvi_setting_set(game_, refusedKey.c_str(), &bigValue), HALMA_NUVI_ERROR_STATE);
 }
 
 TEST_F(EmbedWindowTest, TheHostHearsOnceOfASetAsideFileAndOfAFailedWrite) {
