@@ -208,7 +208,7 @@ void onPause(const Message& m, bool paused) {
     std::string why;
     if (!RoomAuthority::askPause(seat, paused, why)) {
         drop(m, why.c_str());
-        if (CustomVar::w_paused != paused) {
+        if (CustomVar::w_paused != paused && room().pauses.mayTell(seat, RoomAuthority::now())) {
             reply(CustomVar::w_paused ? CustomVar::getIntMessage(CustomVar::CODE_STATE_PAUSE, 1)
                                       : CustomVar::getIntMessage(CustomVar::CODE_STATE_RESUME, 0),
                   m);

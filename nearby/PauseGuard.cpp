@@ -15,3 +15,9 @@ PauseGuard::Verdict PauseGuard::ask(int seat, bool pause, bool paused, double no
     }
     return Verdict::CHANGE;
 }
+
+bool PauseGuard::mayTell(int seat, double now) {
+    if (seat < 0 || seat >= SEAT_COUNT || now - lastTold_[seat] < MIN_CHANGE_SECONDS) return false;
+    lastTold_[seat] = now;
+    return true;
+}

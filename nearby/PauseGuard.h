@@ -27,6 +27,9 @@ class PauseGuard {
     bool holdExpired(bool paused, double now) const {
         return paused && now - pausedAt_ >= MAX_PAUSE_SECONDS;
     }
+    // Whether a device whose change was refused may be told the room's pause now: at most once
+    // a second, so that a device that floods gets no flood back.
+    bool mayTell(int seat, double now);
     // The room's pause ended without a device asking (its hold ran out, or a loss ended it).
     void release() { pausedBy_ = -1; }
     // The seat whose pause holds the room, -1 when the room's pause was not taken here.
@@ -34,6 +37,7 @@ class PauseGuard {
 
   private:
     std::array<double, SEAT_COUNT> lastChange_{-1e9, -1e9, -1e9, -1e9, -1e9, -1e9};
+    std::array<double, SEAT_COUNT> lastTold_{-1e9, -1e9, -1e9, -1e9, -1e9, -1e9};
     std::array<int32_t, SEAT_COUNT> pausesThisTurn_{};
     double pausedAt_ = 0.0;
     int32_t pausedBy_ = -1;
