@@ -4,6 +4,7 @@
 // before it is used, and on the room master a message that speaks for a player is taken only
 // from that player's own device. Anything that fails is logged and dropped; the game goes on.
 // What is sent back stays exactly the texts every device of a room speaks.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -266,6 +267,9 @@ void onBoardState(const Message& m) {
         return;
     }
     CustomVar::w_currentPlayer = board->currentSeat;
+    // The room master's board opens a turn of its own here: what was heard for the turns before
+    // it is stale.
+    room().turn += 1;
     room().announcedSeat = board->currentSeat;
     room().moveHeard = board->moveTaken;
     RoomEvent event;
@@ -305,6 +309,9 @@ void onDoneListen(const Message& m, int32_t k) {
     }
     // What it may have missed: the turn's move once it is made, else whose turn it is.
     const OnlineBoard& board = room().board;
+    // Asking before the turn's move is made, it has shown the turn: its report of that may be
+    // the one that was lost.
+    if (board.isStarted() && !board.moveTaken) room().reports[k] = std::max(room().reports[k], 1);
     if (board.isStarted() ? !board.moveTaken : CustomVar::w_pawn < 0 || CustomVar::w_helper < 0) {
         reply(CustomVar::getIntMessage(CustomVar::CODE_CURRENT_PLAYER, CustomVar::w_currentPlayer),
               m);

@@ -186,6 +186,8 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
     int32_t waitTicks_ = 0;
     // A client's ticks in this wait for the next seat, towards asking what it missed.
     int32_t askTicks_ = 0;
+    // A client's room ticks in a remote seat's open turn, towards the same question.
+    int32_t openTurnTicks_ = 0;
     std::array<int32_t, SEAT_COUNT> waitMiss_{};
     int32_t pawnSendPending_ = 0;
     bool gameOver_ = false;

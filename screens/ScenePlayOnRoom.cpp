@@ -27,6 +27,8 @@ constexpr const char* ROOM_TICK_KEY = "listenRoomState";
 constexpr double LEAVE_AFTER_LOSS = 2.0;
 // How far the statistics tiles close up over a lost seat's tile.
 constexpr float STATISTICS_SLOT_WIDTH = 60.0f;
+// The action that ends the game a second after the last turn.
+constexpr int END_ACTION_TAG = 0x454e44;
 
 }  // namespace
 
@@ -110,6 +112,8 @@ void ScenePlayOn::countMisses(Wait wait) {
         // Long without the next seat: ask the room master for what this device missed.
         if (wait != Wait::END_TURN || ++askTicks_ < limitTicks) return;
         askTicks_ = 0;
+        // The report again, in case it was lost (the room master counts it once), then the ask.
+        send(CustomVar::getIntMessage(CustomVar::CODE_STATE_DONE_LISTEN + ownSeat_, 1));
         send(CustomVar::getIntMessage(CustomVar::CODE_STATE_DONE_LISTEN + ownSeat_, 0));
         return;
     }
@@ -199,8 +203,12 @@ void ScenePlayOn::endTurn() {
         engine::log("this is the end");
         CustomVar::removeLoadingIcon(this);
         unfreeze();
-        runAction(engine::Sequence::create(engine::DelayTime::create(1.0),
-                                           engine::CallFunc::create([this] { endGame(); })));
+        // Tagged: a board that differs from the room master's (its digest follows) takes the
+        // room master's board instead of ending here.
+        engine::Action* end = engine::Sequence::create(
+            engine::DelayTime::create(1.0), engine::CallFunc::create([this] { endGame(); }));
+        end->setTag(END_ACTION_TAG);
+        runAction(end);
         return;
     }
     engine::log("stil play, prev: %d | next: %d", currentSeat_, next);
@@ -308,6 +316,8 @@ void ScenePlayOn::playRemoteMove(int pawn, int hole) {
                     hole);
         resetStateTile();
         selectedPawn_ = -1;
+        // Taken again if the room master sends it again, until its board has come.
+        CustomVar::w_room.moveHeard = false;
         askForBoard("a move this board does not allow");
         return;
     }
@@ -395,6 +405,16 @@ void ScenePlayOn::adoptBoard(const OnlineBoard& board) {
         waitToEndTurn();
         return;
     }
+    bool anyPlaying = false;
+    for (const OnlineBoard::Seat& seat : board.seats)
+        anyPlaying |= seat.type == CustomVar::TYPE_HUMAN;
+    if (!anyPlaying) {
+        // The room master's game is over: so is this one.
+        wait_ = Wait::NONE;
+        CustomVar::w_currentPlayer = currentSeat_;
+        endTurn();
+        return;
+    }
     // The turn is open: the turn change counts as shown.
     wait_ = Wait::NONE;
     movePlayedTurn_ = -1;
@@ -438,6 +458,16 @@ bool ScenePlayOn::isAllDC() const {
 void ScenePlayOn::listenRoomState() {
     engine::log("listening");
     RoomAuthority::tick(RoomAuthority::now());
+    if (!CustomVar::w_roomMaster && turnOpen_ && currentSeat_ != ownSeat_) {
+        // Long without the mover's move: ask the room master whether it was lost on the way.
+        openTurnTicks_ += 1;
+        if (openTurnTicks_ * NearbyVar::DELAY_URGENT >= waitLimits.missSeconds) {
+            openTurnTicks_ = 0;
+            send(CustomVar::getIntMessage(CustomVar::CODE_STATE_DONE_LISTEN + ownSeat_, 0));
+        }
+    } else {
+        openTurnTicks_ = 0;
+    }
     if (NearbyVar::state == NearbyVar::STATE_IDLE || !NearbyVar::jniIsServiceAvailable()) {
         roomLost();
         return;

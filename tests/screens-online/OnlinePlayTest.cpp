@@ -233,10 +233,6 @@ TEST_F(OnlinePlayTest, aMoveTheBoardDoesNotAllowIsNotPlayedAndTheRoomMastersBoar
     EXPECT_EQ(play->getTile(far).getState(), TILE_EMPTY);
     EXPECT_TRUE(log.contains("cannot move pawn 6 to hole"));
     EXPECT_EQ(takeSends(), S{"all 552:0;"}) << "asks for the room master's board";
-    deliver(CustomVar::getMoveMessage(6, reachable(play, 0, 6)), 0);
-    advance(MOVE_TIME);
-    EXPECT_EQ(holeOf(play, 0, 6), start) << "one move a turn, even after a refused one";
-
     // The room master's board: its seat 0 moved pawn 6 to the far tip, and pawn 2 elsewhere.
     OnlineBoard room = OnlineBoard::start({2, 2, 0, 0, 0, 0});
     room.seats[0].posPawn[6] = far;
