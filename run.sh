@@ -26,8 +26,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   cd "$root"
   cmake --preset default >/dev/null
   if [[ $what == play ]]; then
-    # Playing needs only the executable and the content it loads, not the tests and benchmarks.
-    cmake --build --preset default --target halma
+    # Playing needs only the executable, the content it loads and the tool that stores a broker
+    # account in a profile (halma-broker-login), not the tests and benchmarks.
+    cmake --build --preset default --target halma halma-broker-login
   else
     cmake --build --preset default
   fi

@@ -137,6 +137,10 @@ JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_foreground(JNIEnv*, jclass, jl
     return halma_nuvi_foreground(handleOf(game));
 }
 
+JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_close(JNIEnv*, jclass, jlong game) {
+    return halma_nuvi_close(handleOf(game));
+}
+
 // A halma.embed.GameStatus, or null when the call is refused.
 JNIEXPORT jobject JNICALL Java_halma_embed_HalmaNuvi_status(JNIEnv* env, jclass, jlong game) {
     HalmaNuviStatus status;

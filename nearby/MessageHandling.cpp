@@ -501,9 +501,19 @@ void CustomVar::checkDoubleMessages(const std::string& message, const std::strin
 
 void CustomVar::translateMessage(const std::string& message, const std::string& sender) {
     std::vector<std::string> fields = MessageFields::split(message, NearbyVar::DV);
-    const int32_t code = fields.empty() ? 0 : MessageFields::leadingInt(fields[0]);
-    engine::log("msg_code: %d", code);
-    act(Message{code, std::move(fields), sender});
+    const std::optional<int32_t> code =
+        fields.empty() ? std::nullopt : MessageFields::strictInt(fields[0]);
+    if (!code) {
+        engine::log("msg_code dropped: the code is not a number");
+        return;
+    }
+    engine::log("msg_code: %d", *code);
+    // Every field is read whole or the message is dropped: nothing is played from a part of it.
+    if (const char* why = MessageFields::misfit(*code, fields)) {
+        engine::log("msg_code %d dropped: %s", *code, why);
+        return;
+    }
+    act(Message{*code, std::move(fields), sender});
 }
 
 int32_t CustomVar::getIdx(const std::string& sender) {

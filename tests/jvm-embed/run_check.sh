@@ -7,7 +7,7 @@ set -u
 java=$1 library=$2 libdirs=$3 classpath=$4 exports=$5 resources=$6 scratch=$7 peer=$8
 rm -rf "$scratch"
 mkdir -p "$scratch"
-output=$("$java" -Xcheck:jni -Djava.awt.headless=true -Dhalma.firstName=Tester \
+output=$("$java" -Xcheck:jni -Dfile.encoding=UTF-8 -Djava.awt.headless=true -Dhalma.firstName=Tester \
   -Djava.library.path="$(dirname "$library"):$libdirs" -cp "$classpath" \
   halma.jvmembed.EmbeddedGameCheck "$exports" "$library" "$resources" "$scratch/profile" \
   "$peer" 2>&1)

@@ -20,14 +20,9 @@ TEST(MessageTexts, buildTheWireTexts) {
     EXPECT_EQ(C::getMoveMessage(9, 120), "501:9:120;");
 }
 
-TEST(MessageFields, readFieldsLikeAtoiWithoutOverflow) {
+TEST(MessageFields, splitAtSeparatorsAndWhitespace) {
     EXPECT_EQ(MessageFields::split("10:1:Ana Maria::", ':'), (Lines{"10", "1", "Ana_Maria"}));
     EXPECT_EQ(MessageFields::split("502:1;\t510:3;;", ';'), (Lines{"502:1", "510:3"}));
-    EXPECT_EQ(MessageFields::leadingInt("12abc"), 12);
-    EXPECT_EQ(MessageFields::leadingInt("-1"), -1);
-    EXPECT_EQ(MessageFields::leadingInt("x7"), 0);
-    EXPECT_EQ(MessageFields::leadingInt("99999999999999999999"), 2147483647);
-    EXPECT_EQ(MessageFields::leadingInt("-99999999999999999999"), -2147483647 - 1);
 }
 
 class MessageHandlingTest : public NearbyTest {
@@ -383,7 +378,7 @@ TEST_F(MessageHandlingTest, unknownCodesAreLoggedAndIgnored) {
     beClient({"Ana", "Budi"}, 1);
     deliver("777:1;hello;", "SERVER");
     EXPECT_TRUE(log.contains("I dont know what to do with code: 777"));
-    EXPECT_TRUE(log.contains("I dont know what to do with code: 0"));
+    EXPECT_TRUE(log.contains("msg_code dropped: the code is not a number"));
 }
 
 // Messages a device must not act on: bad or missing fields, a full room, and on the room master

@@ -56,6 +56,10 @@ public final class HalmaNuvi {
 
     public static native int foreground(long game);
 
+    // The window's close button: OK when the game took it (it asks the player first, as its
+    // pause dialog does mid-game), ENDED when the host should end the run.
+    public static native int close(long game);
+
     // Null when the call is refused.
     public static native GameStatus status(long game);
 

@@ -70,13 +70,14 @@ public final class Main {
         return 0;
     }
 
-    // 60 frames a second in real time, until the player leaves or closes the window.
+    // 60 frames a second in real time, until the player leaves, or closes the window where the
+    // game lets the run end (mid-game the close button opens the pause dialog first).
     private static int runWindow(GameSession session) {
         GameWindow window = new GameWindow(session);
         window.open();
         long last = System.nanoTime();
         long next = last;
-        while (!window.isClosed()) {
+        while (!session.closeEnded()) {
             long now = System.nanoTime();
             double dt = Math.min(0.25, Math.max(1e-6, (now - last) / 1e9));
             last = now;
