@@ -185,7 +185,7 @@ void onDoneListen(const Message& m, int32_t k) {
     std::optional<int32_t> flag = fieldIn(m, 1, 0, 1);
     if (!flag) return;
     if (*flag == 1) {
-        engine::log("player-%d done listen", k);
+        engine::logDebug("player-%d done listen", k);
         CustomVar::w_doneListen[k] = true;
         return;
     }
@@ -216,7 +216,7 @@ void onReadyToPlay(const Message& m, int32_t k) {
 void onAlive(const Message& m, int32_t k) {
     if (!isRoomMaster()) return;
     if (!fromPlayer(m, k)) return;
-    engine::log("player-%d alive", k);
+    engine::logDebug("player-%d alive", k);
     CustomVar::w_isAlive[k] = true;
     CustomVar::w_aliveCounter[k] = 0;
 }
@@ -367,7 +367,7 @@ void CustomVar::checkDoubleMessages(const std::string& message, const std::strin
 void CustomVar::translateMessage(const std::string& message, const std::string& sender) {
     std::vector<std::string> fields = MessageFields::split(message, NearbyVar::DV);
     const int32_t code = fields.empty() ? 0 : MessageFields::leadingInt(fields[0]);
-    engine::log("msg_code: %d", code);
+    engine::logDebug("msg_code: %d", code);
     act(Message{code, std::move(fields), sender});
 }
 

@@ -58,7 +58,7 @@ void ScenePlayOn::waitStep() {
     if (CustomVar::w_roomMaster) {
         complete = masterWaitComplete(wait);
     } else if (wait != Wait::START && CustomVar::w_currentPlayer < 0) {
-        engine::log("w_currentPlayer: %d", CustomVar::w_currentPlayer);
+        engine::logDebug("w_currentPlayer: %d", CustomVar::w_currentPlayer);
         complete = false;
     }
     if (complete) {
@@ -82,8 +82,8 @@ bool ScenePlayOn::answersWaits(int seat) const {
 bool ScenePlayOn::masterWaitComplete(Wait wait) {
     const std::array<bool, SEAT_COUNT>& flags =
         wait == Wait::START ? CustomVar::w_readyToPlay : CustomVar::w_doneListen;
-    engine::log("wait: %d %d %d %d %d %d", flags[0], flags[1], flags[2], flags[3], flags[4],
-                flags[5]);
+    engine::logDebug("wait: %d %d %d %d %d %d", flags[0], flags[1], flags[2], flags[3], flags[4],
+                     flags[5]);
     const double limitTicks = waitLimits.missSeconds / NearbyVar::DELAY_NORMAL;
     const bool missNow = waitTicks_ >= limitTicks;
     bool complete = true;
@@ -194,7 +194,7 @@ void ScenePlayOn::listenRoomState(float) {
         endForLackOfPlayers();
     } else if (isGameOver()) {
         // The result follows from the last turn's end.
-        engine::log("game over");
+        engine::logDebug("game over");
     } else {
         listenRoomState();
     }
@@ -217,7 +217,7 @@ bool ScenePlayOn::isAllDC() const {
 }
 
 void ScenePlayOn::listenRoomState() {
-    engine::log("listening");
+    engine::logDebug("listening");
     if (CustomVar::w_paused && BreloGUI::STATE == STATE_PLAYING) simulateButtonPauseCallback();
     if (!CustomVar::w_paused && BreloGUI::STATE == STATE_PAUSE) {
         simulateButtonClosePausedCallback();
@@ -232,8 +232,8 @@ void ScenePlayOn::listenRoomState() {
 }
 
 void ScenePlayOn::mirrorRemoteMove() {
-    engine::log("idxHelper: %d | %d", targetHole_, CustomVar::w_helper);
-    engine::log("idxPawn: %d | %d", selectedPawn_, CustomVar::w_pawn);
+    engine::logDebug("idxHelper: %d | %d", targetHole_, CustomVar::w_helper);
+    engine::logDebug("idxPawn: %d | %d", selectedPawn_, CustomVar::w_pawn);
     // Only a turn that is open here is replayed: the devices meet before every turn.
     if (!turnOpen_ || seats_[currentSeat_].player.type != CustomVar::TYPE_HUMAN) return;
     const int pawn = CustomVar::w_pawn;

@@ -193,6 +193,32 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     EXPECT_NE(errors.find("--nearby-port N"), std::string::npos) << errors;  // the usage follows
 }
 
+// The default log says what happens; a touch's "not freeze" and every tick's poll are debug
+// lines, shown with --log-level debug or the profile's desktop.log_level, the flag first.
+TEST_F(HalmaRunTest, debugLinesShowOnlyAtTheDebugLevelFromTheFlagOrTheProfile) {
+    const std::filesystem::path errorFile = dir.path() / "stderr.txt";
+    const std::string script =
+        writeScript(std::string(TO_MENU) + "tap 683 288\nwait 1.5\ntap 100 100\nwait 0.2\nquit\n");
+    auto run = [&](const std::string& profile, std::vector<std::string> flags) {
+        std::vector<std::string> args = {HALMA_EXECUTABLE, "--headless", "--seed",   "3",
+                                         "--profile",      profile,      "--script", script};
+        args.insert(args.end(), flags.begin(), flags.end());
+        std::string errors;
+        EXPECT_EQ(enginetest::runProgram(args, errors, errorFile), 0) << errors;
+        EXPECT_NE(errors.find("analytics: screen DialogPlaySelects"), std::string::npos) << errors;
+        return errors.find("not freeze") != std::string::npos;
+    };
+    const std::string plain = (dir.path() / "plain").string();
+    EXPECT_FALSE(run(plain, {}));
+    EXPECT_TRUE(run(plain, {"--log-level", "debug"}));
+    const std::filesystem::path debugging = dir.path() / "debugging";
+    std::filesystem::create_directories(debugging);
+    std::ofstream(debugging / "settings.ini")
+        << "# halma-nuvi settings 1\ns desktop.log_level=debug\n";
+    EXPECT_TRUE(run(debugging.string(), {}));
+    EXPECT_FALSE(run(debugging.string(), {"--log-level=info"}));
+}
+
 TEST_F(HalmaRunTest, sigtermAndSigintEndTheGameCleanlyInEveryState) {
     const std::string longWait = writeScript("wait 100000\n");
     const std::string profile = (dir.path() / "profile").string();
