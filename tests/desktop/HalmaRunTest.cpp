@@ -193,6 +193,22 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     EXPECT_NE(errors.find("--nearby-port N"), std::string::npos) << errors;  // the usage follows
 }
 
+// A screenshot makes the folders it goes into; where one cannot be made the line says so.
+TEST_F(HalmaRunTest, aScreenshotMakesItsFolderOrSaysWhyItCannot) {
+    const std::filesystem::path shot = dir.path() / "new" / "deeper" / "shot.png";
+    std::string errors;
+    EXPECT_EQ(run(headless("wait 0.1\nscreenshot " + shot.string() + "\nquit\n"), errors), 0)
+        << errors;
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot));
+    const std::filesystem::path blocked = dir.path() / "a-file";
+    std::ofstream(blocked) << "not a folder";
+    EXPECT_EQ(
+        run(headless("wait 0.1\nscreenshot " + (blocked / "shot.png").string() + "\n"), errors), 1);
+    EXPECT_NE(errors.find("line 2: screenshot"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cannot make the folder " + blocked.string()), std::string::npos)
+        << errors;
+}
+
 // The default log says what happens; a touch's "not freeze" and every tick's poll are debug
 // lines, shown with --log-level debug or the profile's desktop.log_level, the flag first.
 TEST_F(HalmaRunTest, debugLinesShowOnlyAtTheDebugLevelFromTheFlagOrTheProfile) {
