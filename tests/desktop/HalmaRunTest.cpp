@@ -96,7 +96,7 @@ TEST_F(HalmaRunTest, aFailedExpectationEndsTheRunWithStatusOneAndItsLine) {
         {"wait 0.1\nexpect-text nothing x\n",
          "line 2: expect-text nothing: the screen SceneSplash has no such label"},
         {"wait 0.1\njump\n", "line 2: unknown command 'jump'"},
-        {"wait 0.1\nscreenshot /nonexistent/dir/shot.png\n", "line 2: screenshot"},
+        {"wait 0.1\nscreenshot /proc/no-such-folder/shot.png\n", "line 2: screenshot"},
         {"wait 0.1\nsave-board board.txt\n",
          "line 2: save-board board.txt: the screen shows no board"},
     };
