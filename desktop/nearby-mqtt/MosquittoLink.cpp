@@ -124,6 +124,18 @@ MosquittoLink::MosquittoLink(BrokerAddress broker, BrokerCredentials credentials
       keepalive_(keepaliveSeconds),
       handlers_(std::move(handlers)) {
     std::call_once(libraryReady, [] { mosquitto_lib_init(); });
+    // The handlers are set here, before any caller's lock is held: libmosquitto sets them under
+    // the lock it also holds while it runs them, and they take the caller's lock in turn.
+    mosq_ = mosquitto_new(clientId_.c_str(), true, this);
+    if (mosq_ == nullptr) return;
+    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);  // a move goes out at once
+    mosquitto_threaded_set(mosq_, true);
+    mosquitto_connect_v5_callback_set(mosq_, &MosquittoCallbacks::connect);
+    mosquitto_disconnect_v5_callback_set(mosq_, &MosquittoCallbacks::disconnect);
+    mosquitto_message_v5_callback_set(mosq_, &MosquittoCallbacks::message);
+    mosquitto_subscribe_v5_callback_set(mosq_, &MosquittoCallbacks::subscribe);
+    mosquitto_publish_v5_callback_set(mosq_, &MosquittoCallbacks::publish);
 }
 
 MosquittoLink::~MosquittoLink() {
@@ -148,19 +160,10 @@ bool MosquittoLink::connect(std::string& why) {
         wake_.notify_all();
         return true;
     }
-    mosq_ = mosquitto_new(clientId_.c_str(), true, this);
     if (mosq_ == nullptr) {
         why = "cannot make an MQTT client";
         return false;
     }
-    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-    mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);  // a move goes out at once
-    mosquitto_threaded_set(mosq_, true);
-    mosquitto_connect_v5_callback_set(mosq_, &MosquittoCallbacks::connect);
-    mosquitto_disconnect_v5_callback_set(mosq_, &MosquittoCallbacks::disconnect);
-    mosquitto_message_v5_callback_set(mosq_, &MosquittoCallbacks::message);
-    mosquitto_subscribe_v5_callback_set(mosq_, &MosquittoCallbacks::subscribe);
-    mosquitto_publish_v5_callback_set(mosq_, &MosquittoCallbacks::publish);
     int rc = mosquitto_will_set(mosq_, willTopic_.c_str(), 0, nullptr, 1, true);
     if (rc == MOSQ_ERR_SUCCESS && !credentials_.user.empty()) {
         rc = mosquitto_username_pw_set(
