@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dialogs/BreloGUI.h"
+#include "embed/LogLevelSetting.h"
 #include "embed/OnlineWaitSettings.h"
 #include "embed/ScreenQueries.h"
 #include "engine/Director.h"
@@ -67,6 +68,7 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
     });
 
     engine::Settings::shared().open(options.profileDir);
+    applyLogLevelSetting(engine::Settings::shared());
     applyOnlineWaitSettings(engine::Settings::shared());
     notices_.listen(engine::Settings::shared());
     engine::Random::shared().seed(options.seed);

@@ -25,8 +25,8 @@
  *   the calling thread. No call ever ends the process or throws.
  * - One game per process (the game's state is process-wide, as on a phone, and survives a
  *   destroy and a new create just as it survives an activity being made again).
- * - Threads: every call but halma_nuvi_api_version and halma_nuvi_last_error must come from the
- *   thread that created the game. From any other thread a call is refused with
+ * - Threads: every call but halma_nuvi_api_version, halma_nuvi_last_error and the log level's
+ *   (set_log_level, log_level) must come from the thread that created the game. From any other thread a call is refused with
  *   HALMA_NUVI_ERROR_THREAD and changes nothing; the host forwards its input to that thread
  *   itself. The host's callbacks below are always called on that thread, from inside one of the
  *   calls.
@@ -359,6 +359,21 @@ int halma_nuvi_refused_callbacks(const HalmaNuvi* game, HalmaNuviRefusedCallback
  * static native) makes the load fail with an UnsatisfiedLinkError that names it, instead of a
  * crash at the first call. A thread of the host's own that the library had to attach to the VM
  * (a native thread calling the exported calls) is detached when that thread ends. */
+
+/* ---- The log (version 3) ----
+ * The game's log lines go to the host's log function (or stderr) at one of two levels: INFO says
+ * what happens (screens, rooms, moves, players, errors); DEBUG adds the lines the running
+ * screens write every tick or every message. Without a level chosen by the host, a game takes
+ * the level its profile's setting "desktop.log_level" names ("debug" or "info") when it is
+ * created, and INFO when there is none. Both calls may be made at any time from any thread,
+ * also before halma_nuvi_create; the host's choice then holds over the profile's. */
+typedef enum HalmaNuviLogLevel {
+    HALMA_NUVI_LOG_DEBUG = 0,
+    HALMA_NUVI_LOG_INFO = 1
+} HalmaNuviLogLevel;
+/* HALMA_NUVI_ERROR_ARGUMENT for a level that is neither. */
+int halma_nuvi_set_log_level(int32_t level);
+int32_t halma_nuvi_log_level(void);
 
 #ifdef __cplusplus
 }

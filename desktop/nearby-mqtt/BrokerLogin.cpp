@@ -27,6 +27,7 @@ int usage(const std::string& why) {
     return 2;
 }
 
+// The first line of stdin, without its line end; empty when there is none.
 std::string readPassword() {
     bool terminal = ::isatty(STDIN_FILENO) != 0;
     termios saved{};
@@ -38,7 +39,8 @@ std::string readPassword() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
     std::string password;
-    std::getline(std::cin, password);
+    if (!std::getline(std::cin, password)) password.clear();
+    if (!password.empty() && password.back() == '\r') password.pop_back();
     if (terminal) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::cerr << "\n";
@@ -70,13 +72,23 @@ int main(int argc, char** argv) {
     if (positional.size() != 2) return usage("wants a broker address and a user name");
     desktop::BrokerAddress address;
     std::string error;
-    if (!desktop::parseBrokerAddress(positional[0], address, error)) return usage(error);
+    if (!desktop::parseBrokerAddress(positional[0], address, error, "the broker address"))
+        return usage(error);
     const std::string& user = positional[1];
     if (user != "-" && !desktop::isValidClientId(user)) {
         return usage("a user name is 1 to 64 of A-Z a-z 0-9 . _ -");
     }
     if (!prefix.empty() && !desktop::isValidTopicPrefix(prefix)) {
         return usage("a prefix is 1 to 64 visible characters without + # or empty levels");
+    }
+
+    // The password before anything is stored: none, and nothing changes.
+    std::string password;
+    if (user != "-") {
+        password = readPassword();
+        if (password.empty()) {
+            return usage("no password on stdin (its first line; USER - stores no account)");
+        }
     }
 
     engine::Settings& store = engine::Settings::shared();
@@ -89,7 +101,7 @@ int main(int argc, char** argv) {
         store.remove(K::PASSWORD);
     } else {
         store.setString(K::USER, user);
-        store.setString(K::PASSWORD, readPassword());
+        store.setString(K::PASSWORD, password);
     }
     if (!caFile.empty()) store.setString(K::CA_FILE, caFile);
     if (!prefix.empty()) store.setString(K::PREFIX, prefix);

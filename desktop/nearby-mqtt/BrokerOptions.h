@@ -25,8 +25,10 @@ struct BrokerAddress {
     std::string text() const;
 };
 
-// False, with a line for the user in `error`, when the text is not a broker address.
-bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::string& error);
+// False, with a line for the user in `error`, when the text is not a broker address; `what`
+// names where the text came from (a flag, a setting, an argument).
+bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::string& error,
+                        std::string_view what = "--nearby-broker");
 
 // The lines --help shows for the flag.
 std::string brokerUsage();

@@ -16,10 +16,7 @@ bool chooseBroker(const std::optional<BrokerAddress>& fromCommandLine, const Set
     } else {
         std::string stored = store(BrokerKeys::ADDRESS, "");
         if (stored.empty()) return false;
-        if (!parseBrokerAddress(stored, settings.broker, error)) {
-            error = std::string(BrokerKeys::ADDRESS) + ": " + error;
-            return false;
-        }
+        if (!parseBrokerAddress(stored, settings.broker, error, BrokerKeys::ADDRESS)) return false;
     }
     readBrokerProfile(store, settings);
     return true;

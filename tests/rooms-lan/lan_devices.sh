@@ -1,7 +1,8 @@
 # Sourced by the tests that run several `halma` processes as the devices of one room on this
 # machine: headless, each with its own profile, finding each other through loopback targets on a
 # free port. Set `halma` (the executable) before sourcing; afterwards `device_flags` holds the
-# flags every device gets (paced to the wall clock unless a test changes it).
+# flags every device gets (paced to the wall clock unless a test changes it, and logging at the
+# debug level: the tests read every message received).
 #   HALMA_FLAGS    more flags for every device (benchmarks: --log-time)
 #   NETNS_PREFIX   run device NAME in the network namespace ${NETNS_PREFIX}NAME and find the room
 #                  by broadcast (tests/nearby-lan/netns.sh makes the namespaces)
@@ -10,7 +11,7 @@
 parts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)  # the script parts of the room screens
 work=$(mktemp -d)
 pids=()
-device_flags=(--real-time)
+device_flags=(--real-time --log-level debug)
 port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
 lan_cleanup() {
