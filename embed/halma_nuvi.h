@@ -177,9 +177,10 @@ int halma_nuvi_render(HalmaNuvi* game, uint8_t* rgba, int32_t width, int32_t hei
 int halma_nuvi_touch(HalmaNuvi* game, int phase, int64_t id, float x, float y);
 /* The device's back key, pressed and released. */
 int halma_nuvi_back(HalmaNuvi* game);
-/* Typed text for the text field that has the keyboard. HALMA_NUVI_ERROR_STATE when none has, and
- * when the field took none of the text (it is full, or refuses those characters): the last
- * error says which. */
+/* Typed text for the text field that has the keyboard, character by character. HALMA_NUVI_OK when
+ * it took any of it (a field that fills up drops the rest); HALMA_NUVI_ERROR_STATE when no field
+ * has the keyboard, and when the field took none of it (it is full, or refuses those
+ * characters): the last error says which. */
 int halma_nuvi_text(HalmaNuvi* game, const char* utf8);
 /* The keyboard's delete key for that field. */
 int halma_nuvi_delete_backward(HalmaNuvi* game);
