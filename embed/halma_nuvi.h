@@ -293,7 +293,8 @@ typedef void (*HalmaNuviOverlayTouched)(void* user, int32_t id);
  * it may be null (the items' touches are then only kept from the game). HALMA_NUVI_ERROR_ARGUMENT
  * for more than HALMA_NUVI_MAX_OVERLAY_ITEMS items, a null text, text that is not UTF-8 or is
  * longer than 4096 bytes, an unknown anchor, a size that is not finite, negative or more than
- * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256 or a wrap beyond 0 to 1. */
+ * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256, a font size under 1 for
+ * text that is not "" (text that small cannot be drawn; 0 draws none) or a wrap beyond 0 to 1. */
 int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem* items, int32_t count,
                            HalmaNuviOverlayTouched touched, void* user);
 
