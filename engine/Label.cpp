@@ -104,7 +104,10 @@ const Image& Label::getRenderedImage() {
 
 std::optional<TextClip> Label::paintClipFor(const Transform& transform) const {
     const Size& size = getContentSize();
-    if (size.width <= PAINT_WHOLE_SIDE && size.height <= PAINT_WHOLE_SIDE) return std::nullopt;
+    // Text that overflows a box of fixed size is painted past it: its lines count too.
+    const float width = std::max(size.width, layout_.textWidth());
+    const float height = std::max(size.height, layout_.textHeight());
+    if (width <= PAINT_WHOLE_SIDE && height <= PAINT_WHOLE_SIDE) return std::nullopt;
     // The screen in the label's own space, snapped out to a grid so that small moves keep the
     // same part: a large label that moves is painted again every GRID units of its way.
     const Size& visible = Director::shared().getVisibleSize();

@@ -109,6 +109,8 @@ TextLayout TextLayout::make(Font& font, const std::string& text, const TextLayou
     float widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     const float blockHeight = static_cast<float>(lines.size()) * font.lineHeight();
+    layout.textWidth_ = lines.empty() ? 0 : widest + 2 * outline;
+    layout.textHeight_ = lines.empty() ? 0 : blockHeight + 2 * outline;
     layout.width_ =
         options.boxWidth > 0 ? options.boxWidth : (lines.empty() ? 0 : widest + 2 * outline);
     layout.height_ =
