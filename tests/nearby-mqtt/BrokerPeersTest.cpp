@@ -12,6 +12,7 @@
 
 #include "tests/nearby-lan/PeerProcess.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
+#include "tests/support/MissingPackage.h"
 
 using namespace std::chrono_literals;
 
@@ -58,7 +59,9 @@ bool startsWith(const std::string& line, const std::string& prefix) {
 class BrokerPeers : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!broker.ok() && broker.why() == "mosquitto is not installed") GTEST_SKIP();
+        if (!broker.ok() && broker.why() == "mosquitto is not installed") {
+            HALMA_SKIP_WITHOUT_PACKAGE("mosquitto", "the mosquitto broker");
+        }
         ASSERT_TRUE(broker.ok()) << broker.why();
     }
 
@@ -352,7 +355,9 @@ TEST_F(BrokerPeers, RefusedCredentialsAndAnUnreachableBrokerAreToldAndLogged) {
 }
 
 TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelopesAreDropped) {
-    if (!std::filesystem::exists(MOSQUITTO_PUB)) GTEST_SKIP() << "mosquitto_pub is not installed";
+    if (!std::filesystem::exists(MOSQUITTO_PUB)) {
+        HALMA_SKIP_WITHOUT_PACKAGE("mosquitto-clients", "mosquitto_pub");
+    }
     auto m = master("Guarded");
     auto c = connected("p1");
     ASSERT_TRUE(join(*m, *c, "p1"));
@@ -387,9 +392,12 @@ TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelop
 }
 
 TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
-    if (!std::filesystem::exists("/usr/bin/openssl")) GTEST_SKIP() << "openssl is not installed";
+    if (!std::filesystem::exists("/usr/bin/openssl")) {
+        HALMA_SKIP_WITHOUT_PACKAGE("openssl", "/usr/bin/openssl");
+    }
     ASSERT_TRUE(broker.addTlsListener()) << broker.log();
-    std::string address = "mqtts://localhost:" + std::to_string(broker.tlsPort());
+    // By address: a machine without /etc/hosts has no name for loopback.
+    std::string address = "mqtts://127.0.0.1:" + std::to_string(broker.tlsPort());
     std::string trusting =
         writeBrokerProfile(broker.folder(), "tls-p1", address, "p1", "p1-secret", broker.caFile());
     PeerProcess good({"--broker", address, "--profile", trusting});

@@ -185,7 +185,7 @@ std::string BrokerProcess::log() const {
 bool BrokerProcess::addTlsListener() {
     const std::string openssl = "/usr/bin/openssl";
     const std::string f = folder_ + "/";
-    std::ofstream(f + "san.ext") << "subjectAltName=DNS:localhost\n";
+    std::ofstream(f + "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
     bool made =
         runProgram({openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
                     f + "ca.key", "-out", f + "ca.crt", "-days", "2", "-subj",

@@ -12,6 +12,7 @@
 
 #include "RunProgram.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
+#include "tests/support/MissingPackage.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ const std::string SCRIPTS = ROOMS_LAN_SCRIPTS;
 class GameOverBroker : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!broker.ok() && broker.why() == "mosquitto is not installed") GTEST_SKIP();
+        if (!broker.ok() && broker.why() == "mosquitto is not installed") {
+            HALMA_SKIP_WITHOUT_PACKAGE("mosquitto", "the mosquitto broker");
+        }
         ASSERT_TRUE(broker.ok()) << broker.why();
     }
 
