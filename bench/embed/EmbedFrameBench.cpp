@@ -289,6 +289,6 @@ void BM_StillMenuOverlayAtLimitsChanging(benchmark::State& state) {
 }
 BENCHMARK(BM_StillMenuOverlayAtLimitsWholeCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StillMenuOverlayAtLimitsKeptWindow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StillMenuOverlayAtLimitsChanging)->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_StillMenuOverlayAtLimitsChanging)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 }  // namespace
