@@ -232,7 +232,7 @@ TEST_F(BrokerPeers, KilledFrozenAndLeavingClientsAreReportedByTheirPlaceInTheRoo
 
 // A player writes 3,000 pause and resume messages at once for the room master to relay: it is
 // sent away once past its own relay allowance, and the quiet player that receives the relayed
-// copies stays in the room with no more than that allowance of them.
+// copies stays in the room with no more than about that allowance of them.
 TEST_F(BrokerPeers, ABurstForRelayCostsOnlyItsSender) {
     auto m = master("Relay");
     m->command("relay-everything 1");
@@ -251,8 +251,11 @@ TEST_F(BrokerPeers, ABurstForRelayCostsOnlyItsSender) {
         from));
     m->command("send 510:1;");
     ASSERT_TRUE(quiet->waitForLine("MESSAGE SERVER 510:1;", quietFrom));
+    // The burst, and what refilled while the flood came in (well within a second): far from
+    // the 3,000 sent.
     EXPECT_LE(quiet->linesStartingWith("MESSAGE SERVER 502:", quietFrom).size(),
-              desktop::DEFAULT_RELAY_RATE.burst.messages);
+              desktop::DEFAULT_RELAY_RATE.burst.messages +
+                  desktop::DEFAULT_RELAY_RATE.perSecond.messages);
     EXPECT_TRUE(quiet->linesStartingWith("DISCONNECTED", quietFrom).empty());
     EXPECT_EQ(m->linesStartingWith("DISCONNECTED", from).size(), 1u);
 }
