@@ -325,14 +325,23 @@ TEST_F(BrokerPeers, TheBrokerStoppedEndsTheRoomOnEveryDevice) {
     EXPECT_TRUE(c->waitForLine("SERVICE_STARTED", from, 15000ms));
 }
 
+// The reason is logged once per outage and told when a screen first asks for a room, not while
+// the game is still starting.
 TEST_F(BrokerPeers, RefusedCredentialsAndAnUnreachableBrokerAreToldAndLogged) {
     auto refused = device("p1", "wrong-password");
-    ASSERT_TRUE(refused->waitFor([](const std::string& l) { return startsWith(l, "NOTICE "); }));
+    ASSERT_TRUE(refused->waitFor(
+        [](const std::string& l) { return startsWith(l, "LOG broker: cannot connect"); }));
+    refused->drain(200ms);
+    EXPECT_TRUE(refused->linesStartingWith("NOTICE ").empty());
+    refused->command("discover");
+    ASSERT_TRUE(refused->waitForLine("DISCOVERY 0"));
+    refused->command("discover");
     refused->drain(200ms);
     auto notice = refused->linesStartingWith("NOTICE ");
-    ASSERT_EQ(notice.size(), 1u);
-    EXPECT_NE(notice[0].find("refused"), std::string::npos);
-    EXPECT_FALSE(refused->linesStartingWith("LOG broker: cannot connect").empty());
+    ASSERT_EQ(notice.size(), 2u);
+    EXPECT_NE(notice[0].find("refused this device"), std::string::npos);
+    EXPECT_EQ(notice[1], "NOTICE Not connected to the room server 127.0.0.1");
+    EXPECT_EQ(refused->linesStartingWith("LOG broker: cannot connect").size(), 1u);
     for (const std::string& line : refused->lines()) {
         EXPECT_EQ(line.find("wrong-password"), std::string::npos) << line;
     }
@@ -342,6 +351,12 @@ TEST_F(BrokerPeers, RefusedCredentialsAndAnUnreachableBrokerAreToldAndLogged) {
     std::string address = broker.address();
     broker.kill();
     auto lonely = std::make_unique<PeerProcess>(std::vector<std::string>{"--broker", address});
+    // Tried again and again in the background (1 s, 2 s, 4 s ...), logged once.
+    ASSERT_TRUE(lonely->waitFor(
+        [](const std::string& l) { return startsWith(l, "LOG broker: cannot connect"); }));
+    lonely->drain(3500ms);
+    EXPECT_EQ(lonely->linesStartingWith("LOG broker: cannot connect").size(), 1u);
+    lonely->command("create Lonely");
     EXPECT_TRUE(lonely->waitFor(
         [](const std::string& l) { return startsWith(l, "NOTICE Cannot reach the room server"); }));
     lonely->command("available");
@@ -394,6 +409,9 @@ TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
     // Without the test's CA the system's CAs do not vouch for the broker: no connection.
     std::string plain = writeBrokerProfile(broker.folder(), "tls-p2", address, "p2", "p2-secret");
     PeerProcess doubting({"--broker", address, "--profile", plain});
+    EXPECT_TRUE(doubting.waitFor(
+        [](const std::string& l) { return startsWith(l, "LOG broker: cannot connect"); }));
+    doubting.command("discover");
     EXPECT_TRUE(doubting.waitFor([](const std::string& l) { return startsWith(l, "NOTICE "); }));
     doubting.command("available");
     EXPECT_TRUE(doubting.waitForLine("AVAILABLE 0"));
