@@ -19,7 +19,9 @@ namespace {
 
 BrokerProcess::Accounts accounts() {
     BrokerProcess::Accounts list;
-    for (const char* user : {"master", "p1", "p2", "p3", "p4", "p5", "p6", "mallory", "loader"}) {
+    // "p1/to/master": an account made on the broker whose name holds the shape of a topic.
+    for (const char* user :
+         {"master", "p1", "p2", "p3", "p4", "p5", "p6", "mallory", "loader", "p1/to/master"}) {
         list.emplace_back(user, std::string(user) + "-secret");
     }
     return list;
@@ -370,15 +372,45 @@ TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelop
     ASSERT_TRUE(join(*m, *c, "p1"));
     // mallory, with an account of its own, writes a move as if it were p1, even asking for p1's
     // client id; then sends under its own id a malformed envelope and a move from outside.
+    auto publishAs = [&](const std::string& user, const std::string& topic,
+                         const std::string& payload, bool retain = false) {
+        std::vector<std::string> args = {MOSQUITTO_PUB,
+                                         "-h",
+                                         "127.0.0.1",
+                                         "-p",
+                                         std::to_string(broker.port()),
+                                         "-u",
+                                         user,
+                                         "-P",
+                                         user + "-secret",
+                                         "-i",
+                                         "p1",
+                                         "-V",
+                                         "5",
+                                         "-q",
+                                         "1",
+                                         "-t",
+                                         topic,
+                                         "-m",
+                                         payload};
+        if (retain) args.push_back("-r");
+        return runTool(args);
+    };
     auto publish = [&](const std::string& topic, const std::string& payload) {
-        return runTool({MOSQUITTO_PUB, "-h", "127.0.0.1", "-p", std::to_string(broker.port()), "-u",
-                        "mallory", "-P", "mallory-secret", "-i", "p1", "-V", "5", "-q", "1", "-t",
-                        topic, "-m", payload});
+        return publishAs("mallory", topic, payload);
     };
     size_t from = m->mark();
     // MQTT 5 tells the publisher: the broker refused it.
     EXPECT_NE(publish("halma-nuvi/p1/to/master", "M501:3:45;").find("Not authorized"),
               std::string::npos);
+    // The account named like a topic gets no further: its own id is "p1/to/master", and the
+    // ACL's exact shapes give it only topics the game never reads.
+    EXPECT_NE(publishAs("p1/to/master", "halma-nuvi/p1/to/master", "B").find("Not authorized"),
+              std::string::npos);
+    EXPECT_EQ(
+        publishAs("p1/to/master", "halma-nuvi/p1/to/master/status", "B").find("Not authorized"),
+        std::string::npos);
+
     publish("halma-nuvi/mallory/to/master", "Zgarbage");
     publish("halma-nuvi/mallory/to/master", "M501:3:45;");
     c->command("send 60:1;");  // after all three
@@ -396,6 +428,12 @@ TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelop
     size_t clientFrom = c->mark();
     m->command("send-to p1 510:2;");
     EXPECT_TRUE(c->waitForLine("MESSAGE SERVER 510:2;", clientFrom));
+    // An envelope the broker kept (retained) is not one the game sends: a device that connects
+    // later and is handed it drops it.
+    publishAs("mallory", "halma-nuvi/mallory/to/p2", "Mhello;", true);
+    auto late = connected("p2");
+    EXPECT_TRUE(late->waitForLine("LOG broker: dropped a retained envelope from mallory"));
+    EXPECT_TRUE(late->linesStartingWith("MESSAGE").empty());
 }
 
 TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
