@@ -12,6 +12,7 @@
 
 #include "tests/nearby-lan/PeerProcess.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
+#include "tests/nearby-mqtt/PeerRooms.h"
 
 using namespace std::chrono_literals;
 
@@ -25,36 +26,6 @@ BrokerProcess::Accounts accounts() {
         list.emplace_back(user, std::string(user) + "-secret");
     }
     return list;
-}
-
-// Runs a tool to its end; answers what it wrote to stdout and stderr.
-std::string runTool(const std::vector<std::string>& args) {
-    int out[2];
-    if (::pipe(out) != 0) return "";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(out[1], STDERR_FILENO);
-        ::close(out[0]);
-        std::vector<char*> raw;
-        for (const std::string& arg : args) raw.push_back(const_cast<char*>(arg.c_str()));
-        raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return text;
-}
-
-bool startsWith(const std::string& line, const std::string& prefix) {
-    return line.rfind(prefix, 0) == 0;
 }
 
 class BrokerPeers : public ::testing::Test {
@@ -86,48 +57,11 @@ class BrokerPeers : public ::testing::Test {
         return peer;
     }
 
-    // The rooms the device lists, as "id name": a new search, then the list once it holds at
-    // least `atLeast` rooms (or after 3 s), and a little later so that nothing more comes.
     std::vector<std::string> rooms(PeerProcess& peer, size_t atLeast = 1) {
-        size_t from = peer.mark();
-        peer.command("discover");
-        peer.waitForLine("DISCOVERY 1", from);
-        auto until = std::chrono::steady_clock::now() + 3000ms;
-        std::vector<std::string> listed = list(peer);
-        while (listed.size() < atLeast && std::chrono::steady_clock::now() < until) {
-            peer.drain(50ms);
-            listed = list(peer);
-        }
-        peer.drain(200ms);
-        return list(peer);
+        return listRooms(peer, atLeast);
     }
-    std::vector<std::string> list(PeerProcess& peer) {
-        size_t from = peer.mark();
-        peer.command("rooms");
-        auto header =
-            peer.waitFor([](const std::string& l) { return startsWith(l, "ROOMS "); }, from);
-        std::vector<std::string> listed;
-        if (!header) return listed;
-        int count = std::stoi(header->substr(6));
-        for (int i = 0; i < count; ++i) {
-            std::string prefix = "ROOM " + std::to_string(i) + " ";
-            auto row =
-                peer.waitFor([&](const std::string& l) { return startsWith(l, prefix); }, from);
-            if (row) listed.push_back(row->substr(prefix.size()));
-        }
-        return listed;
-    }
-
-    // Finds the first listed room, joins it and sends the player's first message, as the game
-    // does; waits until the master has it, so that clients enter the room's list in this order.
     bool join(PeerProcess& masterPeer, PeerProcess& client, const std::string& user) {
-        size_t from = client.mark();
-        if (rooms(client).empty()) return false;
-        client.command("join-index 0");
-        if (!client.waitForLine("CONNECTING 1", from)) return false;
-        size_t masterFrom = masterPeer.mark();
-        client.command("send 10:1:" + user + ";");
-        return masterPeer.waitForLine("MESSAGE " + user + " 10:1:" + user + ";", masterFrom);
+        return joinFirstRoom(masterPeer, client, user);
     }
 
     BrokerProcess broker{accounts(), LOADER_ACL};

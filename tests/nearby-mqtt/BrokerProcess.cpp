@@ -22,8 +22,6 @@
 #include "desktop/nearby-mqtt/BrokerWire.h"
 #include "engine/Settings.h"
 
-namespace {
-
 uint16_t freeTcpPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -36,7 +34,7 @@ uint16_t freeTcpPort() {
     return ntohs(address.sin_port);
 }
 
-bool accepts(uint16_t port) {
+bool acceptsOnLoopback(uint16_t port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -47,14 +45,13 @@ bool accepts(uint16_t port) {
     return ok;
 }
 
-std::string readFile(const std::string& path) {
+std::string readWholeFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// Runs a program to its end with no shell and its output dropped; true on exit status 0.
 bool runProgram(const std::vector<std::string>& args) {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -71,8 +68,6 @@ bool runProgram(const std::vector<std::string>& args) {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-}  // namespace
 
 BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& extraAcl) {
     char pattern[] = "/tmp/halma-broker-XXXXXX";
@@ -103,11 +98,11 @@ BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& 
     if (!extraAcl.empty()) {
         acl = folder_ + "/acl";
         std::ofstream out(acl);
-        out << readFile(BROKER_CONFIG_DIR "/acl");
+        out << readWholeFile(BROKER_CONFIG_DIR "/acl");
         for (const std::string& line : extraAcl) out << line << "\n";
     }
     port_ = freeTcpPort();
-    std::istringstream shipped(readFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
+    std::istringstream shipped(readWholeFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
     std::ofstream config(folder_ + "/mosquitto.conf");
     std::string line;
     while (std::getline(shipped, line)) {
@@ -150,7 +145,7 @@ bool BrokerProcess::start() {
     pid_ = pid;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < until) {
-        if (accepts(port_)) return true;
+        if (acceptsOnLoopback(port_)) return true;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -174,7 +169,7 @@ bool BrokerProcess::restart() {
 }
 
 std::string BrokerProcess::log() const {
-    return readFile(folder_ + "/broker.log");
+    return readWholeFile(folder_ + "/broker.log");
 }
 
 bool BrokerProcess::addTlsListener() {
