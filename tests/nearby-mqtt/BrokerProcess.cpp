@@ -93,14 +93,19 @@ BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& 
         }
         first = false;
     }
-    // The shipped file with this test's port, accounts and ACL put in, line by line.
-    std::string acl = BROKER_CONFIG_DIR "/acl";
-    if (!extraAcl.empty()) {
-        acl = folder_ + "/acl";
+    // The shipped ACL, with this test's lines added, is copied beside the passwords: a broker
+    // started as root reads it as the mosquitto user, who may not enter the clone (a home
+    // folder only its owner can open).
+    std::string acl = folder_ + "/acl";
+    {
         std::ofstream out(acl);
         out << readWholeFile(BROKER_CONFIG_DIR "/acl");
         for (const std::string& line : extraAcl) out << line << "\n";
     }
+    // Whatever the caller's umask, the mosquitto user reads both.
+    ::chmod(acl.c_str(), 0644);
+    ::chmod(passwords.c_str(), 0644);
+    // The shipped file with this test's port, accounts and ACL put in, line by line.
     port_ = freeTcpPort();
     std::istringstream shipped(readWholeFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
     std::ofstream config(folder_ + "/mosquitto.conf");
@@ -175,7 +180,7 @@ std::string BrokerProcess::log() const {
 bool BrokerProcess::addTlsListener() {
     const std::string openssl = "/usr/bin/openssl";
     const std::string f = folder_ + "/";
-    std::ofstream(f + "san.ext") << "subjectAltName=DNS:localhost\n";
+    std::ofstream(f + "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
     bool made =
         runProgram({openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
                     f + "ca.key", "-out", f + "ca.crt", "-days", "2", "-subj",
@@ -186,7 +191,9 @@ bool BrokerProcess::addTlsListener() {
                     f + "ca.key", "-CAcreateserial", "-out", f + "server.crt", "-days", "2",
                     "-extfile", f + "san.ext"});
     if (!made) return false;
-    ::chmod((f + "server.key").c_str(), 0644);  // for the mosquitto user
+    // For the mosquitto user, whatever the caller's umask.
+    ::chmod((f + "server.key").c_str(), 0644);
+    ::chmod((f + "server.crt").c_str(), 0644);
     tlsPort_ = freeTcpPort();
     std::ofstream(f + "mosquitto.conf", std::ios::app)
         << "listener " << tlsPort_ << " 127.0.0.1\ncertfile " << f << "server.crt\nkeyfile " << f

@@ -11,6 +11,7 @@
 #include "tests/nearby-lan/PeerProcess.h"
 #include "tests/nearby-mqtt/ClusterProcess.h"
 #include "tests/nearby-mqtt/PeerRooms.h"
+#include "tests/support/MissingPackage.h"
 
 using namespace std::chrono_literals;
 
@@ -27,7 +28,9 @@ BrokerProcess::Accounts clusterAccounts() {
 class ClusterPeers : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!cluster.ok() && cluster.why() == "nats-server is not installed") GTEST_SKIP();
+        if (!cluster.ok() && cluster.why() == "nats-server is not installed") {
+            HALMA_SKIP_WITHOUT_PACKAGE("nats-server", "nats-server");
+        }
         ASSERT_TRUE(cluster.ok()) << cluster.why();
     }
 
@@ -128,7 +131,9 @@ TEST_F(ClusterPeers, ARestartedNodeListsEveryRoomAgain) {
 }
 
 TEST_F(ClusterPeers, PublishingUnderAnotherIdIsRefused) {
-    if (!std::filesystem::exists(MOSQUITTO_PUB)) GTEST_SKIP() << "mosquitto_pub is not installed";
+    if (!std::filesystem::exists(MOSQUITTO_PUB)) {
+        HALMA_SKIP_WITHOUT_PACKAGE("mosquitto-clients", "mosquitto_pub");
+    }
     auto m = master("Guarded", "master", 0);
     auto c = connected("p1", 1);
     ASSERT_TRUE(joinFirstRoom(*m, *c, "p1"));

@@ -14,6 +14,7 @@
 #include "RunProgram.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
 #include "tests/nearby-mqtt/ClusterProcess.h"
+#include "tests/support/MissingPackage.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ const BrokerProcess::Accounts PLAYERS = {
 class GameOverBroker : public GameDevices {
   protected:
     void SetUp() override {
-        if (!broker.ok() && broker.why() == "mosquitto is not installed") GTEST_SKIP();
+        if (!broker.ok() && broker.why() == "mosquitto is not installed") {
+            HALMA_SKIP_WITHOUT_PACKAGE("mosquitto", "the mosquitto broker");
+        }
         ASSERT_TRUE(broker.ok()) << broker.why();
     }
     std::string folder() const override { return broker.folder(); }
@@ -93,7 +96,9 @@ class GameOverBroker : public GameDevices {
 class GameOverCluster : public GameDevices {
   protected:
     void SetUp() override {
-        if (!cluster.ok() && cluster.why() == "nats-server is not installed") GTEST_SKIP();
+        if (!cluster.ok() && cluster.why() == "nats-server is not installed") {
+            HALMA_SKIP_WITHOUT_PACKAGE("nats-server", "nats-server");
+        }
         ASSERT_TRUE(cluster.ok()) << cluster.why();
     }
     std::string folder() const override { return cluster.folder(); }
