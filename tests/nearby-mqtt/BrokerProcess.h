@@ -28,6 +28,7 @@ class BrokerProcess {
     bool ok() const { return pid_ > 0; }
     const std::string& why() const { return why_; }
     uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
     // A second listener with TLS, its certificate for "localhost" signed by a CA made for the
     // test (caFile()); false when openssl cannot make them. Call before anything connects.
     bool addTlsListener();
