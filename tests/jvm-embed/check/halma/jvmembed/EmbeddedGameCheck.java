@@ -43,6 +43,12 @@ public final class EmbeddedGameCheck {
 
     public static void main(String[] args) throws Exception {
         EmbeddedGameCheck check = new EmbeddedGameCheck(args[2], args[3]);
+        // The checks read each message the nearby callbacks log, a debug line.
+        HalmaNuvi.load();
+        if (HalmaNuvi.setLogLevel(HalmaNuvi.LOG_DEBUG) != HalmaNuvi.OK
+                || HalmaNuvi.logLevel() != HalmaNuvi.LOG_DEBUG) {
+            check.fail("the log level was not taken");
+        }
         // Rooms on loopback only, on a port of their own.
         if (!LanNearby.start(0, "127.0.0.1")) check.fail("the LAN component did not start");
         GameSession game = check.callbacksBeforeTheGame();
@@ -379,7 +385,10 @@ public final class EmbeddedGameCheck {
             expect(await(game, peer, "READY", 5) != null, "the peer did not start");
             peer.send("discover");
             String rooms = null;
-            for (int i = 0; i < 50 && rooms == null; i++) {
+            // The peer answers at once, so the wait is counted in time, not in questions: its
+            // probe of the room may take a few of its probe periods on a loaded machine.
+            long roomsBy = System.nanoTime() + 10_000_000_000L;
+            while (rooms == null && System.nanoTime() < roomsBy) {
                 peer.send("rooms");
                 String line = await(game, peer, "ROOMS", 1);
                 if (line != null && !line.equals("ROOMS 0")) rooms = line;
