@@ -28,6 +28,7 @@ class BrokerProcess {
     bool ok() const { return pid_ > 0; }
     const std::string& why() const { return why_; }
     uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
     // A second listener with TLS, its certificate for "localhost" signed by a CA made for the
     // test (caFile()); false when openssl cannot make them. Call before anything connects.
     bool addTlsListener();
@@ -57,6 +58,13 @@ class BrokerProcess {
     uint16_t tlsPort_ = 0;
     pid_t pid_ = -1;
 };
+
+// Helpers of the broker harnesses.
+uint16_t freeTcpPort();
+bool acceptsOnLoopback(uint16_t port);
+std::string readWholeFile(const std::string& path);
+// Runs a program to its end with no shell and its output dropped; true on exit status 0.
+bool runProgram(const std::vector<std::string>& args);
 
 // A profile folder for a peer or the game with this broker and account stored in its settings
 // (an empty user stores none). Answers the folder, under `parent`.
