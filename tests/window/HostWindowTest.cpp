@@ -174,7 +174,8 @@ TEST_F(HostWindowTest, aFrameAsAPngOrWhyNot) {
     EXPECT_FALSE(std::filesystem::exists(file));
     game.fail = false;
     error.clear();
-    EXPECT_FALSE(desktop::saveFramePng(game.source(), 40, 30, "/no-such-folder/shot.png", error));
+    EXPECT_FALSE(
+        desktop::saveFramePng(game.source(), 40, 30, "/proc/no-such-folder/shot.png", error));
     EXPECT_FALSE(error.empty());
 }
 
