@@ -3,8 +3,9 @@
 #   source x11_session.sh; x11_start WIDTHxHEIGHT
 # starts Xvfb on a display number it picks (-displayfd) and a window manager with click-to-focus
 # and title bars (openbox, as on a desktop), exports DISPLAY, and stops both when the test ends.
-# A machine without them skips the test (exit 77).
+# A machine without them skips the test (exit 77; tests/support/skip.sh).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/skip.sh"
 
 x11_pids=()
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/halma-x11.XXXXXX")
@@ -29,8 +30,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 x11_keep() { x11_pids+=("$1"); }
 
 x11_start() {
-    for tool in Xvfb openbox xdotool wmctrl xwininfo xprop; do
-        command -v "$tool" >/dev/null || { echo "SKIP: no $tool (scripts/packages.txt)"; exit 77; }
+    local tool package
+    for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool wmctrl:wmctrl xwininfo:x11-utils \
+        xprop:x11-utils; do
+        package=${tool#*:}
+        tool=${tool%%:*}
+        command -v "$tool" >/dev/null || skip_without_package "$package" "no $tool"
     done
     local fifo=$x11_work/displayfd
     mkfifo "$fifo"
