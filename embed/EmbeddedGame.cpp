@@ -10,6 +10,7 @@
 #include "embed/LogLevelSetting.h"
 #include "embed/OnlineWaitSettings.h"
 #include "embed/ScreenQueries.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
@@ -133,6 +134,9 @@ bool EmbeddedGame::step(double dt) {
 
 const std::vector<engine::PixelBox>& EmbeddedGame::render(const FrameTarget& target, bool keep) {
     engine::Director::shared().draw(renderer_);
+    // What the host's overlay let go of since the last step goes now, not at the next step: a
+    // host may draw many frames without stepping (a still game), each with new items.
+    engine::AutoreleasePool::shared().drain();
     const engine::PixelBox area{area_.x, area_.y, area_.x + area_.width, area_.y + area_.height};
     return frames_.write(renderer_, area, target, keep);
 }

@@ -239,6 +239,7 @@ std::vector<engine::JniNative> embeddingNatives() {
         native("foreground", "(J)I", &Java_halma_embed_HalmaNuvi_foreground),
         native("status", "(J)Lhalma/embed/GameStatus;", &Java_halma_embed_HalmaNuvi_status),
         native("refusedCallbacks", "(J)[J", &Java_halma_embed_HalmaNuvi_refusedCallbacks),
+        native("close", "(J)I", &Java_halma_embed_HalmaNuvi_close),
         native("destroy", "(J)I", &Java_halma_embed_HalmaNuvi_destroy),
     };
 }

@@ -177,9 +177,10 @@ int halma_nuvi_render(HalmaNuvi* game, uint8_t* rgba, int32_t width, int32_t hei
 int halma_nuvi_touch(HalmaNuvi* game, int phase, int64_t id, float x, float y);
 /* The device's back key, pressed and released. */
 int halma_nuvi_back(HalmaNuvi* game);
-/* Typed text for the text field that has the keyboard. HALMA_NUVI_ERROR_STATE when none has, and
- * when the field took none of the text (it is full, or refuses those characters): the last
- * error says which. */
+/* Typed text for the text field that has the keyboard, character by character. HALMA_NUVI_OK when
+ * it took any of it (a field that fills up drops the rest); HALMA_NUVI_ERROR_STATE when no field
+ * has the keyboard, and when the field took none of it (it is full, or refuses those
+ * characters): the last error says which. */
 int halma_nuvi_text(HalmaNuvi* game, const char* utf8);
 /* The keyboard's delete key for that field. */
 int halma_nuvi_delete_backward(HalmaNuvi* game);
@@ -292,7 +293,8 @@ typedef void (*HalmaNuviOverlayTouched)(void* user, int32_t id);
  * it may be null (the items' touches are then only kept from the game). HALMA_NUVI_ERROR_ARGUMENT
  * for more than HALMA_NUVI_MAX_OVERLAY_ITEMS items, a null text, text that is not UTF-8 or is
  * longer than 4096 bytes, an unknown anchor, a size that is not finite, negative or more than
- * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256 or a wrap beyond 0 to 1. */
+ * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256, a font size under 1 for
+ * text that is not "" (text that small cannot be drawn; 0 draws none) or a wrap beyond 0 to 1. */
 int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem* items, int32_t count,
                            HalmaNuviOverlayTouched touched, void* user);
 

@@ -7,6 +7,7 @@
 #   NETNS_PREFIX   run device NAME in the network namespace ${NETNS_PREFIX}NAME and find the room
 #                  by broadcast (tests/nearby-lan/netns.sh makes the namespaces)
 #   KEEP_WORK      keep the devices' folder (profiles, scripts, logs) and print where it is
+#   targets_NAME   the --nearby-targets of device NAME (default: 127.0.0.1 on the shared port)
 # Everything started here is killed and the folder removed when the test ends.
 parts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)  # the script parts of the room screens
 work=$(mktemp -d)
@@ -39,7 +40,8 @@ run() {  # run NAME SCRIPT_PARTS...: starts device NAME on the parts joined; its
     local name=$1
     shift
     cat "$@" > "$work/$name.txt"
-    local wrap=() net=(--nearby-targets "127.0.0.1:$port")
+    local targets_of="targets_$name"  # a test may give a device targets of its own
+    local wrap=() net=(--nearby-targets "${!targets_of:-127.0.0.1:$port}")
     if [ -n "${NETNS_PREFIX:-}" ]; then
         wrap=(ip netns exec "${NETNS_PREFIX}$name")
         net=()
