@@ -19,7 +19,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 speed=6
 . "$here/../rooms-lan/lan_devices.sh"
 rooms=$parts
-device_flags=(--speed "$speed" --autoplay)
+# At the debug level: the checks read the rooms a search found and the messages received.
+device_flags=(--speed "$speed" --autoplay --log-level debug)
 free_port() {
     python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
