@@ -99,9 +99,20 @@ class Browser:
             }}}
             answer = self._call("POST", "/session", caps)
             self.session = answer["sessionId"]
+            self.set_viewport(width, height)
         except Exception:
             self.close()
             raise
+
+    def set_viewport(self, width, height):
+        """Sizes the window so that the page sees exactly width x height CSS pixels."""
+        for _ in range(3):
+            inner = self.run("return [innerWidth, innerHeight, outerWidth, outerHeight]")
+            if inner[:2] == [width, height]:
+                return
+            self._session("POST", "/window/rect", {
+                "width": inner[2] + width - inner[0], "height": inner[3] + height - inner[1]})
+        raise WebDriverError("the window does not take a %dx%d page" % (width, height))
 
     def _wait_for_driver(self):
         deadline = time.monotonic() + 20
@@ -240,3 +251,53 @@ class Page:
                     raise AssertionError("the page does not know %s" % command)
             except AssertionError as error:
                 raise AssertionError("line %d (%s): %s\n%s" % (number, line, error, self.log()))
+
+
+def read_png(data):
+    """(width, height, RGBA bytes) of an 8-bit RGB or RGBA PNG that is not interlaced (what
+    Chromium's screenshots and halma's screenshots are)."""
+    import struct
+    import zlib
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunk = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunk)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError("a PNG of a kind this reader does not take")
+        elif kind == b"IDAT":
+            idat += chunk
+    channels = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    out = bytearray(height * stride)
+    previous = bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            corner = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        out[y * stride:(y + 1) * stride] = line
+        previous = line
+    if channels == 3:
+        rgba = bytearray(width * height * 4)
+        rgba[0::4], rgba[1::4], rgba[2::4] = out[0::3], out[1::3], out[2::3]
+        rgba[3::4] = b"\xff" * (width * height)
+        out = rgba
+    return width, height, bytes(out)

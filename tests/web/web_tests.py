@@ -1,0 +1,213 @@
+"""The game's page in a real browser (Debian's headless Chromium), beside the desktop's halma:
+
+  web_tests.py TEST PAGE_DIR HALMA OUT_DIR
+
+  menu     the page loads and shows the menu: its canvas and a screenshot of the browser hold
+           exactly the pixels halma draws for the same frame; the music starts at the first touch
+  offline  a script of taps sets up a game of two computers and plays it to the result: the
+           board, its counters and ranks are what halma reports for the same script and seed
+  reload   a game saved from the pause dialog (Escape closes the dialog on the way) is still
+           there after the page is reloaded, and loads to the same board
+
+Both sides run on a virtual clock of 1/60 s a frame with seed 11, so that they draw and play the
+same frames. OUT_DIR keeps the screenshots and the reports.
+"""
+
+import base64
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webpage import Browser, Page, PageServer, read_png  # noqa: E402
+
+SEED = 11
+WIDTH, HEIGHT = 1366, 768
+QUERY = "?clock=virtual&seed=%d" % SEED
+
+# From the splash to an offline game of two computers at opposite points (a seat's triangle
+# tapped once is a computer, twice a person).
+START_COMPUTERS = """
+wait 7.75
+expect-screen SceneMenu
+wait-node buttonPlay 1
+tap 683 288
+wait 1.5
+tap 448 407
+wait 1.5
+expect-screen ScenePlayerSelects
+tap 683 663
+wait 0.6
+tap 683 106
+wait 0.6
+tap 683 384
+wait 2
+expect-screen ScenePlayOff
+"""
+PAUSE_BUTTON = (68, 700)
+SAVE_BUTTON = (521, 372)
+LOAD_GAME_BUTTON = (445, 303)
+ESCAPE = "\ue00c"
+
+
+def halma(exe, out_dir, name, script):
+    """Runs the desktop's halma headless on `script` (the seed and size of the page)."""
+    path = os.path.join(out_dir, name + ".script")
+    with open(path, "w") as f:
+        f.write(script)
+    run = subprocess.run(
+        [exe, "--headless", "--seed", str(SEED), "--size", "%dx%d" % (WIDTH, HEIGHT),
+         "--profile", os.path.join(out_dir, name + "-profile"), "--script", path],
+        capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        raise AssertionError("halma failed on %s: %s" % (name, run.stderr[-3000:]))
+
+
+def canvas_pixels(page):
+    text = page.js("""(() => {
+        const c = document.getElementById('game');
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let s = '';
+        for (let i = 0; i < d.length; i += 32768)
+            s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+        return btoa(s);
+    })()""")
+    return base64.b64decode(text)
+
+
+def differing_pixels(a, b):
+    if len(a) != len(b):
+        return max(len(a), len(b)) // 4
+    return sum(1 for i in range(0, len(a), 4) if a[i:i + 3] != b[i:i + 3])
+
+
+def press(browser, key):
+    browser._session("POST", "/actions", {"actions": [{
+        "type": "key", "id": "keyboard",
+        "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}]})
+    browser._session("DELETE", "/actions")
+
+
+def click(browser, x, y):
+    """A real click of the mouse at viewport pixel (x, y)."""
+    browser._session("POST", "/actions", {"actions": [{
+        "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+        "actions": [{"type": "pointerMove", "x": x, "y": y, "origin": "viewport"},
+                    {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}]})
+    browser._session("DELETE", "/actions")
+
+
+def test_menu(page_dir, exe, out_dir):
+    halma(exe, out_dir, "menu", "wait 8\nscreenshot %s\nquit\n" % os.path.join(out_dir, "menu-halma.png"))
+    with open(os.path.join(out_dir, "menu-halma.png"), "rb") as f:
+        width, height, expected = read_png(f.read())
+    assert (width, height) == (WIDTH, HEIGHT), (width, height)
+
+    with PageServer(page_dir) as server, Browser(WIDTH, HEIGHT, out_dir) as browser:
+        page = Page(browser, server.url(QUERY))
+        assert page.js("halmaPage.surface()") == [WIDTH, HEIGHT], page.js("halmaPage.surface()")
+        assert page.js("document.getElementById('loading').hidden") is True
+        page.wait(8)
+        page.expect_screen("SceneMenu")
+
+        canvas = canvas_pixels(page)
+        diff = differing_pixels(canvas, expected)
+        assert diff == 0, "the canvas differs from halma's frame in %d pixels" % diff
+        shot_width, shot_height, shot = read_png(
+            browser.screenshot(os.path.join(out_dir, "menu-browser.png")))
+        assert (shot_width, shot_height) == (WIDTH, HEIGHT), (shot_width, shot_height)
+        colours = len({shot[i:i + 3] for i in range(0, len(shot), 4 * 97)})
+        assert colours > 200, "the screenshot is nearly blank (%d colours)" % colours
+        diff = differing_pixels(shot, expected)
+        assert diff == 0, "the screenshot differs from halma's frame in %d pixels" % diff
+
+        # Music waits for the first touch, as browsers require; a click on empty sky starts it.
+        before = page.js("halmaPage.sound()")
+        assert before["context"] == "none" and before["music"], before
+        click(browser, 60, 60)
+        page.wait(0.5)
+        after = browser.run_async(
+            "const done = arguments[0];"
+            "const look = (n) => { const s = halmaPage.sound();"
+            "  if (s.musicSounds || n === 0) done(s); else setTimeout(() => look(n - 1), 50); };"
+            "look(100);")
+        assert after["context"] == "running" and after["musicSounds"], after
+        page.expect_screen("SceneMenu")
+
+
+def test_offline(page_dir, exe, out_dir):
+    report = os.path.join(out_dir, "offline-halma.txt")
+    halma(exe, out_dir, "offline",
+          START_COMPUTERS + "wait-node result 3000\nsave-board %s\nquit\n" % report)
+    with open(report) as f:
+        expected = f.read()
+    assert "rank 1" in expected and "rank 2" in expected, expected
+
+    with PageServer(page_dir) as server, Browser(WIDTH, HEIGHT, out_dir) as browser:
+        page = Page(browser, server.url(QUERY))
+        page.play(START_COMPUTERS)
+        page.wait_node("result", 3000)
+        board = page.board()
+        with open(os.path.join(out_dir, "offline-page.txt"), "w") as f:
+            f.write(board or "")
+        browser.screenshot(os.path.join(out_dir, "offline-result.png"))
+        assert board == expected, "the page's game:\n%s\nhalma's:\n%s" % (board, expected)
+
+
+def open_pause(page):
+    # The pause button takes no touch while a computer's move runs: tried until the dialog shows.
+    for _ in range(30):
+        page.tap(*PAUSE_BUTTON)
+        page.wait(0.8)
+        if page.js("halmaPage.hasNode('columnSave')"):
+            return
+    raise AssertionError("the pause dialog did not open\n" + page.log())
+
+
+def test_reload(page_dir, exe, out_dir):
+    with PageServer(page_dir) as server, Browser(WIDTH, HEIGHT, out_dir) as browser:
+        page = Page(browser, server.url(QUERY))
+        page.play(START_COMPUTERS)
+        page.wait(20)
+        open_pause(page)
+        # Escape is the back key: it closes the dialog and the game goes on.
+        press(browser, ESCAPE)
+        page.wait(1.5)
+        assert not page.js("halmaPage.hasNode('columnSave')"), "Escape left the pause dialog open"
+        open_pause(page)
+        saved = page.board()
+        page.tap(*SAVE_BUTTON)
+        page.wait(1)
+        assert "toast: Game has been saved" in page.log(), page.log()
+        stored = browser.run_async("const done = arguments[0]; halmaPage.storeProfile().then(done);")
+        assert stored is True, stored
+
+        # Another seed: the board comes from the saved game, not from the same draws.
+        page = Page(browser, server.url("?clock=virtual&seed=12"))
+        page.play("""
+            wait 7.75
+            expect-screen SceneMenu
+            wait-node buttonPlay 1
+            tap 683 288
+            wait 1.5
+            tap %d %d
+            wait 1
+            expect-screen ScenePlayOff
+        """ % LOAD_GAME_BUTTON)
+        loaded = page.board()
+        browser.screenshot(os.path.join(out_dir, "reload-loaded.png"))
+        assert loaded == saved, "saved:\n%s\nafter the reload:\n%s" % (saved, loaded)
+
+
+TESTS = {"menu": test_menu, "offline": test_offline, "reload": test_reload}
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5 or sys.argv[1] not in TESTS:
+        sys.exit("usage: web_tests.py %s PAGE_DIR HALMA OUT_DIR" % "|".join(TESTS))
+    name, page_dir, exe, out_dir = sys.argv[1:]
+    if not os.path.isfile(os.path.join(page_dir, "halma.wasm")):
+        sys.exit("no page in %s: build it with cmake --preset web && cmake --build --preset web"
+                 % page_dir)
+    os.makedirs(out_dir, exist_ok=True)
+    TESTS[name](page_dir, exe, out_dir)
+    print("web.%s: passed" % name)
