@@ -6,6 +6,8 @@
            exactly the pixels halma draws for the same frame; the music starts at the first touch
   offline  a script of taps sets up a game of two computers and plays it to the result: the
            board, its counters and ranks are what halma reports for the same script and seed
+  overlay  the desktop's script that logs out with the "Log out" button drawn over the settings:
+           the page shows the button with halma's pixels, and one tap logs out once
   reload   a game saved from the pause dialog (Escape closes the dialog on the way) is still
            there after the page is reloaded, and loads to the same board
 
@@ -15,6 +17,7 @@ same frames. OUT_DIR keeps the screenshots and the reports.
 
 import base64
 import os
+import shutil
 import subprocess
 import sys
 
@@ -51,13 +54,20 @@ ESCAPE = "\ue00c"
 
 
 def halma(exe, out_dir, name, script):
-    """Runs the desktop's halma headless on `script` (the seed and size of the page)."""
+    """Runs the desktop's halma headless on `script` (the seed and size of the page) with a fresh
+    profile that logs in to the Facebook stand-in with the page's name (a browser has no
+    account's name to take)."""
     path = os.path.join(out_dir, name + ".script")
     with open(path, "w") as f:
         f.write(script)
+    profile = os.path.join(out_dir, name + "-profile")
+    shutil.rmtree(profile, ignore_errors=True)
+    os.makedirs(profile)
+    with open(os.path.join(profile, "settings.ini"), "w") as f:
+        f.write("# halma-nuvi settings 1\ns desktop.facebook_first_name=Player\n")
     run = subprocess.run(
         [exe, "--headless", "--seed", str(SEED), "--size", "%dx%d" % (WIDTH, HEIGHT),
-         "--profile", os.path.join(out_dir, name + "-profile"), "--script", path],
+         "--profile", profile, "--script", path],
         capture_output=True, text=True, timeout=300)
     if run.returncode != 0:
         raise AssertionError("halma failed on %s: %s" % (name, run.stderr[-3000:]))
@@ -79,6 +89,16 @@ def differing_pixels(a, b):
     if len(a) != len(b):
         return max(len(a), len(b)) // 4
     return sum(1 for i in range(0, len(a), 4) if a[i:i + 3] != b[i:i + 3])
+
+
+def expect_same_picture(shown, expected, what):
+    """The same pixels, but for a few of text's edge that may be off by one or two (FreeType in
+    the browser is built from the same source as the desktop's, with fewer of its options)."""
+    assert len(shown) == len(expected), what + ": another size"
+    off = [max(abs(shown[i + c] - expected[i + c]) for c in range(3))
+           for i in range(0, len(expected), 4) if shown[i:i + 3] != expected[i:i + 3]]
+    assert len(off) <= 50 and max(off, default=0) <= 2, \
+        "%s: %d pixels differ from halma's, by up to %d" % (what, len(off), max(off, default=0))
 
 
 def press(browser, key):
@@ -154,6 +174,29 @@ def test_offline(page_dir, exe, out_dir):
         assert board == expected, "the page's game:\n%s\nhalma's:\n%s" % (board, expected)
 
 
+def test_overlay(page_dir, exe, out_dir):
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop",
+                          "facebook_log_out.txt")
+    with open(source) as f:
+        lines = f.read().splitlines()
+    at = lines.index("expect-node settings") + 1
+
+    def with_shot(path):
+        return "\n".join(lines[:at] + ["screenshot " + path] + lines[at:]) + "\n"
+
+    halma(exe, out_dir, "overlay", with_shot(os.path.join(out_dir, "overlay-halma.png")))
+    with open(os.path.join(out_dir, "overlay-halma.png"), "rb") as f:
+        expected = read_png(f.read())[2]
+    with PageServer(page_dir) as server, Browser(WIDTH, HEIGHT, out_dir) as browser:
+        page = Page(browser, server.url(QUERY))
+        page.play(with_shot(os.path.join(out_dir, "overlay-browser.png")))
+        with open(os.path.join(out_dir, "overlay-browser.png"), "rb") as f:
+            shot = read_png(f.read())[2]
+        expect_same_picture(shot, expected, "the settings with Log out")
+        log = page.log()
+        assert log.count("facebook: logged out") == 1, log
+
+
 def open_pause(page):
     # The pause button takes no touch while a computer's move runs: tried until the dialog shows.
     for _ in range(30):
@@ -199,7 +242,8 @@ def test_reload(page_dir, exe, out_dir):
         assert loaded == saved, "saved:\n%s\nafter the reload:\n%s" % (saved, loaded)
 
 
-TESTS = {"menu": test_menu, "offline": test_offline, "reload": test_reload}
+TESTS = {"menu": test_menu, "offline": test_offline, "overlay": test_overlay,
+         "reload": test_reload}
 
 if __name__ == "__main__":
     if len(sys.argv) != 5 or sys.argv[1] not in TESTS:

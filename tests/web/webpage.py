@@ -185,7 +185,8 @@ class Browser:
 
 class Page:
     """The game's page in a browser, on the virtual clock: the driver's commands as the desktop's
-    scripts have them (tap, wait, wait-node, expect-screen, save-board)."""
+    scripts have them (wait, tap, wait-node, wait-screen, expect-screen, expect-node, key back);
+    the desktop's other commands are the test's own business."""
 
     def __init__(self, browser, url):
         self.browser = browser
@@ -219,6 +220,10 @@ class Page:
             left -= 60
         raise AssertionError("no node %s on %s after %s s" % (name, self.screen(), seconds))
 
+    def wait_screen(self, name, seconds):
+        if not self.js("halmaPage.waitScreen(arguments[0], arguments[1])", name, seconds):
+            raise AssertionError("the screen is %s, not %s, after %s s" % (self.screen(), name, seconds))
+
     def expect_screen(self, name):
         shown = self.screen()
         if shown != name:
@@ -245,8 +250,19 @@ class Page:
                     self.tap(float(rest[0]), float(rest[1]))
                 elif command == "wait-node":
                     self.wait_node(rest[0], float(rest[1]))
+                elif command == "wait-screen":
+                    self.wait_screen(rest[0], float(rest[1]))
                 elif command == "expect-screen":
                     self.expect_screen(rest[0])
+                elif command == "expect-node":
+                    if not self.js("halmaPage.hasNode(arguments[0])", rest[0]):
+                        raise AssertionError("no node %s on %s" % (rest[0], self.screen()))
+                elif command == "key" and rest == ["back"]:
+                    self.js("halmaPage.back()")
+                elif command == "screenshot":
+                    self.browser.screenshot(rest[0])
+                elif command == "quit":
+                    return
                 else:
                     raise AssertionError("the page does not know %s" % command)
             except AssertionError as error:

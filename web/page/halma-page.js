@@ -493,6 +493,14 @@
       advance(seconds, has);
       return has();
     },
+    // Steps until the running screen is `name` (a class name) and input is taken, at most
+    // `seconds`.
+    waitScreen: (name, seconds) => {
+      const shows = () => call.screen() === name && call.inputReady() === 1;
+      if (shows()) return true;
+      advance(seconds, shows);
+      return shows();
+    },
     tap: (x, y) => {
       call.touchDesign(TOUCH.BEGAN, x, y);
       advance(FRAME);
