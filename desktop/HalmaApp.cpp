@@ -10,12 +10,12 @@
 #include <random>
 
 #include "desktop/FramePacer.h"
-#include "desktop/host/JoinedHost.h"
 #include "desktop/QuitSignals.h"
 #include "desktop/driver/GameTarget.h"
 #include "desktop/driver/Script.h"
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/host/DesktopServices.h"
+#include "desktop/host/JoinedHost.h"
 #include "desktop/window/HostSound.h"
 #include "desktop/window/HostWindow.h"
 #include "desktop/window/PngFile.h"
@@ -262,6 +262,12 @@ int runHalma(const HalmaOptions& options) {
         return 1;
     }
     services.started(game);
+    if (!services.startProblem().empty()) {
+        std::cerr << "halma: " << services.startProblem() << "\n";
+        services.stopping(game);
+        halma_nuvi_destroy(game);
+        return 2;
+    }
     if (options.autoplay && halma_nuvi_set_autoplay(game, 1) != HALMA_NUVI_OK) {
         engine::log("halma: no stand-in player: %s", halma_nuvi_last_error());
     }

@@ -101,9 +101,12 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
             if (!parseNearbyPort(text, o.nearbyPort, parsed.error)) return parsed;
         } else if (flag == "--nearby-broker") {
             if (!value(text)) return parsed;
-            BrokerAddress broker;
-            if (!parseBrokerAddress(text, broker, parsed.error)) return parsed;
-            o.nearbyBroker = broker;
+            BrokerList brokers;
+            if (!parseBrokerList(text, brokers, parsed.error)) {
+                parsed.error = "--nearby-broker " + parsed.error;
+                return parsed;
+            }
+            o.nearbyBroker = brokers;
         } else if (flag == "--drawing") {
             if (!value(o.drawing)) return parsed;
             if (o.drawing != "auto" && o.drawing != "gpu" && o.drawing != "cpu") {

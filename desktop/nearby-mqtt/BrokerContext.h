@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/nearby-mqtt/BrokerLink.h"
 #include "desktop/nearby-mqtt/BrokerWire.h"
-#include "desktop/nearby-mqtt/MosquittoLink.h"
 #include "desktop/nearby/NearbyEventQueue.h"
 
 namespace desktop {
 
 struct BrokerContext {
-    BrokerContext(MosquittoLink& link, BrokerTopics topics, std::string me,
-                  NearbyEventQueue& events)
+    BrokerContext(BrokerLink& link, BrokerTopics topics, std::string me, NearbyEventQueue& events)
         : link(link), topics(std::move(topics)), me(std::move(me)), events(events) {}
 
     // One envelope to device `to`.
@@ -31,7 +30,7 @@ struct BrokerContext {
         return events.push(std::move(event));
     }
 
-    MosquittoLink& link;
+    BrokerLink& link;
     const BrokerTopics topics;
     const std::string me;
     NearbyEventQueue& events;

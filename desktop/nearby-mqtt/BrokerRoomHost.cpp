@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "desktop/nearby/RoomHost.h"
+#include "desktop/nearby/RoomLimits.h"
 
 namespace desktop {
 
@@ -44,6 +44,12 @@ void BrokerRoomHost::lostBroker() {
         event.number = index;
         context_.push(std::move(event));
     }
+}
+
+void BrokerRoomHost::resumed() {
+    if (!open_) return;
+    publishStatus();
+    for (const Guest& guest : guests_) context_.watch(guest.id);
 }
 
 void BrokerRoomHost::setStarted(bool started) {

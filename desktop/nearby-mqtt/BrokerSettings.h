@@ -6,15 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "desktop/nearby-mqtt/BrokerLink.h"
 #include "desktop/nearby-mqtt/BrokerOptions.h"
 #include "desktop/nearby-mqtt/BrokerWire.h"
-#include "desktop/nearby-mqtt/MosquittoLink.h"
 
 namespace desktop {
 
 struct BrokerSettings {
-    BrokerAddress broker;
+    // One broker, or the nodes of one cluster: the device is served by one of them at a time.
+    BrokerList brokers;
     BrokerCredentials credentials;
+    MqttVersion version = MqttVersion::AUTO;
     std::string topicPrefix = DEFAULT_TOPIC_PREFIX;
     // The device's MQTT client id: the user name when there is one (the shipped broker
     // configuration insists), else this, else a random "hn-" id per run.

@@ -211,4 +211,18 @@ TEST_F(GameOverBroker, ARefusedAccountIsToldAndTheScreenStaysUsable) {
     EXPECT_EQ(log.find("not-her-password"), std::string::npos);
 }
 
+// A hand-edited profile whose account could write as another device: the game does not run.
+TEST_F(GameOverBroker, AnAccountNamedLikeATopicIsRefusedBeforeAnythingRuns) {
+    for (const char* user : {"bob/to/alice", "bob+", "bob#"}) {
+        std::string log;
+        int status = play(user, "secret", {}, "wait 1\nquit\n", log);
+        EXPECT_EQ(status, 2) << user << log;
+        EXPECT_NE(log.find(std::string("halma: desktop.nearby_broker_user '") + user +
+                           "' is not a usable account"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("secret"), std::string::npos);
+    }
+}
+
 }  // namespace
