@@ -12,6 +12,7 @@
 #include "desktop/GameText.h"
 #include "desktop/host/JoinedHost.h"
 #include "embed/halma_nuvi.h"
+#include "web/host/PageBrokerLink.h"
 #include "web/host/PageHost.h"
 #include "web/host/WebServices.h"
 
@@ -25,6 +26,7 @@ constexpr const char* PROFILE_DIR = "/profile";
 constexpr int MAX_BOXES = 64;
 
 struct Page {
+    explicit Page(std::string brokers) : services(std::move(brokers)) {}
     web::WebServices services;
     desktop::JoinedHost host;
     HalmaNuvi* game = nullptr;
@@ -52,11 +54,13 @@ int refuse(const char* why) {
 
 extern "C" {
 
-// Makes the game on a surface of width x height pixels. A HalmaNuviResult.
-EMSCRIPTEN_KEEPALIVE int web_start(int32_t width, int32_t height, uint32_t seed) {
+// Makes the game on a surface of width x height pixels, with rooms through `brokers` (the page's
+// room servers, "" for none). A HalmaNuviResult.
+EMSCRIPTEN_KEEPALIVE int web_start(int32_t width, int32_t height, uint32_t seed,
+                                   const char* brokers) {
     if (page && page->game) return refuse("the game already runs");
     if (!page) {
-        page = new Page();
+        page = new Page(brokers ? brokers : "");
         HalmaNuviHost part{};
         page->services.fillHost(part);
         page->host.add(part);
@@ -177,6 +181,51 @@ EMSCRIPTEN_KEEPALIVE int web_stop() {
     const int result = halma_nuvi_destroy(page->game);
     page->game = nullptr;
     return result;
+}
+
+// ---- Rooms through a broker ----
+
+// 1 when a room server is given but the profile has no account for it yet.
+EMSCRIPTEN_KEEPALIVE int web_needs_account() {
+    return page && page->game && page->services.needsAccount() ? 1 : 0;
+}
+
+// Stores the player's account for the room server and starts the rooms with it: 1, or 0 with
+// the reason in web_last_error().
+EMSCRIPTEN_KEEPALIVE int web_set_account(const char* user, const char* password) {
+    if (!page || !page->game) {
+        refuse("no game runs");
+        return 0;
+    }
+    std::string error;
+    if (!page->services.setAccount(user ? user : "", password ? password : "", error)) {
+        page->error = error;
+        return 0;
+    }
+    return 1;
+}
+
+// What the page's MQTT client (halma-mqtt.js) tells the link, for its attempt `attempt`.
+EMSCRIPTEN_KEEPALIVE void web_link_opened(int32_t attempt) {
+    if (auto* link = web::PageBrokerLink::live()) link->opened(attempt);
+}
+EMSCRIPTEN_KEEPALIVE void web_link_failed(int32_t attempt, const char* why, int refused) {
+    if (auto* link = web::PageBrokerLink::live()) link->failed(attempt, why, refused != 0);
+}
+EMSCRIPTEN_KEEPALIVE void web_link_closed(int32_t attempt, const char* why) {
+    if (auto* link = web::PageBrokerLink::live()) link->closed(attempt, why);
+}
+EMSCRIPTEN_KEEPALIVE void web_link_message(int32_t attempt, const char* topic, const char* payload,
+                                           int32_t length, int retained) {
+    if (auto* link = web::PageBrokerLink::live())
+        link->message(attempt, topic, std::string_view(payload, static_cast<std::size_t>(length)),
+                      retained != 0);
+}
+EMSCRIPTEN_KEEPALIVE void web_link_tick(int32_t attempt) {
+    if (auto* link = web::PageBrokerLink::live()) link->tick(attempt);
+}
+EMSCRIPTEN_KEEPALIVE void web_link_refused(int32_t attempt, const char* why) {
+    if (auto* link = web::PageBrokerLink::live()) link->refusedRequest(attempt, why);
 }
 
 // ---- The driver's queries, for tests and demonstrations (design units, origin bottom-left) --

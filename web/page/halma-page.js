@@ -9,7 +9,9 @@
 //
 // Address parameters: ?seed=N fixes the game's random seed; ?clock=virtual stops the page's own
 // frame loop, so that a driver (the tests, the benchmark) advances the game by halmaPage.advance()
-// on a virtual clock.
+// on a virtual clock; ?broker=ws://HOST:PORT (or wss://, several separated by commas) plays rooms
+// through that MQTT broker's WebSocket listener, as does a data-broker attribute on the page's
+// <html> element. The account for it is asked once and kept in the profile.
 (function () {
   const TOUCH = {BEGAN: 0, MOVED: 1, ENDED: 2, CANCELLED: 3};
   const RESULT_OK = 0;
@@ -32,6 +34,7 @@
   const message = document.getElementById('message');
   const params = new URLSearchParams(location.search);
   const virtualClock = params.get('clock') === 'virtual';
+  const brokers = params.get('broker') || document.documentElement.dataset.broker || '';
 
   const logLines = [];
   function log(line) {
@@ -362,6 +365,35 @@
     return true;
   }
 
+  // ---- the account for the room server ----
+  const accountForm = document.getElementById('account');
+  function askAccount() {
+    accountForm.hidden = false;
+    document.getElementById('account-user').focus();
+  }
+  // 1 when the account was taken (stored in the profile, rooms start), else the reason.
+  function setAccount(user, password) {
+    if (call.setAccount(user, password) === 1) {
+      accountForm.hidden = true;
+      canvas.focus({preventScroll: true});
+      return true;
+    }
+    return call.lastError();
+  }
+  accountForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const answer = setAccount(document.getElementById('account-user').value,
+                              document.getElementById('account-password').value);
+    document.getElementById('account-password').value = '';
+    document.getElementById('account-problem').textContent = answer === true ? '' : answer;
+  });
+  document.getElementById('account-later').addEventListener('click', () => {
+    accountForm.hidden = true;
+    canvas.focus({preventScroll: true});
+  });
+  // Keys typed into the form are the form's, not the game's.
+  accountForm.addEventListener('keydown', (event) => event.stopPropagation());
+
   // ---- start ----
   function seed() {
     const fixed = params.get('seed');
@@ -374,7 +406,7 @@
   function bind(module) {
     const c = (name, result, args) => module.cwrap(name, result, args);
     return {
-      start: c('web_start', 'number', ['number', 'number', 'number']),
+      start: c('web_start', 'number', ['number', 'number', 'number', 'string']),
       lastError: c('web_last_error', 'string', []),
       step: c('web_step', 'number', ['number']),
       render: c('web_render', 'number', []),
@@ -396,6 +428,8 @@
       touchDesign: c('web_touch_design', 'number', ['number', 'number', 'number']),
       boardReport: c('web_board_report', 'string', []),
       setAutoplay: c('web_set_autoplay', 'number', ['number']),
+      needsAccount: c('web_needs_account', 'number', []),
+      setAccount: c('web_set_account', 'number', ['string', 'string']),
     };
   }
 
@@ -405,6 +439,7 @@
       showKeyboard,
       openUrl,
       sound: null, // set below, once the module can read its files
+      mqtt: null, // the broker link's client, set below
     },
     print: log,
     printErr: log,
@@ -448,13 +483,14 @@
     halma = module;
     call = bind(module);
     sound = new HalmaSound((name) => module.FS.readFile('/resources/' + name), log);
-    moduleConfig.page.sound = sound;
     module.page.sound = sound;
+    module.page.mqtt = new HalmaMqtt(module, log);
     const [width, height] = surfaceSize();
     canvas.width = width;
     canvas.height = height;
-    if (call.start(width, height, seed()) !== RESULT_OK) throw new Error(call.lastError());
+    if (call.start(width, height, seed(), brokers) !== RESULT_OK) throw new Error(call.lastError());
     started = true;
+    if (call.needsAccount()) askAccount();
     storage.mtime = settingsTime();
     loading.hidden = true;
     holdHistory();
@@ -512,6 +548,8 @@
     inputReady: () => call.inputReady() === 1,
     boardReport: () => call.boardReport(),
     setAutoplay: (on) => call.setAutoplay(on ? 1 : 0),
+    needsAccount: () => call.needsAccount() === 1,
+    setAccount,
     back,
     text: (text) => call.text(text),
     storeProfile: () => storeProfile(),
