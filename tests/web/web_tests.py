@@ -8,6 +8,10 @@
            board, its counters and ranks are what halma reports for the same script and seed
   overlay  the desktop's script that logs out with the "Log out" button drawn over the settings:
            the page shows the button with halma's pixels, and one tap logs out once
+  room     a browser device and a desktop halma device play one room through a real mosquitto
+           (the shipped configuration, the page on its WebSockets listener): halma creates the
+           room, the page asks for its account and joins, both play their seats by the stand-in
+           player to the result and end with the same board
   reload   a game saved from the pause dialog (Escape closes the dialog on the way) is still
            there after the page is reloaded, and loads to the same board
 
@@ -22,7 +26,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webpage import Browser, Page, PageServer, read_png  # noqa: E402
+from webpage import Browser, Mosquitto, Page, PageServer, read_png  # noqa: E402
 
 SEED = 11
 WIDTH, HEIGHT = 1366, 768
@@ -197,6 +201,85 @@ def test_overlay(page_dir, exe, out_dir):
         assert log.count("facebook: logged out") == 1, log
 
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ROOM_SCRIPTS = os.path.join(ROOT, "tests", "rooms-lan")
+BROKER_CONFIG = os.path.join(ROOT, "desktop", "nearby-mqtt", "broker")
+# Both devices' game clocks run at this many game seconds a wall-clock second.
+ROOM_SPEED = 6
+
+
+def room_script(name):
+    with open(os.path.join(ROOM_SCRIPTS, name)) as f:
+        return f.read()
+
+
+def test_room(page_dir, exe, out_dir):
+    import threading
+    accounts = [("alice", "alice-secret"), ("bob", "bob-secret")]
+    with Mosquitto(BROKER_CONFIG, accounts) as broker:
+        # halma, the room master: its profile names the broker and holds its account.
+        profile = os.path.join(out_dir, "room-halma-profile")
+        shutil.rmtree(profile, ignore_errors=True)
+        os.makedirs(profile)
+        with open(os.path.join(profile, "settings.ini"), "w") as f:
+            f.write("# halma-nuvi settings 1\n"
+                    "s desktop.nearby_broker=%s\n"
+                    "s desktop.nearby_broker_user=alice\n"
+                    "s desktop.nearby_broker_password=alice-secret\n" % broker.address())
+        halma_board = os.path.join(out_dir, "room-halma.txt")
+        script = (room_script("to_play_modes.txt") + room_script("create_alpha.txt") +
+                  "wait 40\n" + room_script("start_game.txt") +
+                  "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board %s\n"
+                  "wait 40\nquit\n" % halma_board)
+        with open(os.path.join(out_dir, "room-halma.script"), "w") as f:
+            f.write(script)
+        log = open(os.path.join(out_dir, "room-halma.log"), "w")
+        master = subprocess.Popen(
+            [exe, "--headless", "--seed", "7", "--speed", str(ROOM_SPEED), "--autoplay",
+             "--profile", profile, "--script", os.path.join(out_dir, "room-halma.script")],
+            stdout=log, stderr=subprocess.STDOUT)
+        try:
+            with PageServer(page_dir) as server, Browser(WIDTH, HEIGHT, out_dir) as browser:
+                page = Page(browser, server.url("?clock=virtual&seed=8&broker=" + broker.websocket()),
+                            speed=ROOM_SPEED)
+                # The page asks for an account once; it is kept in the profile.
+                assert page.js("halmaPage.needsAccount()") is True
+                assert page.js("document.getElementById('account').hidden") is False
+                assert page.js("halmaPage.setAccount('bob', 'bob-secret')") is True
+                assert page.js("document.getElementById('account').hidden") is True
+                page.js("halmaPage.setAutoplay(true)")
+                page.play(room_script("to_play_modes.txt") + "wait 16\n" +
+                          room_script("join_alpha.txt") +
+                          "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\n")
+                board = page.board()
+                with open(os.path.join(out_dir, "room-page.txt"), "w") as f:
+                    f.write(board or "")
+                browser.screenshot(os.path.join(out_dir, "room-page.png"))
+                page_log = page.log()
+            status = master.wait(120)
+        finally:
+            if master.poll() is None:
+                master.kill()
+                master.wait()
+            log.close()
+        with open(os.path.join(out_dir, "room-halma.log")) as f:
+            halma_log = f.read()
+        assert status == 0, "halma failed:\n" + halma_log[-4000:]
+        with open(halma_board) as f:
+            expected = f.read()
+        assert expected.count("\nseat ") == 2 and expected.count("\nrank ") == 2, expected
+        assert board == expected, "the page's board:\n%s\nhalma's:\n%s\n%s" % (board, expected, page_log)
+        assert "bob-secret" not in page_log and "alice-secret" not in halma_log
+
+        # On the WebSockets listener too, a device is its user name whatever client id it asks
+        # for, so that bob cannot write as alice: the broker takes bob asking to be "alice" as
+        # bob.
+        assert broker.connect_over_websocket("alice", "bob", "bob-secret") == 0
+        assert broker.connect_over_websocket("mallory", "bob", "wrong") != 0
+        broker_log = broker.log()
+        assert " as alice " not in broker_log and " as bob " in broker_log, broker_log
+
+
 def open_pause(page):
     # The pause button takes no touch while a computer's move runs: tried until the dialog shows.
     for _ in range(30):
@@ -243,7 +326,7 @@ def test_reload(page_dir, exe, out_dir):
 
 
 TESTS = {"menu": test_menu, "offline": test_offline, "overlay": test_overlay,
-         "reload": test_reload}
+         "reload": test_reload, "room": test_room}
 
 if __name__ == "__main__":
     if len(sys.argv) != 5 or sys.argv[1] not in TESTS:

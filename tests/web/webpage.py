@@ -21,6 +21,8 @@ import urllib.request
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 CHROMEDRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+MOSQUITTO = shutil.which("mosquitto") or "/usr/sbin/mosquitto"
+MOSQUITTO_PASSWD = shutil.which("mosquitto_passwd") or "/usr/bin/mosquitto_passwd"
 
 
 def free_port():
@@ -188,8 +190,13 @@ class Page:
     scripts have them (wait, tap, wait-node, wait-screen, expect-screen, expect-node, key back);
     the desktop's other commands are the test's own business."""
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url, speed=0):
+        """speed > 0 paces the virtual clock to that many game seconds a wall-clock second
+        (for rooms, whose devices must keep in step); 0 runs it as fast as it goes."""
         self.browser = browser
+        self.speed = speed
+        self.started = time.monotonic()
+        self.game_time = 0.0
         browser.open(url)
         ok = browser.run_async(
             "const done = arguments[arguments.length - 1];"
@@ -198,30 +205,58 @@ class Page:
             "wait();")
         if ok is not True:
             raise AssertionError("the page did not start: %s\n%s" % (ok, self.log()))
+        self.started = time.monotonic()
 
     def js(self, expression, *args):
         return self.browser.run("return " + expression + ";", *args)
 
+    SLICE = 0.25  # game seconds a paced call advances at most
+
+    def pace(self, seconds):
+        """Keeps game time from running ahead of the wall clock times the speed."""
+        self.game_time += seconds
+        ahead = self.game_time / self.speed - (time.monotonic() - self.started)
+        if ahead > 0:
+            time.sleep(ahead)
+
     def wait(self, seconds):
-        self.js("halmaPage.advance(arguments[0])", seconds)
+        if not self.speed:
+            self.js("halmaPage.advance(arguments[0])", seconds)
+            return
+        left = seconds
+        while left > 1e-9:
+            step = min(left, self.SLICE)
+            self.js("halmaPage.advance(arguments[0])", step)
+            self.pace(step)
+            left -= step
 
     def tap(self, x, y):
         self.js("halmaPage.tap(arguments[0], arguments[1])", x, y)
+        if self.speed:
+            self.pace(1 / 60)
 
     def screen(self):
         return self.js("halmaPage.screen()")
 
-    def wait_node(self, name, seconds):
-        # In slices, so that no one call into the page runs for long.
+    def wait_until(self, query, name, seconds):
+        # In slices, so that no one call into the page runs for long (and paced when asked).
+        piece = self.SLICE if self.speed else 60
         left = seconds
         while left > 0:
-            if self.js("halmaPage.waitNode(arguments[0], arguments[1])", name, min(left, 60)):
-                return
-            left -= 60
-        raise AssertionError("no node %s on %s after %s s" % (name, self.screen(), seconds))
+            step = min(left, piece)
+            if self.js("halmaPage.%s(arguments[0], arguments[1])" % query, name, step):
+                return True
+            if self.speed:
+                self.pace(step)
+            left -= step
+        return False
+
+    def wait_node(self, name, seconds):
+        if not self.wait_until("waitNode", name, seconds):
+            raise AssertionError("no node %s on %s after %s s" % (name, self.screen(), seconds))
 
     def wait_screen(self, name, seconds):
-        if not self.js("halmaPage.waitScreen(arguments[0], arguments[1])", name, seconds):
+        if not self.wait_until("waitScreen", name, seconds):
             raise AssertionError("the screen is %s, not %s, after %s s" % (self.screen(), name, seconds))
 
     def expect_screen(self, name):
@@ -259,6 +294,8 @@ class Page:
                         raise AssertionError("no node %s on %s" % (rest[0], self.screen()))
                 elif command == "key" and rest == ["back"]:
                     self.js("halmaPage.back()")
+                elif command == "text":
+                    self.js("halmaPage.text(arguments[0])", line.split(None, 1)[1].strip())
                 elif command == "screenshot":
                     self.browser.screenshot(rest[0])
                 elif command == "quit":
@@ -317,3 +354,121 @@ def read_png(data):
         rgba[3::4] = b"\xff" * (width * height)
         out = rgba
     return width, height, bytes(out)
+
+
+class Mosquitto:
+    """A real mosquitto with the shipped configuration (desktop/nearby-mqtt/broker) on free
+    loopback ports, its plain and its WebSockets listener, with the given accounts. Stopped by
+    close(); it dies with this process too (it is told to on its parent's death)."""
+
+    def __init__(self, config_dir, accounts):
+        import ctypes
+        import signal
+        self.folder = tempfile.mkdtemp(prefix="halma-web-broker-")
+        os.chmod(self.folder, 0o755)  # readable by the mosquitto user a root broker turns into
+        passwords = os.path.join(self.folder, "passwords")
+        first = True
+        for user, password in accounts:
+            subprocess.run([MOSQUITTO_PASSWD, "-b"] + (["-c"] if first else []) +
+                           [passwords, user, password], check=True, capture_output=True)
+            first = False
+        os.chmod(passwords, 0o644)
+        self.port, self.ws_port = free_port(), free_port()
+        while self.ws_port == self.port:
+            self.ws_port = free_port()
+        lines = []
+        with open(os.path.join(config_dir, "mosquitto.conf")) as f:
+            for line in f.read().splitlines():
+                if line == "listener 1883":
+                    line = "listener %d 127.0.0.1" % self.port
+                elif line == "listener 9001":
+                    line = "listener %d 127.0.0.1" % self.ws_port
+                elif line == "password_file passwords":
+                    line = "password_file " + passwords
+                elif line == "acl_file acl":
+                    line = "acl_file " + os.path.join(config_dir, "acl")
+                lines.append(line)
+        config = os.path.join(self.folder, "mosquitto.conf")
+        with open(config, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        self.log_path = os.path.join(self.folder, "broker.log")
+        self.log_file = open(self.log_path, "w")
+        libc = ctypes.CDLL(None, use_errno=True)
+
+        def die_with_parent():
+            libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+        self.process = subprocess.Popen([MOSQUITTO, "-c", config], stdout=self.log_file,
+                                        stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError("mosquitto did not start:\n" + self.log())
+            if all(self._accepts(p) for p in (self.port, self.ws_port)):
+                return
+            time.sleep(0.02)
+        self.close()
+        raise RuntimeError("mosquitto did not listen:\n" + self.log())
+
+    @staticmethod
+    def _accepts(port):
+        with socket.socket() as s:
+            s.settimeout(0.2)
+            return s.connect_ex(("127.0.0.1", port)) == 0
+
+    def address(self):
+        return "mqtt://127.0.0.1:%d" % self.port
+
+    def connect_over_websocket(self, client_id, user, password):
+        """One MQTT 3.1.1 CONNECT on the WebSockets listener, as a browser sends it; answers the
+        CONNACK's return code (0: accepted)."""
+        import struct
+        with socket.create_connection(("127.0.0.1", self.ws_port), timeout=5) as s:
+            key = base64.b64encode(os.urandom(16)).decode()
+            s.sendall(("GET /mqtt HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                       "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\n"
+                       "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: mqtt\r\n\r\n" % key).encode())
+            answer = b""
+            while b"\r\n\r\n" not in answer:
+                answer += s.recv(4096)
+            if b" 101 " not in answer.split(b"\r\n")[0]:
+                raise RuntimeError("no WebSocket: %r" % answer[:200])
+            rest = answer.split(b"\r\n\r\n", 1)[1]
+
+            def text(t):
+                return struct.pack(">H", len(t)) + t.encode()
+            body = (text("MQTT") + bytes([4, 0xC0]) + struct.pack(">H", 30) + text(client_id) +
+                    text(user) + text(password))
+            packet = bytes([0x10, len(body)]) + body
+            mask = os.urandom(4)
+            frame = bytes([0x82, 0x80 | len(packet)]) + mask + bytes(
+                b ^ mask[i % 4] for i, b in enumerate(packet))
+            s.sendall(frame)
+            while len(rest) < 6:
+                rest += s.recv(4096)
+            # An unmasked binary frame from the server holding CONNACK (0x20 0x02 flags code).
+            return rest[5]
+
+    def websocket(self):
+        return "ws://127.0.0.1:%d" % self.ws_port
+
+    def log(self):
+        with open(self.log_path) as f:
+            return f.read()[-4000:]
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log_file.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
