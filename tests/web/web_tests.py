@@ -276,8 +276,9 @@ def test_room(page_dir, exe, out_dir):
         # bob.
         assert broker.connect_over_websocket("alice", "bob", "bob-secret") == 0
         assert broker.connect_over_websocket("mallory", "bob", "wrong") != 0
-        broker_log = broker.log()
-        assert " as alice " not in broker_log and " as bob " in broker_log, broker_log
+        # The probe's connection is the one with a keep alive of 30 s.
+        probe = [line for line in broker.log().splitlines() if "k30, u'bob'" in line]
+        assert probe and all(" as bob " in line for line in probe), broker.log()
 
 
 def open_pause(page):

@@ -165,6 +165,9 @@
   }
 
   const timing = {step: 0, render: 0, put: 0, frames: 0, boxes: 0, pixels: 0};
+  // Milliseconds from the page's navigation to its first frame on the canvas and to the
+  // menu's first frame.
+  const marks = {firstFrame: 0, firstMenu: 0};
   // Draws the game's frame and puts what changed on the canvas.
   function present() {
     if (!call.running()) return;
@@ -184,6 +187,8 @@
         timing.pixels += w * h;
       }
       timing.boxes += count;
+      if (!marks.firstFrame) marks.firstFrame = performance.now();
+      if (!marks.firstMenu && call.screen() === 'SceneMenu') marks.firstMenu = performance.now();
     }
     timing.render += t1 - t0;
     timing.put += performance.now() - t1;
@@ -516,10 +521,49 @@
       storeWhenChanged();
     }
   }
+  // The page's frames timed part by part, for the benchmark (bench/web): `frames` frames of
+  // 1/60 s, each stepped, drawn and put on the canvas; milliseconds a frame.
+  function benchFrames(frames) {
+    let stepTime = 0, renderTime = 0, putTime = 0, boxes = 0, pixels = 0;
+    for (let i = 0; i < frames && !ended; i++) {
+      const before = {...timing};
+      step(FRAME);
+      present();
+      stepTime += timing.step - before.step;
+      renderTime += timing.render - before.render;
+      putTime += timing.put - before.put;
+      boxes += timing.boxes - before.boxes;
+      pixels += timing.pixels - before.pixels;
+    }
+    return {step: stepTime / frames, render: renderTime / frames, put: putTime / frames,
+            frame: (stepTime + renderTime + putTime) / frames, boxes: boxes / frames,
+            pixels: pixels / frames};
+  }
+  // One copy of the frame's RGBA bytes within the page, the yardstick; milliseconds a copy.
+  function benchCopy(copies) {
+    const bytes = canvas.width * canvas.height * 4;
+    const from = new Uint8Array(halma.HEAPU8.buffer, call.pixels(), bytes);
+    const to = new Uint8Array(bytes);
+    let check = 0;
+    const t0 = performance.now();
+    for (let i = 0; i < copies; i++) {
+      to.set(from);
+      check += to[i % bytes];
+    }
+    const each = (performance.now() - t0) / copies;
+    return check >= 0 ? each : 0;
+  }
+
   window.halmaPage = {
     ready,
     logLines,
     timing,
+    marks,
+    benchFrames,
+    benchCopy,
+    // Bytes of the module's memory, and of the page's JavaScript heap where the browser tells.
+    memory: () => ({wasm: halma.HEAPU8.buffer.byteLength,
+                    js: performance.memory ? performance.memory.usedJSHeapSize : 0}),
     advance,
     // Steps until `name` is a node of the screen and input is taken, at most `seconds`; true
     // when it came.
