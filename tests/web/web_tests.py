@@ -3,15 +3,17 @@
   web_tests.py TEST PAGE_DIR HALMA OUT_DIR
 
   menu     the page loads and shows the menu: its canvas and a screenshot of the browser hold
-           exactly the pixels halma draws for the same frame; the music starts at the first touch
+           exactly the pixels halma draws for the same frame; the music starts at the first
+           touch; turned to portrait, the picture is letterboxed
   offline  a script of taps sets up a game of two computers and plays it to the result: the
            board, its counters and ranks are what halma reports for the same script and seed
   overlay  the desktop's script that logs out with the "Log out" button drawn over the settings:
            the page shows the button with halma's pixels, and one tap logs out once
   room     a browser device and a desktop halma device play one room through a real mosquitto
-           (the shipped configuration, the page on its WebSockets listener): halma creates the
-           room, the page asks for its account and joins, both play their seats by the stand-in
-           player to the result and end with the same board
+           (the shipped configuration, the page on its WebSockets listener): the page asks for
+           its account, creates the room with a name typed on the browser's keyboard, halma
+           joins, and both play their seats by the stand-in player to the result and end with
+           the same board
   reload   a game saved from the pause dialog (Escape closes the dialog on the way) is still
            there after the page is reloaded, and loads to the same board
 
@@ -158,6 +160,20 @@ def test_menu(page_dir, exe, out_dir):
         assert after["context"] == "running" and after["musicSounds"], after
         page.expect_screen("SceneMenu")
 
+        # Turned to portrait: the surface follows the window and the picture is letterboxed,
+        # black above and below, the game between.
+        browser.set_viewport(600, 900)
+        page.wait(0.5)
+        assert page.js("halmaPage.surface()") == [600, 900], page.js("halmaPage.surface()")
+        width, height, turned = read_png(browser.screenshot(os.path.join(out_dir, "menu-portrait.png")))
+        assert (width, height) == (600, 900), (width, height)
+
+        def row_colours(y):
+            return {turned[(y * width + x) * 4:(y * width + x) * 4 + 3] for x in range(0, width, 7)}
+        assert row_colours(5) == {b"\0\0\0"} and row_colours(height - 5) == {b"\0\0\0"}
+        middle = set().union(*(row_colours(y) for y in range(height // 3, 2 * height // 3, 9)))
+        assert len(middle) > 50, len(middle)
+
 
 def test_offline(page_dir, exe, out_dir):
     report = os.path.join(out_dir, "offline-halma.txt")
@@ -214,27 +230,25 @@ def room_script(name):
 
 
 def test_room(page_dir, exe, out_dir):
-    import threading
     accounts = [("alice", "alice-secret"), ("bob", "bob-secret")]
+    end = "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\n"
     with Mosquitto(BROKER_CONFIG, accounts) as broker:
-        # halma, the room master: its profile names the broker and holds its account.
+        # halma joins: its profile names the broker and holds its account.
         profile = os.path.join(out_dir, "room-halma-profile")
         shutil.rmtree(profile, ignore_errors=True)
         os.makedirs(profile)
         with open(os.path.join(profile, "settings.ini"), "w") as f:
             f.write("# halma-nuvi settings 1\n"
                     "s desktop.nearby_broker=%s\n"
-                    "s desktop.nearby_broker_user=alice\n"
-                    "s desktop.nearby_broker_password=alice-secret\n" % broker.address())
+                    "s desktop.nearby_broker_user=bob\n"
+                    "s desktop.nearby_broker_password=bob-secret\n" % broker.address())
         halma_board = os.path.join(out_dir, "room-halma.txt")
-        script = (room_script("to_play_modes.txt") + room_script("create_alpha.txt") +
-                  "wait 40\n" + room_script("start_game.txt") +
-                  "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board %s\n"
-                  "wait 40\nquit\n" % halma_board)
+        script = (room_script("to_play_modes.txt") + "wait 16\n" + room_script("join_alpha.txt") +
+                  end + "save-board %s\nwait 2\nquit\n" % halma_board)
         with open(os.path.join(out_dir, "room-halma.script"), "w") as f:
             f.write(script)
         log = open(os.path.join(out_dir, "room-halma.log"), "w")
-        master = subprocess.Popen(
+        joiner = subprocess.Popen(
             [exe, "--headless", "--seed", "7", "--speed", str(ROOM_SPEED), "--autoplay",
              "--profile", profile, "--script", os.path.join(out_dir, "room-halma.script")],
             stdout=log, stderr=subprocess.STDOUT)
@@ -245,22 +259,30 @@ def test_room(page_dir, exe, out_dir):
                 # The page asks for an account once; it is kept in the profile.
                 assert page.js("halmaPage.needsAccount()") is True
                 assert page.js("document.getElementById('account').hidden") is False
-                assert page.js("halmaPage.setAccount('bob', 'bob-secret')") is True
+                assert page.js("halmaPage.setAccount('alice', 'alice-secret')") is True
                 assert page.js("document.getElementById('account').hidden") is True
                 page.js("halmaPage.setAutoplay(true)")
-                page.play(room_script("to_play_modes.txt") + "wait 16\n" +
-                          room_script("join_alpha.txt") +
-                          "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\n")
+                # The room master: the room's name typed key by key (create_alpha's "text").
+                page.play(room_script("to_play_modes.txt") + room_script("create_alpha.txt"))
+                # The name typed first was refused, as the game refuses it.
+                assert "toast: Require at least four characters" in page.log(400), page.log(400)
+                page.play("wait 40\n" + room_script("start_game.txt") + end)
                 board = page.board()
                 with open(os.path.join(out_dir, "room-page.txt"), "w") as f:
                     f.write(board or "")
                 browser.screenshot(os.path.join(out_dir, "room-page.png"))
+                # The room stays until the joiner has written its board.
+                status = None
+                for _ in range(60 * ROOM_SPEED):
+                    status = joiner.poll()
+                    if status is not None:
+                        break
+                    page.wait(0.5)
                 page_log = page.log()
-            status = master.wait(120)
         finally:
-            if master.poll() is None:
-                master.kill()
-                master.wait()
+            if joiner.poll() is None:
+                joiner.kill()
+                joiner.wait()
             log.close()
         with open(os.path.join(out_dir, "room-halma.log")) as f:
             halma_log = f.read()
@@ -269,7 +291,7 @@ def test_room(page_dir, exe, out_dir):
             expected = f.read()
         assert expected.count("\nseat ") == 2 and expected.count("\nrank ") == 2, expected
         assert board == expected, "the page's board:\n%s\nhalma's:\n%s\n%s" % (board, expected, page_log)
-        assert "bob-secret" not in page_log and "alice-secret" not in halma_log
+        assert "alice-secret" not in page_log and "bob-secret" not in halma_log
 
         # On the WebSockets listener too, a device is its user name whatever client id it asks
         # for, so that bob cannot write as alice: the broker takes bob asking to be "alice" as

@@ -264,12 +264,21 @@ class Page:
         if shown != name:
             raise AssertionError("the screen is %s, not %s" % (shown, name))
 
+    def type_keys(self, text):
+        keys = []
+        for key in text:
+            keys += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        self.browser._session("POST", "/actions", {"actions": [
+            {"type": "key", "id": "keyboard", "actions": keys}]})
+        self.browser._session("DELETE", "/actions")
+
     def board(self):
         return self.js("halmaPage.boardReport()")
 
-    def log(self):
-        lines = self.js("window.halmaPage && halmaPage.logLines ? halmaPage.logLines : []")
-        return "\n".join(lines[-60:])
+    def log(self, lines=60):
+        """The page's last log lines."""
+        kept = self.js("window.halmaPage && halmaPage.logLines ? halmaPage.logLines : []")
+        return "\n".join(kept[-lines:])
 
     def play(self, script):
         """Runs the desktop script commands that a page understands, one a line."""
@@ -295,7 +304,8 @@ class Page:
                 elif command == "key" and rest == ["back"]:
                     self.js("halmaPage.back()")
                 elif command == "text":
-                    self.js("halmaPage.text(arguments[0])", line.split(None, 1)[1].strip())
+                    # Typed on the browser's keyboard, key by key, as a person types.
+                    self.type_keys(line.split(None, 1)[1].strip())
                 elif command == "screenshot":
                     self.browser.screenshot(rest[0])
                 elif command == "quit":
