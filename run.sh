@@ -29,12 +29,19 @@ shift || true
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/setup.sh"
+# Every package of scripts/packages.txt is installed now, so nothing may be left out for lack of
+# one: the configure stops where a part's package is missing, and a test skipped for a missing
+# package fails (HALMA_REQUIRE_ALL=0 ./run.sh ... lets them be left out and skipped again).
+export HALMA_REQUIRE_ALL=${HALMA_REQUIRE_ALL:-1}
+require_all=ON
+[[ $HALMA_REQUIRE_ALL == 0 ]] && require_all=OFF
 (
   cd "$root"
-  cmake --preset default >/dev/null
+  cmake --preset default -DHALMA_REQUIRE_ALL=$require_all >/dev/null
   if [[ $what == play ]]; then
-    # Playing needs only the executable and the content it loads, not the tests and benchmarks.
-    cmake --build --preset default --target halma
+    # Playing needs only the executable, the content it loads and the tool that stores a broker
+    # account in a profile (halma-broker-login), not the tests and benchmarks.
+    cmake --build --preset default --target halma halma-broker-login
   elif [[ $what == web ]]; then
     # The page preloads the content the native build makes; the game itself is built to
     # WebAssembly by the web preset.

@@ -19,6 +19,7 @@
 #include "desktop/window/HostSound.h"
 #include "desktop/window/HostWindow.h"
 #include "desktop/window/PngFile.h"
+#include "desktop/window/StartupFailure.h"
 #include "embed/halma_nuvi.h"
 #include "engine/Log.h"
 #include "engine/ProfileDir.h"
@@ -86,6 +87,9 @@ WindowConfig windowConfig(const HalmaOptions& options, const std::filesystem::pa
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     config.headless = options.headless;
+    config.title = options.title;
+    config.tileIndex = options.tileIndex - 1;
+    config.tileCount = options.tileCount;
     config.drawing = options.drawing == "gpu"   ? WindowConfig::Drawing::GPU
                      : options.drawing == "cpu" ? WindowConfig::Drawing::CPU
                                                 : WindowConfig::Drawing::AUTO;
@@ -195,7 +199,8 @@ int runHalma(const HalmaOptions& options) {
         script = loadScript(options.scriptPath);
         if (!script.ok()) {
             std::cerr << "halma: " << options.scriptPath << ": " << script.error << "\n";
-            return 1;
+            // A script file that cannot be read is a bad command line; a bad line in it is not.
+            return script.errorLine == 0 ? 2 : 1;
         }
     }
 
@@ -224,9 +229,9 @@ int runHalma(const HalmaOptions& options) {
         HostWindow::open(windowConfig(options, resources), windowError);
     if (!window) {
         if (!windowError.empty()) engine::log("halma: %s", windowError.c_str());
-        std::cerr << "halma: cannot open "
-                  << (options.headless ? "the offscreen surface" : "a window (try --headless)")
-                  << "\n";
+        sayStartupFailure(options.headless ? "cannot open the offscreen surface"
+                                           : "cannot open a window (try --headless)",
+                          !options.headless);
         return 1;
     }
 
@@ -258,7 +263,10 @@ int runHalma(const HalmaOptions& options) {
     window->setTextInput(false);
     HalmaNuvi* game = nullptr;
     if (halma_nuvi_create(&config, &game) != HALMA_NUVI_OK) {
-        std::cerr << "halma: the game did not start: " << halma_nuvi_last_error() << "\n";
+        const std::string why = std::string("the game did not start: ") + halma_nuvi_last_error();
+        const bool windowed = !window->headless();
+        window.reset();  // the box alone, not over an empty window
+        sayStartupFailure(why, windowed);
         return 1;
     }
     services.started(game);

@@ -101,10 +101,18 @@ embed::HostOverlay::Item itemFrom(const HalmaNuviOverlayItem& item) {
     return out;
 }
 
-// The bytes a value adds to the settings file, about (its line without escapes).
+// The bytes a value takes in the settings file, about (its line without escapes).
 std::size_t entryBytes(const std::string& key, const HalmaNuviValue& value) {
-    const std::size_t valueBytes = value.type == HALMA_NUVI_STRING ? std::strlen(value.s) : 16;
+    std::size_t valueBytes = 16;  // a float, at most
+    if (value.type == HALMA_NUVI_STRING) valueBytes = std::strlen(value.s);
+    if (value.type == HALMA_NUVI_INT) valueBytes = std::to_string(value.i).size();
+    if (value.type == HALMA_NUVI_BOOLEAN) valueBytes = 1;
     return key.size() + valueBytes + 4;
+}
+
+// The same for the value stored now under `key` (0 when none is), measured alike.
+std::size_t storedEntryBytes(const engine::Settings& settings, const std::string& key) {
+    return settings.has(key) ? key.size() + settings.getString(key).size() + 4 : 0;
 }
 
 }  // namespace
@@ -268,7 +276,10 @@ int halma_nuvi_setting_set(HalmaNuvi* handle, const char* key, const HalmaNuviVa
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the number is not finite");
     }
     engine::Settings& settings = engine::Settings::shared();
-    if (engine::Settings::encode(settings).size() + entryBytes(key, *value) > MAX_SETTINGS_FILE) {
+    // Only growth counts: at the limit a value may still be replaced by one no longer.
+    const std::size_t added = entryBytes(key, *value), freed = storedEntryBytes(settings, key);
+    if (added > freed &&
+        engine::Settings::encode(settings).size() + (added - freed) > MAX_SETTINGS_FILE) {
         return fail(HALMA_NUVI_ERROR_STATE, call, "the settings file would grow too large");
     }
     // Written with the game's own settings at the end of the frame (and at destroy).

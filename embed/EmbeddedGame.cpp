@@ -73,7 +73,9 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
     engine::FileUtils::setResourceRoot(options.resourceDir);
 
     engine::Director& director = engine::Director::shared();
-    director.reset();
+    // The host's callbacks made since the library was loaded (or since the last game ended)
+    // run at the first step.
+    director.reset(engine::Director::Posted::KEEP);
     // Frames are drawn when the host asks (render), not on every step.
     director.setRenderer(nullptr);
     director.setFrameSize({static_cast<float>(width_), static_cast<float>(height_)});
@@ -87,7 +89,7 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
 EmbeddedGame::~EmbeddedGame() {
     engine::TextInput::shared().setKeyboardListener(nullptr);
     engine::Audio::player().end();
-    engine::Director::shared().reset();
+    engine::Director::shared().reset(engine::Director::Posted::KEEP);
     engine::Settings::shared().flush();
     engine::Audio::setPlayer(nullptr);
     if (services_.urls) engine::OpenUrl::setService(nullptr);
@@ -172,8 +174,10 @@ void EmbeddedGame::back() {
     dispatcher.keyReleased(engine::KEY_BACK);
 }
 
-bool EmbeddedGame::text(const std::string& utf8) {
-    return engine::TextInput::shared().insertText(utf8);
+EmbeddedGame::Typed EmbeddedGame::text(const std::string& utf8) {
+    engine::TextInput& input = engine::TextInput::shared();
+    if (input.getAttachedField() == nullptr) return Typed::NO_FIELD;
+    return input.insertText(utf8) ? Typed::TAKEN : Typed::REFUSED;
 }
 
 bool EmbeddedGame::deleteBackward() {

@@ -123,7 +123,10 @@ void Screen::onKeyPressed(int keyCode) {
     if (keyCode != engine::KEY_BACK) return;
     switch (backKey_) {
         case BackKeyRule::DIALOGS:
-            if (frozen_) return;
+            if (frozen_ &&
+                !(takesBackInDialogWhileFrozen() && BreloGUI::STATE != BreloGUI::STATE_NONE)) {
+                return;
+            }
             if (BreloGUI::STATE == BreloGUI::STATE_NONE) {
                 onBack();
             } else if (BreloGUI::STATE != BreloGUI::STATE_MOVING) {

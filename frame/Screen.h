@@ -112,6 +112,10 @@ class Screen : public engine::Layer {
     // then fades (0.35 s) to a new main menu. Does not go through afterClosing.
     static void goHomeFromDialog();
 
+    // Under the DIALOGS rule: whether the back key acts on a dialog that is up while the screen
+    // is frozen (a screen whose game goes on under its dialog).
+    virtual bool takesBackInDialogWhileFrozen() const { return false; }
+
     // The desktop window's close button (there is none on the phone). True when the screen takes
     // the close and the game goes on: the offline game opens its pause dialog, so that the moves
     // since the last save are not lost without a word. False lets the game quit; a screen that

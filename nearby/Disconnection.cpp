@@ -2,6 +2,7 @@
 // that stopped answering.
 #include "engine/Log.h"
 #include "nearby/NearbyVar.h"
+#include "nearby/RoomState.h"
 #include "state/CustomVar.h"
 
 void CustomVar::handleDisconnected(int32_t index) {
@@ -38,6 +39,7 @@ void CustomVar::handlePlayerDC(int32_t index) {
     if (w_isRoomStarted) {
         // The roster keeps its size and order during a game, so every device's indices hold.
         w_Players[index].type = TYPE_NONE;
+        if (w_room.board.isStarted()) w_room.board.removeSeat(index);
         return;
     }
     // In the waiting room the player leaves: later names and ids move up one place; the other

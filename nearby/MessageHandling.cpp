@@ -4,6 +4,7 @@
 // before it is used, and on the room master a message that speaks for a player is taken only
 // from that player's own device. Anything that fails is logged and dropped; the game goes on.
 // What is sent back stays exactly the texts every device of a room speaks.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "nearby/MessageFields.h"
 #include "nearby/NearbyVar.h"
 #include "nearby/OnlinePlayActions.h"
+#include "nearby/RoomAuthority.h"
+#include "nearby/RoomState.h"
 #include "state/CustomVar.h"
 
 namespace {
@@ -134,13 +137,45 @@ void onNewPlayer(const Message& m) {
     relay(CustomVar::getIntStringMessage(CustomVar::CODE_NEW_PLAYER, *value, name), m);
 }
 
+RoomState& room() {
+    return CustomVar::w_room;
+}
+
+// A selection or a move for the play scene, tagged with the turn it belongs to.
+void pushBoardEvent(RoomEvent::Kind kind, int32_t pawn, int32_t hole) {
+    RoomEvent event;
+    event.kind = kind;
+    event.turn = room().turn;
+    event.seat = room().announcedSeat;
+    event.pawn = pawn;
+    event.hole = hole;
+    room().events.push(std::move(event));
+}
+
+// The mover's move. The room master takes the first legal one of the turn onto the room's board
+// and sends it on once; a client plays what the room master sent, once a turn.
 void onMove(const Message& m) {
     std::optional<int32_t> pawn = fieldIn(m, 1, 0, MAX_PAWN);
     std::optional<int32_t> hole = fieldIn(m, 2, 0, MAX_HOLE);
     if (!pawn || !hole) return;
-    if (isRoomMaster() && !fromPlayer(m, CustomVar::w_currentPlayer)) return;
+    if (isRoomMaster()) {
+        if (!fromPlayer(m, CustomVar::w_currentPlayer)) return;
+        std::string why;
+        if (!RoomAuthority::takeMove(CustomVar::w_currentPlayer, *pawn, *hole, why)) {
+            drop(m, why.c_str());
+            return;
+        }
+    } else {
+        if (room().moveHeard) {
+            // Sent again for a device that asked what it missed.
+            engine::log("msg_code %d: the move of this turn is known here", m.code);
+            return;
+        }
+        room().moveHeard = true;
+    }
     CustomVar::w_pawn = *pawn;
     CustomVar::w_helper = *hole;
+    pushBoardEvent(RoomEvent::Kind::MOVE, *pawn, *hole);
     if (isRoomMaster()) relay(CustomVar::getMoveMessage(*pawn, *hole), m);
 }
 
@@ -148,22 +183,40 @@ void onPawn(const Message& m) {
     std::optional<int32_t> pawn = fieldIn(m, 1, -1, MAX_PAWN);
     if (!pawn) return;
     if (isRoomMaster() && !fromPlayer(m, CustomVar::w_currentPlayer)) return;
-    // Once a target hole is known the move is on its way; a late selection must not change it.
-    if (CustomVar::w_helper >= 0) return;
+    // Once the move is known a late selection must not change it.
+    const bool moveKnown = isRoomMaster() ? room().board.moveTaken : room().moveHeard;
+    if (moveKnown || CustomVar::w_helper >= 0) return;
     CustomVar::w_pawn = *pawn;
+    pushBoardEvent(RoomEvent::Kind::SELECT, *pawn, -1);
     if (isRoomMaster()) relay(CustomVar::getIntMessage(CustomVar::CODE_PAWN, *pawn), m);
 }
 
 // Any player of the room may pause and resume, for everyone; a device without a seat may not.
+// The room master keeps each device within its limits and tells a device it refused what the
+// room's pause is.
 void onPause(const Message& m, bool paused) {
     std::optional<int32_t> value = anyField(m, 1);
     if (!value) return;
-    if (isRoomMaster() && CustomVar::getIdx(m.sender) < 0) {
+    if (!isRoomMaster()) {
+        CustomVar::w_paused = paused;
+        return;
+    }
+    const int32_t seat = CustomVar::getIdx(m.sender);
+    if (seat < 0) {
         engine::log("msg_code %d dropped: %s is not a player", m.code, m.sender.c_str());
         return;
     }
-    CustomVar::w_paused = paused;
-    if (isRoomMaster()) relay(CustomVar::getIntMessage(m.code, *value), m);
+    std::string why;
+    if (!RoomAuthority::askPause(seat, paused, why)) {
+        drop(m, why.c_str());
+        if (CustomVar::w_paused != paused && room().pauses.mayTell(seat, RoomAuthority::now())) {
+            reply(CustomVar::w_paused ? CustomVar::getIntMessage(CustomVar::CODE_STATE_PAUSE, 1)
+                                      : CustomVar::getIntMessage(CustomVar::CODE_STATE_RESUME, 0),
+                  m);
+        }
+        return;
+    }
+    relay(CustomVar::getIntMessage(m.code, *value), m);
 }
 
 void onCurrentPlayer(const Message& m) {
@@ -176,6 +229,70 @@ void onCurrentPlayer(const Message& m) {
         return;
     }
     CustomVar::w_currentPlayer = *index;
+    // The same seat again before its move is the answer to a device that asked what it missed:
+    // the turn it already knows. (After its move it is the only seat left, moving again.)
+    if (*index == room().announcedSeat && !room().moveHeard) return;
+    room().turn += 1;
+    room().announcedSeat = *index;
+    room().moveHeard = false;
+    RoomEvent event;
+    event.kind = RoomEvent::Kind::TURN;
+    event.turn = room().turn;
+    event.seat = *index;
+    room().events.push(std::move(event));
+}
+
+// 550: the room master's digest of its board entering a turn.
+void onBoardDigest(const Message& m) {
+    if (!fromRoomMasterOnly(m)) return;
+    std::optional<int32_t> turn = fieldIn(m, 1, 0, 1000000);
+    std::optional<int32_t> seat = fieldIn(m, 2, 0, CustomVar::SEAT_COUNT - 1);
+    std::optional<int32_t> digest = anyField(m, 3);
+    if (!turn || !seat || !digest) return;
+    RoomEvent event;
+    event.kind = RoomEvent::Kind::DIGEST;
+    event.turn = room().turn;
+    event.seat = *seat;
+    event.hole = *turn;  // the room master's count, for the log
+    event.digest = static_cast<uint32_t>(*digest);
+    room().events.push(std::move(event));
+}
+
+// 551: the room master's whole board, asked for by this device.
+void onBoardState(const Message& m) {
+    if (!fromRoomMasterOnly(m)) return;
+    std::optional<OnlineBoard> board = OnlineBoard::fromFields(m.fields, 1);
+    if (!board) {
+        drop(m, "not a board");
+        return;
+    }
+    CustomVar::w_currentPlayer = board->currentSeat;
+    // The room master's board opens a turn of its own here: what was heard for the turns before
+    // it is stale.
+    room().turn += 1;
+    room().announcedSeat = board->currentSeat;
+    room().moveHeard = board->moveTaken;
+    RoomEvent event;
+    event.kind = RoomEvent::Kind::BOARD;
+    event.turn = room().turn;
+    event.seat = board->currentSeat;
+    event.board = *board;
+    room().events.push(std::move(event));
+}
+
+// 552: a client whose board differs asks for the room's.
+void onAskBoard(const Message& m) {
+    if (!isRoomMaster()) return;
+    const int32_t k = CustomVar::getIdx(m.sender);
+    if (k <= 0 || !room().board.isStarted()) {
+        drop(m, "not a player of a started game");
+        return;
+    }
+    engine::log("seat %d's board differs from the room's: it gets the board of turn %d", k,
+                room().board.turn);
+    reply(RoomAuthority::boardMessage(), m);
+    // What that device reports next: the move if the board has it, else the turn's start.
+    room().reports[k] = room().board.moveTaken ? 1 : 0;
 }
 
 // 511 + k: player k finished showing the move (1), or asks for what it missed (0).
@@ -187,14 +304,23 @@ void onDoneListen(const Message& m, int32_t k) {
     if (*flag == 1) {
         engine::log("player-%d done listen", k);
         CustomVar::w_doneListen[k] = true;
+        if (room().reports[k] < 2) room().reports[k] += 1;
         return;
     }
-    if (CustomVar::w_pawn < 0 || CustomVar::w_helper < 0) {
+    // What it may have missed: the turn's move once it is made, else whose turn it is.
+    const OnlineBoard& board = room().board;
+    // Asking before the turn's move is made, it has shown the turn: its report of that may be
+    // the one that was lost.
+    if (board.isStarted() && !board.moveTaken) room().reports[k] = std::max(room().reports[k], 1);
+    if (board.isStarted() ? !board.moveTaken : CustomVar::w_pawn < 0 || CustomVar::w_helper < 0) {
         reply(CustomVar::getIntMessage(CustomVar::CODE_CURRENT_PLAYER, CustomVar::w_currentPlayer),
               m);
+    } else if (board.isStarted()) {
+        reply(CustomVar::getMoveMessage(board.lastPawn, board.lastHole), m);
     } else {
         reply(CustomVar::getMoveMessage(CustomVar::w_pawn, CustomVar::w_helper), m);
     }
+    if (board.isStarted()) reply(RoomAuthority::digestMessage(), m);
     resetWaitMiss(k);
 }
 
@@ -330,6 +456,15 @@ void act(const Message& m) {
         case C::CODE_IS_ALIVE:
             onIsAlive(m);
             return;
+        case C::CODE_BOARD_DIGEST:
+            onBoardDigest(m);
+            return;
+        case C::CODE_BOARD_STATE:
+            onBoardState(m);
+            return;
+        case C::CODE_ASK_BOARD:
+            onAskBoard(m);
+            return;
         default:
             break;
     }
@@ -366,9 +501,19 @@ void CustomVar::checkDoubleMessages(const std::string& message, const std::strin
 
 void CustomVar::translateMessage(const std::string& message, const std::string& sender) {
     std::vector<std::string> fields = MessageFields::split(message, NearbyVar::DV);
-    const int32_t code = fields.empty() ? 0 : MessageFields::leadingInt(fields[0]);
-    engine::log("msg_code: %d", code);
-    act(Message{code, std::move(fields), sender});
+    const std::optional<int32_t> code =
+        fields.empty() ? std::nullopt : MessageFields::strictInt(fields[0]);
+    if (!code) {
+        engine::log("msg_code dropped: the code is not a number");
+        return;
+    }
+    engine::log("msg_code: %d", *code);
+    // Every field is read whole or the message is dropped: nothing is played from a part of it.
+    if (const char* why = MessageFields::misfit(*code, fields)) {
+        engine::log("msg_code %d dropped: %s", *code, why);
+        return;
+    }
+    act(Message{*code, std::move(fields), sender});
 }
 
 int32_t CustomVar::getIdx(const std::string& sender) {

@@ -12,6 +12,8 @@
 #include "engine/Log.h"
 #include "frame/BreloAudio.h"
 #include "nearby/NearbyVar.h"
+#include "nearby/RoomAuthority.h"
+#include "nearby/RoomState.h"
 
 namespace {
 
@@ -74,8 +76,11 @@ void ScenePlayOn::afterOpening() {
     }
     currentSeat_ = 0;
     CustomVar::w_currentPlayer = 0;
+    RoomAuthority::startGame();
     waitToStartGame();
     schedule([this](float dt) { listenRoomState(dt); }, NearbyVar::DELAY_URGENT, "listenRoomState");
+    // What other devices do shows on the frame it arrives.
+    schedule([this](float dt) { roomFrame(dt); }, 0.0, "roomFrame");
 }
 
 // ---- The own player's moves ----
@@ -100,9 +105,19 @@ void ScenePlayOn::timerSendPawn(float) {
 
 void ScenePlayOn::onMoveChosen(int hole) {
     turnOpen_ = false;
+    moving_ = true;
+    movePlayedTurn_ = sceneTurn_;
     if (currentSeat_ != ownSeat_) return;
     pawnSendPending_ = 0;
     unschedule(SEND_PAWN_KEY);
+    CustomVar::w_room.moveHeard = true;
+    if (CustomVar::w_roomMaster) {
+        // The room master's own move goes onto the room's board like any other.
+        std::string why;
+        if (!RoomAuthority::takeMove(ownSeat_, selectedPawn_, hole, why)) {
+            engine::log("ScenePlayOn: the room's board refused the own move: %s", why.c_str());
+        }
+    }
     send(CustomVar::getMoveMessage(selectedPawn_, hole));
 }
 
@@ -122,15 +137,29 @@ void ScenePlayOn::endGame() {
 
 void ScenePlayOn::ButtonPauseCallback(engine::Ref*) {
     if (isFrozen() || BreloGUI::STATE != STATE_PLAYING) return;
-    // Every device's listener opens the dialog, this one's included.
-    CustomVar::w_paused = true;
-    send(CustomVar::getIntMessage(CustomVar::CODE_STATE_PAUSE, 1));
+    askPause(true);
 }
 
 void ScenePlayOn::callResume(engine::Ref*) {
-    if (isFrozen() || BreloGUI::STATE != STATE_PAUSE) return;
-    CustomVar::w_paused = false;
-    send(CustomVar::getIntMessage(CustomVar::CODE_STATE_RESUME, 1));
+    // The dialog's buttons answer whenever it is up, also while a move plays under it.
+    if (BreloGUI::STATE != STATE_PAUSE) return;
+    askPause(false);
+}
+
+void ScenePlayOn::askPause(bool pause) {
+    const int32_t code = pause ? CustomVar::CODE_STATE_PAUSE : CustomVar::CODE_STATE_RESUME;
+    if (CustomVar::w_roomMaster) {
+        // The room master's own press keeps the limits every device keeps.
+        std::string why;
+        if (!RoomAuthority::askPause(ownSeat_, pause, why)) {
+            engine::log("ScenePlayOn: %s not taken: %s", pause ? "pause" : "resume", why.c_str());
+            return;
+        }
+    }
+    // Every device's dialog follows the room's pause, this one's included; the room master
+    // answers a client's press it does not take with the room's pause.
+    CustomVar::w_paused = pause;
+    send(CustomVar::getIntMessage(code, 1));
 }
 
 void ScenePlayOn::simulateButtonPauseCallback() {
@@ -162,7 +191,7 @@ void ScenePlayOn::onBackInDialog(int32_t dialogState) {
 // ---- Leaving ----
 
 void ScenePlayOn::callHome(engine::Ref*) {
-    if (isFrozen() || BreloGUI::STATE != STATE_PAUSE) return;
+    if (BreloGUI::STATE != STATE_PAUSE) return;
     leave();
 }
 

@@ -10,17 +10,25 @@
 //    CustomVar::w_idxPlayer, labelled "you"). 0.1 s after its player selects a pawn it sends
 //    504:{pawn}; unless a hole was chosen meanwhile; choosing the hole sends 501:{pawn}:{hole};
 //    and plays the move.
-//  - Remote moves. The room listener (every 0.1 s) replays the selection and the move from
-//    CustomVar::w_pawn / w_helper, which the message handling fills. A move the board does not
-//    allow is logged and not played; the device waits for a valid one.
+//  - Remote moves. The message handling appends what it hears to the room's events
+//    (nearby/RoomEvents.h): selections, moves, turns announced, the room master's digest and
+//    board. Every frame the scene shows them, each once and in order, as soon as the turn they
+//    belong to is open here. The room master's board takes one move a turn (RoomAuthority);
+//    a client plays only the moves the room master sent on. A move this board does not allow is
+//    logged, not played, and the device asks for the room master's board.
+//  - Divergence. With each announcement the room master sends its board's digest; a device
+//    whose board differs logs it, asks for the room master's board and takes it, turn and all.
 //  - Waits. After the start, after every move and after every turn change the devices meet:
 //    each client reports {511 + k}:1; (at the start {531 + k}:1;) and the room master waits for
-//    every client still in the game, then announces the next seat (510:{seat};). A client that
-//    stays silent gets a miss every 10 s of waiting; after more than 10 it is dropped
-//    (host removeClient, message 508). Only one waiting loop runs at a time; a later wait takes
-//    over a pending one.
+//    every client still in the game, then announces the next seat (510:{seat};). A report that
+//    comes before its wait is kept for it (RoomState::reports). A client that stays silent gets
+//    a miss every 10 s of waiting; after more than 10 it is dropped (host removeClient, message
+//    508). A client that waits that long for the room master asks what it missed
+//    ({511 + k}:0;). Only one waiting loop runs at a time; a later wait takes over a pending one.
 //  - Pause. Any device's pause (502:1;) opens the pause dialog on every device, any resume
-//    (503:1;) closes it everywhere; the game goes on under the dialog.
+//    (503:1;) closes it everywhere; the game goes on under the dialog, whose buttons answer at any
+//    time. The room master keeps each device to one change a second and one pause a turn, and
+//    ends a pause after a minute.
 //  - Lost players. A player the message handling retired (roster type 0) leaves the board: a
 //    toast, its pawns turn sad and fade away, its statistics tile closes up; if it had the turn
 //    the turn passes. A finished player who leaves is simply out of the waits.
@@ -33,7 +41,9 @@
 #include <cstdint>
 #include <string>
 
+#include "nearby/OnlineBoard.h"
 #include "nearby/OnlinePlayActions.h"
+#include "nearby/RoomEvents.h"
 #include "screens/PlayScene.h"
 
 class ScenePlayOn : public PlayScene, public OnlinePlayActions {
@@ -92,6 +102,8 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
     // ---- Buttons and their mirror on every device ----
     void ButtonPauseCallback(engine::Ref* item);
     void callResume(engine::Ref* item);
+    // Pause (true) or resume the room from this device.
+    void askPause(bool pause);
     void simulateButtonPauseCallback();
     void simulateButtonClosePausedCallback();
     void callHome(engine::Ref* item);
@@ -114,6 +126,8 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
     bool onCloseRequest() override;
     void onBack() override { ButtonPauseCallback(nullptr); }
     void onBackInDialog(int32_t dialogState) override;
+    // The pause dialog's back key answers while a move plays under it.
+    bool takesBackInDialogWhileFrozen() const override { return true; }
     bool acceptsTouches() const override;
     void onPawnSelected() override;
     void onMoveChosen(int hole) override;
@@ -131,7 +145,20 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
     // completes.
     void startWait(Wait wait);
     void waitStep();
-    bool masterWaitComplete(Wait wait);
+    // The room master counts misses against the clients that have not answered; on a client,
+    // the wait for the next seat asks the room master what it missed.
+    void countMisses(Wait wait);
+    bool waitSatisfied(Wait wait) const;
+    // Every frame: the room's events, and the wait if it is now complete.
+    void roomFrame(float dt);
+    RoomEvents::Taken takeEvent(const RoomEvent& event);
+    // A remote seat's move the room master sent on.
+    void playRemoteMove(int pawn, int hole);
+    // This device's board as the room compares it, and taking the room master's.
+    OnlineBoard boardNow() const;
+    void adoptBoard(const OnlineBoard& board);
+    void askForBoard(const char* why);
+    bool busy() const { return moving_ || changingTurn_; }
     void completeWait(Wait wait);
     void clearWaitMisses() { waitMiss_.fill(0); }
     // Whether seat i still answers the room master's waits.
@@ -141,8 +168,6 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
     // forgets the current player until the room master announces the next one.
     void reportDone(bool awaitNextSeat);
 
-    // Replays the current remote seat's selection and move from the received state.
-    void mirrorRemoteMove();
     // Takes the lost seats off the board; true when one was lost.
     bool takeLostPlayers();
     void removeLostSeat(int seat);
@@ -159,6 +184,10 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
 
     int32_t ownSeat_ = -1;
     int32_t waitTicks_ = 0;
+    // A client's ticks in this wait for the next seat, towards asking what it missed.
+    int32_t askTicks_ = 0;
+    // A client's room ticks in a remote seat's open turn, towards the same question.
+    int32_t openTurnTicks_ = 0;
     std::array<int32_t, SEAT_COUNT> waitMiss_{};
     int32_t pawnSendPending_ = 0;
     bool gameOver_ = false;
@@ -169,7 +198,11 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
     bool turnOpen_ = false;
     // A loss or the end is under way: the room tick and listener are done.
     bool leaving_ = false;
-    // The last remote move refused, so that it is logged once.
-    int32_t refusedPawn_ = -1;
-    int32_t refusedHole_ = -1;
+    // The turn this scene shows, as this device counts the announcements, and the last turn
+    // whose move it played (each turn's move is played once).
+    int32_t sceneTurn_ = 0;
+    int32_t movePlayedTurn_ = -1;
+    // A move or the turn character's change is animating: the room's board events wait.
+    bool moving_ = false;
+    bool changingTurn_ = false;
 };

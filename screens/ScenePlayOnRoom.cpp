@@ -1,5 +1,6 @@
 // The online play scene's room: the waits that keep the devices in step, the network turn
 // change, the room listener that mirrors remote moves and the pause, and lost players.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "engine/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "nearby/NearbyVar.h"
+#include "nearby/RoomAuthority.h"
+#include "nearby/RoomState.h"
 #include "rules/TurnLogic.h"
+#include "screens/PlayBoard.h"
 #include "screens/ScenePlayOn.h"
 
 namespace {
@@ -23,6 +27,8 @@ constexpr const char* ROOM_TICK_KEY = "listenRoomState";
 constexpr double LEAVE_AFTER_LOSS = 2.0;
 // How far the statistics tiles close up over a lost seat's tile.
 constexpr float STATISTICS_SLOT_WIDTH = 60.0f;
+// The action that ends the game a second after the last turn.
+constexpr int END_ACTION_TAG = 0x454e44;
 
 }  // namespace
 
@@ -44,6 +50,7 @@ void ScenePlayOn::startWait(Wait wait) {
     // One loop at a time: a wait that starts while another is pending takes its place (a lost
     // mover's turn passing while the devices still meet after a turn change).
     wait_ = wait;
+    askTicks_ = 0;
     if (!waitLoopRunning_) waitStep();
 }
 
@@ -53,19 +60,20 @@ void ScenePlayOn::waitStep() {
     if (wait == Wait::NONE || leaving_) return;
     ++waitTicks_;
     if (wait != Wait::PLAY_AGAIN) CustomVar::addLoadingIcon(this);
-
-    bool complete = true;
     if (CustomVar::w_roomMaster) {
-        complete = masterWaitComplete(wait);
-    } else if (wait != Wait::START && CustomVar::w_currentPlayer < 0) {
+        const std::array<bool, SEAT_COUNT>& flags =
+            wait == Wait::START ? CustomVar::w_readyToPlay : CustomVar::w_doneListen;
+        engine::log("wait: %d %d %d %d %d %d", flags[0], flags[1], flags[2], flags[3], flags[4],
+                    flags[5]);
+    } else if (wait == Wait::END_TURN) {
         engine::log("w_currentPlayer: %d", CustomVar::w_currentPlayer);
-        complete = false;
     }
-    if (complete) {
+    if (waitSatisfied(wait)) {
         wait_ = Wait::NONE;
         completeWait(wait);
         return;
     }
+    countMisses(wait);
     waitLoopRunning_ = true;
     runAction(engine::Sequence::create(engine::DelayTime::create(NearbyVar::DELAY_NORMAL),
                                        engine::CallFunc::create([this] { waitStep(); })));
@@ -79,19 +87,45 @@ bool ScenePlayOn::answersWaits(int seat) const {
     return inGame && CustomVar::w_Players[seat].type != CustomVar::TYPE_NONE;
 }
 
-bool ScenePlayOn::masterWaitComplete(Wait wait) {
-    const std::array<bool, SEAT_COUNT>& flags =
-        wait == Wait::START ? CustomVar::w_readyToPlay : CustomVar::w_doneListen;
-    engine::log("wait: %d %d %d %d %d %d", flags[0], flags[1], flags[2], flags[3], flags[4],
-                flags[5]);
+bool ScenePlayOn::waitSatisfied(Wait wait) const {
+    if (!CustomVar::w_roomMaster) {
+        // A client goes on at once, except after a move: then the room master's announcement
+        // of the next seat ends the wait (takeEvent).
+        return wait != Wait::END_TURN;
+    }
+    const RoomState& room = CustomVar::w_room;
+    for (int i = 1; i < SEAT_COUNT; ++i) {
+        if (!answersWaits(i)) continue;
+        // After a move each client has reported twice since the announcement: its turn change,
+        // then the move.
+        const bool answered = wait == Wait::START      ? CustomVar::w_readyToPlay[i]
+                              : wait == Wait::END_TURN ? room.reports[i] >= 2
+                                                       : room.reports[i] >= 1;
+        if (!answered) return false;
+    }
+    return true;
+}
+
+void ScenePlayOn::countMisses(Wait wait) {
     const double limitTicks = waitLimits.missSeconds / NearbyVar::DELAY_NORMAL;
-    const bool missNow = waitTicks_ >= limitTicks;
-    bool complete = true;
+    if (!CustomVar::w_roomMaster) {
+        // Long without the next seat: ask the room master for what this device missed.
+        if (wait != Wait::END_TURN || ++askTicks_ < limitTicks) return;
+        askTicks_ = 0;
+        // The report again, in case it was lost (the room master counts it once), then the ask.
+        send(CustomVar::getIntMessage(CustomVar::CODE_STATE_DONE_LISTEN + ownSeat_, 1));
+        send(CustomVar::getIntMessage(CustomVar::CODE_STATE_DONE_LISTEN + ownSeat_, 0));
+        return;
+    }
+    if (waitTicks_ < limitTicks) return;
+    const RoomState& room = CustomVar::w_room;
     std::vector<int> dropped;
     for (int i = 1; i < SEAT_COUNT; ++i) {
-        if (!answersWaits(i) || flags[i]) continue;
-        complete = false;
-        if (!missNow) continue;
+        if (!answersWaits(i)) continue;
+        const bool answered = wait == Wait::START      ? CustomVar::w_readyToPlay[i]
+                              : wait == Wait::END_TURN ? room.reports[i] >= 2
+                                                       : room.reports[i] >= 1;
+        if (answered) continue;
         waitTicks_ = 0;
         waitMiss_[i] += 1;
         if (waitMiss_[i] > waitLimits.maxMisses) dropped.push_back(i);
@@ -102,7 +136,6 @@ bool ScenePlayOn::masterWaitComplete(Wait wait) {
         NearbyVar::jniRemoveClient(CustomVar::w_playerId[i]);
         CustomVar::handleDisconnected(i);
     }
-    return complete;
 }
 
 void ScenePlayOn::completeWait(Wait wait) {
@@ -124,8 +157,8 @@ void ScenePlayOn::completeWait(Wait wait) {
                 // Back to the current seat when no other plays: it moves again, or the game
                 // is over.
                 const int seat = next.kind == rules::NextTurn::NEXT_SEAT ? next.seat : currentSeat_;
-                CustomVar::w_currentPlayer = seat;
-                send(CustomVar::getIntMessage(CustomVar::CODE_CURRENT_PLAYER, seat));
+                RoomAuthority::announceTurn(seat);
+                sceneTurn_ = CustomVar::w_room.turn;
             }
             endTurn();
             return;
@@ -149,6 +182,7 @@ void ScenePlayOn::reportDone(bool awaitNextSeat) {
 // ---- The network turn change ----
 
 void ScenePlayOn::afterMove() {
+    moving_ = false;
     reportDone(true);
     waitToEndTurn();
 }
@@ -157,8 +191,7 @@ void ScenePlayOn::endTurn() {
     turnOpen_ = false;
     selectedPawn_ = -1;
     targetHole_ = -1;
-    CustomVar::w_pawn = -1;
-    CustomVar::w_helper = -1;
+    // The room's events keep what already arrived for the next turn: nothing of it is cleared.
     const int next = CustomVar::w_currentPlayer;
     if (next == currentSeat_) {
         if (seats_[currentSeat_].player.type != CustomVar::TYPE_NONE) {
@@ -170,19 +203,225 @@ void ScenePlayOn::endTurn() {
         engine::log("this is the end");
         CustomVar::removeLoadingIcon(this);
         unfreeze();
-        runAction(engine::Sequence::create(engine::DelayTime::create(1.0),
-                                           engine::CallFunc::create([this] { endGame(); })));
+        // Tagged: a board that differs from the room master's (its digest follows) takes the
+        // room master's board instead of ending here.
+        engine::Action* end = engine::Sequence::create(
+            engine::DelayTime::create(1.0), engine::CallFunc::create([this] { endGame(); }));
+        end->setTag(END_ACTION_TAG);
+        runAction(end);
         return;
     }
     engine::log("stil play, prev: %d | next: %d", currentSeat_, next);
     if (next < 0 || next >= SEAT_COUNT) return;
     currentSeat_ = next;
+    changingTurn_ = true;
     runTurnChange([this] {
+        changingTurn_ = false;
         // A lost mover's turn is already passing on: that wait goes on instead.
         if (wait_ == Wait::END_TURN) return;
         reportDone(false);
         waitToPlayAgain();
     });
+}
+
+// ---- The room's events, every frame ----
+
+void ScenePlayOn::roomFrame(float) {
+    if (leaving_) return;
+    // The pause follows the room's at once, on every device.
+    if (CustomVar::w_paused && BreloGUI::STATE == STATE_PLAYING) simulateButtonPauseCallback();
+    if (!CustomVar::w_paused && BreloGUI::STATE == STATE_PAUSE) {
+        simulateButtonClosePausedCallback();
+    }
+    CustomVar::w_room.events.drain([this](const RoomEvent& event) { return takeEvent(event); });
+    if (wait_ != Wait::NONE && !leaving_ && waitSatisfied(wait_)) {
+        const Wait wait = wait_;
+        wait_ = Wait::NONE;
+        completeWait(wait);
+    }
+}
+
+RoomEvents::Taken ScenePlayOn::takeEvent(const RoomEvent& event) {
+    using Taken = RoomEvents::Taken;
+    if (leaving_) return Taken::WAIT;
+    switch (event.kind) {
+        case RoomEvent::Kind::SELECT:
+        case RoomEvent::Kind::MOVE: {
+            const bool isMove = event.kind == RoomEvent::Kind::MOVE;
+            if (event.turn < sceneTurn_ || movePlayedTurn_ == event.turn) {
+                if (isMove) engine::log("ScenePlayOn: a move of turn %d came late", event.turn);
+                return Taken::DONE;
+            }
+            // Its turn is not open here yet: it waits, and so does everything after it.
+            if (event.turn > sceneTurn_ || !turnOpen_) return Taken::WAIT;
+            if (event.seat != currentSeat_ || currentSeat_ == ownSeat_ ||
+                seats_[currentSeat_].player.type != CustomVar::TYPE_HUMAN) {
+                return Taken::DONE;
+            }
+            if (isMove) {
+                playRemoteMove(event.pawn, event.hole);
+            } else if (event.pawn >= 0 && event.pawn != selectedPawn_) {
+                // A deselection (-1) is not shown.
+                resetStateTile();
+                selectPawn(event.pawn);
+            }
+            return Taken::DONE;
+        }
+        case RoomEvent::Kind::TURN:
+            if (wait_ == Wait::END_TURN && !busy()) {
+                sceneTurn_ = event.turn;
+                CustomVar::w_currentPlayer = event.seat;
+                wait_ = Wait::NONE;
+                completeWait(Wait::END_TURN);
+                return Taken::DONE;
+            }
+            // The turn shown already, announced again.
+            if (turnOpen_ && event.seat == currentSeat_ && movePlayedTurn_ != sceneTurn_) {
+                return Taken::DONE;
+            }
+            return Taken::WAIT;
+        case RoomEvent::Kind::DIGEST: {
+            if (busy()) return Taken::WAIT;
+            // Players the room has lost leave this board first, as they left the room's.
+            takeLostPlayers();
+            if (leaving_) return Taken::WAIT;
+            const uint32_t own = boardNow().digest();
+            if (own != event.digest) {
+                engine::log(
+                    "ScenePlayOn: the board differs from the room master's at turn %d "
+                    "(%08x here, %08x there)",
+                    event.hole, own, event.digest);
+                askForBoard("the digests differ");
+            }
+            return Taken::DONE;
+        }
+        case RoomEvent::Kind::BOARD:
+            if (busy()) return Taken::WAIT;
+            sceneTurn_ = event.turn;
+            adoptBoard(event.board);
+            return Taken::DONE;
+    }
+    return Taken::DONE;
+}
+
+void ScenePlayOn::playRemoteMove(int pawn, int hole) {
+    const bool selected = pawn == selectedPawn_;
+    if (!selected) {
+        resetStateTile();
+        selectPawn(pawn);
+    }
+    if (tiles_[hole].getState() != TILE_HELPER) {
+        // This board does not allow the move the room took: the boards differ.
+        engine::log("ScenePlayOn: seat %d cannot move pawn %d to hole %d", currentSeat_, pawn,
+                    hole);
+        resetStateTile();
+        selectedPawn_ = -1;
+        // Taken again if the room master sends it again, until its board has come.
+        CustomVar::w_room.moveHeard = false;
+        askForBoard("a move this board does not allow");
+        return;
+    }
+    // Taken now, so that the move is played once.
+    targetHole_ = hole;
+    turnOpen_ = false;
+    moving_ = true;
+    movePlayedTurn_ = sceneTurn_;
+    if (selected) {
+        selectHelper(hole);
+        return;
+    }
+    // A move whose selection never arrived: the selection shows for one unit first.
+    background_->runAction(
+        engine::Sequence::create(engine::DelayTime::create(units(1.0)),
+                                 engine::CallFunc::create([this, hole] { selectHelper(hole); })));
+}
+
+// ---- The board the room compares ----
+
+OnlineBoard ScenePlayOn::boardNow() const {
+    OnlineBoard board;
+    board.currentSeat = currentSeat_;
+    for (int k = 0; k < SEAT_COUNT; ++k) {
+        const CustomVar::Player& p = seats_[k].player;
+        OnlineBoard::Seat& seat = board.seats[k];
+        seat.type = p.type;
+        seat.jmlFinish = p.jmlFinish;
+        seat.jmlJump = p.jmlJump;
+        seat.jmlTurn = p.jmlTurn;
+        seat.onBoard =
+            seats_[k].pawns[0] != nullptr && (p.type != CustomVar::TYPE_NONE || p.jmlTurn > 0);
+        for (int l = 0; l < PAWN_COUNT; ++l) seat.posPawn[l] = p.posPawn[l];
+    }
+    return board;
+}
+
+void ScenePlayOn::askForBoard(const char* why) {
+    if (CustomVar::w_roomMaster) return;
+    engine::log("ScenePlayOn: asking the room master for its board (%s)", why);
+    send(CustomVar::getIntMessage(CustomVar::CODE_ASK_BOARD, sceneTurn_));
+}
+
+void ScenePlayOn::adoptBoard(const OnlineBoard& board) {
+    engine::log("ScenePlayOn: took the room master's board of turn %d, seat %d to move", board.turn,
+                board.currentSeat);
+    background_->stopAllActions();
+    resetStateTile();
+    selectedPawn_ = -1;
+    targetHole_ = -1;
+    for (int h = 0; h < NuviTile::jmlTile; ++h) tiles_[h].changeState(TILE_EMPTY);
+    for (int k = 0; k < SEAT_COUNT; ++k) {
+        SeatRecord& record = seats_[k];
+        const OnlineBoard::Seat& seat = board.seats[k];
+        record.player.type = seat.type;
+        record.player.jmlFinish = seat.jmlFinish;
+        record.player.jmlJump = seat.jmlJump;
+        record.player.jmlTurn = seat.jmlTurn;
+        record.player.posPawn = seat.posPawn;
+        CustomVar::w_Players[k].jmlJump = seat.jmlJump;
+        for (int l = 0; l < PAWN_COUNT; ++l) {
+            engine::SkeletonAnimation* pawn = record.pawns[l];
+            if (pawn == nullptr) continue;
+            pawn->stopAllActions();
+            if (!seat.onBoard) {
+                pawn->setPosition({-100, -100});
+                continue;
+            }
+            pawn->setPosition(holeScreenPosition(seat.posPawn[l]));
+            tiles_[seat.posPawn[l]].changeState(TILE_PAWN);
+        }
+        if (record.arrivalLabel != nullptr) {
+            GlobalVar::setLabelWithValue(record.arrivalLabel, seat.jmlFinish, 1);
+        }
+    }
+    currentSeat_ = board.currentSeat;
+    CustomVar::w_currentPlayer = board.currentSeat;
+    showTurnTexts();
+    moving_ = false;
+    if (board.moveTaken) {
+        // The turn's move is on the board: shown, as far as the room is concerned.
+        turnOpen_ = false;
+        movePlayedTurn_ = sceneTurn_;
+        reportDone(true);
+        waitToEndTurn();
+        return;
+    }
+    bool anyPlaying = false;
+    for (const OnlineBoard::Seat& seat : board.seats)
+        anyPlaying |= seat.type == CustomVar::TYPE_HUMAN;
+    if (!anyPlaying) {
+        // The room master's game is over: so is this one.
+        wait_ = Wait::NONE;
+        CustomVar::w_currentPlayer = currentSeat_;
+        endTurn();
+        return;
+    }
+    // The turn is open: the turn change counts as shown.
+    wait_ = Wait::NONE;
+    movePlayedTurn_ = -1;
+    reportDone(false);
+    CustomVar::removeLoadingIcon(this);
+    unfreeze();
+    turnOpen_ = true;
 }
 
 // ---- The room tick and listener ----
@@ -218,68 +457,22 @@ bool ScenePlayOn::isAllDC() const {
 
 void ScenePlayOn::listenRoomState() {
     engine::log("listening");
-    if (CustomVar::w_paused && BreloGUI::STATE == STATE_PLAYING) simulateButtonPauseCallback();
-    if (!CustomVar::w_paused && BreloGUI::STATE == STATE_PAUSE) {
-        simulateButtonClosePausedCallback();
+    RoomAuthority::tick(RoomAuthority::now());
+    if (!CustomVar::w_roomMaster && turnOpen_ && currentSeat_ != ownSeat_) {
+        // Long without the mover's move: ask the room master whether it was lost on the way.
+        openTurnTicks_ += 1;
+        if (openTurnTicks_ * NearbyVar::DELAY_URGENT >= waitLimits.missSeconds) {
+            openTurnTicks_ = 0;
+            send(CustomVar::getIntMessage(CustomVar::CODE_STATE_DONE_LISTEN + ownSeat_, 0));
+        }
+    } else {
+        openTurnTicks_ = 0;
     }
-    if (currentSeat_ != ownSeat_ && CustomVar::w_currentPlayer >= 0) mirrorRemoteMove();
-
     if (NearbyVar::state == NearbyVar::STATE_IDLE || !NearbyVar::jniIsServiceAvailable()) {
         roomLost();
         return;
     }
     takeLostPlayers();
-}
-
-void ScenePlayOn::mirrorRemoteMove() {
-    engine::log("idxHelper: %d | %d", targetHole_, CustomVar::w_helper);
-    engine::log("idxPawn: %d | %d", selectedPawn_, CustomVar::w_pawn);
-    // Only a turn that is open here is replayed: the devices meet before every turn.
-    if (!turnOpen_ || seats_[currentSeat_].player.type != CustomVar::TYPE_HUMAN) return;
-    const int pawn = CustomVar::w_pawn;
-    const int hole = CustomVar::w_helper;
-    if (pawn >= PAWN_COUNT) return;
-
-    if (hole < 0 || hole == targetHole_) {
-        // A selection; a deselection (-1) is not shown.
-        if (pawn >= 0 && pawn != selectedPawn_) {
-            resetStateTile();
-            selectPawn(pawn);
-        }
-        return;
-    }
-    if (pawn == refusedPawn_ && hole == refusedHole_) return;
-    if (pawn < 0 || hole >= NuviTile::jmlTile) {
-        engine::log("ScenePlayOn: seat %d sent no pawn for hole %d", currentSeat_, hole);
-        refusedPawn_ = pawn;
-        refusedHole_ = hole;
-        return;
-    }
-    const bool selected = pawn == selectedPawn_;
-    if (!selected) {
-        resetStateTile();
-        selectPawn(pawn);
-    }
-    if (tiles_[hole].getState() != TILE_HELPER) {
-        // This board does not allow that move: it is not played, and the device waits for one
-        // it allows.
-        engine::log("ScenePlayOn: seat %d cannot move pawn %d to hole %d", currentSeat_, pawn,
-                    hole);
-        refusedPawn_ = pawn;
-        refusedHole_ = hole;
-        return;
-    }
-    // Set first, so that later ticks do not replay the move.
-    targetHole_ = hole;
-    turnOpen_ = false;
-    if (selected) {
-        selectHelper(hole);
-        return;
-    }
-    // A move whose selection never arrived: the selection shows for one unit first.
-    background_->runAction(
-        engine::Sequence::create(engine::DelayTime::create(units(1.0)),
-                                 engine::CallFunc::create([this, hole] { selectHelper(hole); })));
 }
 
 // ---- Lost players ----
@@ -307,17 +500,24 @@ bool ScenePlayOn::takeLostPlayers() {
         send(CustomVar::getIntMessage(CustomVar::CODE_STATE_RESUME, 0));
         if (BreloGUI::STATE == STATE_PAUSE) simulateButtonClosePausedCallback();
         CustomVar::w_paused = false;
+        CustomVar::w_room.pauses.release();
     }
     if (isAllDC()) {
         endForLackOfPlayers();
         return true;
     }
     closeUpStatistics(lost);
-    if (lost[currentSeat_]) {
-        // The mover is gone: its turn passes once the others have answered.
+    if (lost[currentSeat_] && wait_ != Wait::END_TURN) {
+        // The mover is gone: its turn passes once the others have answered. (A device already
+        // waiting after the mover's move has answered for this turn.)
         onfreeze();
         turnOpen_ = false;
+        moving_ = false;
         resetStateTile();
+        if (CustomVar::w_roomMaster) {
+            // The turn change counts as answered: each client's next report is for this wait.
+            for (int32_t& reports : CustomVar::w_room.reports) reports = std::max(reports, 1);
+        }
         reportDone(true);
         waitToEndTurn();
     }

@@ -7,8 +7,14 @@
 # computer with --autoplay). Closing the room master's window ends the room for everyone; when
 # it ends, every process this started is stopped.
 #
+# In windows, each is titled with its device ("Halma Nuvi — device 1, room master") and placed
+# beside the others where the screen has room for them all (cascaded where not).
+#
 # With --headless the devices play on their own (--autoplay is added), paced together (add
 # --speed F to play F times faster), and the script prints each device's final board.
+#
+# The devices' profiles, scripts and logs are in a folder of their own, removed at the end unless
+# something failed (or KEEP_WORK=1). HALMA=PATH plays that halma instead of building one.
 #
 # Examples:  scripts/lan_game.sh 3 --autoplay --size 683x384
 #            scripts/lan_game.sh 6 --headless --speed 12
@@ -30,16 +36,26 @@ if ((headless)); then
     [[ " ${flags[*]} " == *" --speed"* || " ${flags[*]} " == *" --real-time "* ]] || flags+=(--real-time)
 fi
 
-# Set up and build as `./run.sh play` does, without starting a game.
-"$root/run.sh" play --version >/dev/null
-halma=$root/build/default/desktop/halma
+if [[ -n ${HALMA:-} ]]; then
+    halma=$HALMA
+else
+    # Set up and build as `./run.sh play` does, without starting a game.
+    "$root/run.sh" play --version >/dev/null
+    halma=$root/build/default/desktop/halma
+fi
 parts=$root/tests/rooms-lan
 work=$(mktemp -d "${TMPDIR:-/tmp}/halma-lan.XXXXXX")
 port=$((43000 + RANDOM % 2000))
 pids=()
 stop() {
+    local status=$?
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    if ((status == 0 || status == 130)) && [[ ${KEEP_WORK:-0} != 1 ]]; then
+        rm -rf "$work"
+    else
+        echo "devices' profiles, scripts and logs kept in $work" >&2
+    fi
 }
 trap stop EXIT
 trap 'exit 130' INT TERM
@@ -62,7 +78,13 @@ for ((k = 0; k < devices; k++)); do
         printf 'wait-screen ScenePlayOn 40\nwait-node result 3000\nwait 1\nsave-board %s\nwait %d\nquit\n' \
             "$work/d$k.board" "$linger" >> "$script"
     fi
-    "$halma" "${flags[@]}" --profile "$work/d$k" --nearby-targets "127.0.0.1:$port" \
+    window=()
+    if ((!headless)); then
+        title="Halma Nuvi — device $((k + 1))"
+        ((k == 0)) && title+=", room master"
+        window=(--title "$title" --tile "$((k + 1))/$devices")
+    fi
+    "$halma" "${window[@]}" "${flags[@]}" --profile "$work/d$k" --nearby-targets "127.0.0.1:$port" \
         --nearby-port "$port" --script "$script" 2> "$work/d$k.log" &
     pids+=($!)
 done

@@ -15,6 +15,7 @@
 namespace engine {
 class Node;
 }
+struct RoomState;
 
 class CustomVar {
   public:
@@ -141,31 +142,33 @@ class CustomVar {
 
     // ---- Online game state (nearby/OnlineState.cpp) -------------------------------------------
     // Every device of a room keeps its own copy, kept in step by the messages below. It lives
-    // from one resetWifiVariable() to the next.
+    // from one resetWifiVariable() to the next. All of it is one object (nearby/RoomState.h);
+    // the w_ names below are its fields.
+    static RoomState w_room;
 
     // The room's roster in joining order; entry 0 is the room master.
-    static std::array<Player, SEAT_COUNT> w_Players;
+    static std::array<Player, SEAT_COUNT>& w_Players;
     // Endpoint id of each roster entry as the host reports it; the room master is "SERVER".
-    static std::array<std::string, SEAT_COUNT> w_playerId;
-    static int32_t w_jmlBermain;  // roster entries in use: the players in the room, 0 to 6
-    static int32_t w_idxPlayer;   // this device's roster index; -1 while unknown
-    static bool w_roomMaster;     // this device created the room
-    static std::string w_roomName;
-    static bool w_isRoomStarted;  // the game has started: no more joining
+    static std::array<std::string, SEAT_COUNT>& w_playerId;
+    static int32_t& w_jmlBermain;  // roster entries in use: the players in the room, 0 to 6
+    static int32_t& w_idxPlayer;   // this device's roster index; -1 while unknown
+    static bool& w_roomMaster;     // this device created the room
+    static std::string& w_roomName;
+    static bool& w_isRoomStarted;  // the game has started: no more joining
     // Roster index of the player to move, as the room master announced it; -1 on a client
     // between the end of a move and the next announcement.
-    static int32_t w_currentPlayer;
-    static int32_t w_pawn;    // pawn 0 to 9 the current player selected; -1 none
-    static int32_t w_helper;  // target hole 0 to 120 the current player chose; -1 none
-    static bool w_paused;
+    static int32_t& w_currentPlayer;
+    static int32_t& w_pawn;    // pawn 0 to 9 the current player selected; -1 none
+    static int32_t& w_helper;  // target hole 0 to 120 the current player chose; -1 none
+    static bool& w_paused;
     // Entry k: player k has finished showing the last move (the room master keeps all six, each
     // client its own).
-    static std::array<bool, SEAT_COUNT> w_doneListen;
-    static bool w_selfDoneListen;  // on a joining client: the room data has arrived
-    static std::array<bool, SEAT_COUNT> w_readyToPlay;
+    static std::array<bool, SEAT_COUNT>& w_doneListen;
+    static bool& w_selfDoneListen;  // on a joining client: the room data has arrived
+    static std::array<bool, SEAT_COUNT>& w_readyToPlay;
     // Liveness marks of the alive reply; nothing reads them.
-    static std::array<bool, SEAT_COUNT> w_isAlive;
-    static std::array<int32_t, SEAT_COUNT> w_aliveCounter;
+    static std::array<bool, SEAT_COUNT>& w_isAlive;
+    static std::array<int32_t, SEAT_COUNT>& w_aliveCounter;
 
     // w_currentPlayer 0 first, then: roster entry k named "Player_<k+1>", idx -1, type 0,
     // counters 0, pawns on star point k; ids "who"; no players; index -1; not room master; room
@@ -200,6 +203,13 @@ class CustomVar {
     static constexpr int32_t CODE_READY_TO_PLAY = 531;
     static constexpr int32_t CODE_IS_ALIVE = 540;
     static constexpr int32_t CODE_ALIVE = 541;
+    // Newer devices only (an older one drops them as unknown codes): the room master's board
+    // digest after each announcement, "550:{turn}:{seat}:{digest};"; its whole board for a device
+    // whose board differs, "551:{board fields};" (nearby/OnlineBoard.h); and a client's request
+    // for it, "552:{turn};".
+    static constexpr int32_t CODE_BOARD_DIGEST = 550;
+    static constexpr int32_t CODE_BOARD_STATE = 551;
+    static constexpr int32_t CODE_ASK_BOARD = 552;
 
     // ---- Message texts (nearby/MessageTexts.cpp) ------------------------------------------------
     // Decimal fields separated by ':' and ended by ';'. Names never hold ' ', ':', ';', '#', tab

@@ -83,7 +83,7 @@ def drum(hit, length):
 
 def read_score(path):
     tempo, voices = 120, []
-    with open(path) as f:
+    with open(path, encoding='utf-8') as f:
         for line in f:
             line = line.strip()
             if not line or line.startswith('#'):  # (a '#' inside a line is a sharp)

@@ -30,7 +30,7 @@ def render(svg_text, out_png, resources):
     # librsvg loads pictures only from the SVG's own folder and below, so the sheet is composed
     # in the resource folder for the moment it is drawn.
     svg_path = os.path.join(resources, '.contact-sheet.svg')
-    with open(svg_path, 'w') as f:
+    with open(svg_path, 'w', encoding='utf-8') as f:
         f.write(svg_text)
     subprocess.run(['rsvg-convert', '--format=png', '-o', out_png, svg_path], check=True)
     os.remove(svg_path)
@@ -128,7 +128,7 @@ def pose(skeleton, animation, t):
 
 
 def skeleton_sheet(resources, base, out_png, cell=300, moments=5):
-    with open(os.path.join(resources, base + '.json')) as f:
+    with open(os.path.join(resources, base + '.json'), encoding='utf-8') as f:
         skeleton = json.load(f)
     pages = read_atlas(os.path.join(resources, base + '.atlas'))
     folder = os.path.dirname(os.path.abspath(os.path.join(resources, base)))

@@ -26,6 +26,14 @@ bool parseSize(const std::string& text, int& width, int& height) {
            parseNumber(text.substr(x + 1), 1, 16384, height);
 }
 
+// "K/N": window K of N, 1 <= K <= N <= 16.
+bool parseTile(const std::string& text, int& index, int& count) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) return false;
+    return parseNumber(text.substr(0, slash), 1, 16, index) &&
+           parseNumber(text.substr(slash + 1), index, 16, count);
+}
+
 bool parseSpeed(const std::string& text, double& speed) {
     double parsed = 0.0;
     const char* end = text.data() + text.size();
@@ -113,6 +121,20 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
                 parsed.error = "--drawing wants auto, gpu or cpu, not '" + o.drawing + "'";
                 return parsed;
             }
+        } else if (flag == "--log-level") {
+            if (!value(o.logLevel)) return parsed;
+            if (o.logLevel != "info" && o.logLevel != "debug") {
+                parsed.error = "--log-level wants info or debug, not '" + o.logLevel + "'";
+                return parsed;
+            }
+        } else if (flag == "--title") {
+            if (!value(o.title)) return parsed;
+        } else if (flag == "--tile") {
+            if (!value(text)) return parsed;
+            if (!parseTile(text, o.tileIndex, o.tileCount)) {
+                parsed.error = "--tile wants K/N, window K of N (at most 16), not '" + text + "'";
+                return parsed;
+            }
         } else if (flag == "--show-fps") {
             if (!noValue()) return parsed;
             o.showFps = true;
@@ -170,14 +192,20 @@ std::string halmaUsage() {
                "                    processes)\n"
                "  --script FILE     play the commands of FILE (wait, tap, drag, key back, text,\n"
                "                    screenshot, save-board, expect-screen, expect-node,\n"
-               "                    wait-node, expect-no-node, expect-text, wait-screen, quit)\n"
+               "                    wait-node, expect-no-node, expect-text, wait-screen, close,\n"
+               "                    quit)\n"
                "  --autoplay        the computer plays this device's turns by taps: online\n"
                "                    its own seat, offline every seat of a person\n"
                "  --log-time        start every log line with the wall-clock time (seconds)\n"
+               "  --log-level L     info: what happens (the default, or the profile's\n"
+               "                    desktop.log_level); debug: also every tick's line\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
            nearbyUsage() + brokerUsage() +
            "  --drawing MODE    how the window is drawn: auto (measured at start), gpu, cpu\n"
            "  --show-fps        log the frame rate and CPU use every 5 s\n"
+           "  --title TEXT      the window's title (default Halma Nuvi)\n"
+           "  --tile K/N        place the window as window K of N beside the others\n"
+           "                    (cascaded where they do not fit on the screen)\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }

@@ -5,7 +5,8 @@
 //         [--real-time] [--speed F] [--script FILE] [--resources DIR]
 //         [--nearby-targets HOST[:PORT],...] [--nearby-port PORT] [--nearby-broker
 //         mqtt://HOST[:PORT][,...]]
-//         [--autoplay] [--log-time] [--drawing auto|gpu|cpu] [--show-fps] [--help] [--version]
+//         [--autoplay] [--log-time] [--log-level info|debug] [--drawing auto|gpu|cpu]
+//         [--show-fps] [--title TEXT] [--tile K/N] [--help] [--version]
 //
 // Every flag that takes a value accepts it as the next argument or after '=' (--size=800x600).
 #include <cstdint>
@@ -44,6 +45,13 @@ struct HalmaOptions {
     // How a window is drawn: "auto" measures at start-up (engine/sdl/SdlDisplay.h).
     std::string drawing = "auto";
     bool showFps = false;  // log the frame rate and CPU use every few seconds
+    // "info" (what happens), "debug" (also every tick's line); empty: the profile's setting.
+    std::string logLevel;
+    std::string title = "Halma Nuvi";  // the window's title
+    // The window is number tileIndex (1-based) of tileCount started together, placed beside
+    // the others; tileCount 0: centred.
+    int tileIndex = 0;
+    int tileCount = 0;
     bool help = false;
     bool version = false;
 };

@@ -24,6 +24,7 @@
 #include "engine/StaticCall.h"
 #include "engine/headless/HeadlessApp.h"
 #include "nearby/NearbyVar.h"
+#include "nearby/RoomAuthority.h"
 #include "state/CustomVar.h"
 
 namespace {
@@ -68,6 +69,8 @@ void startGame() {
     N::jniSendMessage(C::getReqMessage(C::CODE_START_GAME));
     C::w_isRoomStarted = true;
     for (int32_t k = 0; k < C::w_jmlBermain; ++k) C::w_Players[k].type = C::TYPE_HUMAN;
+    // The room's board, as the play scene starts it: moves are taken only as the rules allow.
+    RoomAuthority::startGame();
     N::state = N::STATE_PLAYING;
 }
 

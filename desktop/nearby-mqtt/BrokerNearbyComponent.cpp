@@ -40,7 +40,7 @@ uint64_t wallClockMs() {
 class BrokerNearbyComponent::Impl {
   public:
     Impl(BrokerSettings chosen, const BrokerLinkFactory& makeLink)
-        : settings(std::move(chosen)),
+        : settings(withPeerTimeout(std::move(chosen))),
           random(std::random_device{}()),
           topics(isValidTopicPrefix(settings.topicPrefix) ? settings.topicPrefix
                                                           : DEFAULT_TOPIC_PREFIX),
@@ -71,6 +71,12 @@ class BrokerNearbyComponent::Impl {
             endRooms();
         }
         link.reset();  // says goodbye after what is queued; no handler runs after this
+    }
+
+    // Over a cluster a room waits longer for a silent peer (BrokerSettings::clusterPeerTimeout).
+    static BrokerSettings withPeerTimeout(BrokerSettings chosen) {
+        if (chosen.brokers.size() > 1) chosen.peerTimeout = chosen.clusterPeerTimeout;
+        return chosen;
     }
 
     std::string chooseClientId() {
@@ -225,7 +231,9 @@ class BrokerNearbyComponent::Impl {
         client.leave();
     }
 
-    bool available() const { return wanted && connected; }
+    // A room waiting through a lost connection keeps the service available: the screens would
+    // take it for a lost room.
+    bool available() const { return wanted && (connected || lostSince.has_value()); }
 
     // Answers whether room requests can go ahead; otherwise logs why and tells the player.
     bool ready(const char* request) {

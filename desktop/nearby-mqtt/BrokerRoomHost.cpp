@@ -27,6 +27,7 @@ void BrokerRoomHost::close() {
     }
     guests_.clear();
     players_.clear();
+    relayBudget_.reset();
     context_.setStatus("");
     open_ = false;
 }
@@ -37,6 +38,7 @@ void BrokerRoomHost::lostBroker() {
     if (lost.empty()) lost.push_back(0);
     guests_.clear();
     players_.clear();
+    relayBudget_.reset();
     open_ = false;
     for (int index : lost) {
         NearbyEvent event;
@@ -139,6 +141,12 @@ void BrokerRoomHost::onEnvelope(const std::string& from, const Envelope& envelop
                 drop(from, "not a player of the started game", false);
                 return;
             }
+            // Charged before the game sees it, let alone relays it to everyone.
+            if (!relayBudget_.charge(from, envelope.text.size(), Clock::now())) {
+                context_.send(from, encodeBye());
+                drop(from, "sends faster than the room relays", true);
+                return;
+            }
             players_.noteMessage(from, envelope.text);
             NearbyEvent event;
             event.kind = NearbyEvent::Kind::MESSAGE_RECEIVED;
@@ -213,6 +221,7 @@ void BrokerRoomHost::drop(const std::string& id, const std::string& why, bool re
     if (guest == nullptr) return;
     bool welcomed = guest->welcomed;
     std::erase_if(guests_, [&](const Guest& g) { return g.id == id; });
+    relayBudget_.forget(id);
     context_.unwatch(id);
     int index = players_.remove(id, started_);
     if (!welcomed) return;

@@ -10,12 +10,15 @@
 // envelope at least every heartbeat interval and expects the same. Every envelope's sender is the
 // {from} of its topic, which the broker checks; envelopes from devices that are not welcomed
 // guests, or that make no sense from a guest, are dropped and logged. As on the LAN, a welcomed
-// guest must announce its player in time and a started game takes messages from its players only.
+// guest must announce its player in time, a started game takes messages from its players only,
+// and each guest's messages are charged to its own relay allowance as they arrive (a guest past
+// it is sent away before its burst is relayed to anyone).
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "desktop/nearby-mqtt/BrokerContext.h"
+#include "desktop/nearby/NearbySettings.h"
 #include "desktop/nearby/RoomPlayerList.h"
 
 namespace desktop {
@@ -23,7 +26,8 @@ namespace desktop {
 class BrokerRoomHost {
   public:
     using Clock = std::chrono::steady_clock;
-    explicit BrokerRoomHost(BrokerContext& context) : context_(context) {}
+    explicit BrokerRoomHost(BrokerContext& context, PeerRate relayRate = DEFAULT_RELAY_RATE)
+        : context_(context), relayBudget_(relayRate) {}
 
     void open(const std::string& serviceId, const std::string& roomName, const std::string& roomId,
               uint64_t createdMs);
@@ -87,6 +91,7 @@ class BrokerRoomHost {
     uint64_t createdMs_ = 0;
     std::vector<Guest> guests_;
     RoomPlayerList players_;
+    PeerRateBudget relayBudget_;  // per guest id
 };
 
 }  // namespace desktop

@@ -273,6 +273,7 @@ void NearbyComponent::joinRoom(const std::string& roomId) {
             impl->result(NearbyEvent::Kind::CONNECTING_RESULT, false, session);
             return;
         }
+        impl->finder.rememberJoined(room.master.address());
         impl->client.join(room.master, serviceId, session);
     });
 }

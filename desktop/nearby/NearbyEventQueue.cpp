@@ -2,7 +2,35 @@
 
 namespace desktop {
 
+namespace {
+
+// The code a message starts with, for the log: its leading digits, or "?" without any.
+std::string leadingCode(const std::string& message) {
+    size_t digits = 0;
+    while (digits < message.size() && digits < 9 && message[digits] >= '0' &&
+           message[digits] <= '9') {
+        ++digits;
+    }
+    return digits == 0 ? "?" : message.substr(0, digits);
+}
+
+}  // namespace
+
 bool NearbyEventQueue::push(NearbyEvent event) {
+    if (event.kind == NearbyEvent::Kind::MESSAGE_RECEIVED &&
+        event.message.find('\0') != std::string::npos) {
+        // The game's callbacks take text as C strings: the message would arrive cut at its NUL,
+        // and its first part be read as if it were all of it. It is dropped whole instead.
+        std::string line = "msg_code " + leadingCode(event.message) +
+                           " dropped: a NUL byte in the message from " + event.text;
+        uint64_t session = event.session;
+        event = NearbyEvent{};
+        event.kind = NearbyEvent::Kind::NATIVE_LOG;
+        event.text = std::move(line);
+        event.session = session;
+        push(std::move(event));
+        return true;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (events_.size() >= MAX_QUEUED_EVENTS) return false;
     if (event.kind == NearbyEvent::Kind::NATIVE_LOG) {

@@ -56,7 +56,9 @@ static_assert(MAX_QUEUED_MESSAGES + MAX_QUEUED_LOGS < MAX_QUEUED_EVENTS);
 
 class NearbyEventQueue {
   public:
-    // False when the event was not queued for a limit.
+    // False when the event was not queued for a limit. A message holding a NUL byte is never
+    // handed to the game: a log line saying so takes its place (and true is answered, as the
+    // sender did nothing a limit forbids).
     bool push(NearbyEvent event);
     // A NATIVE_LOG event with `text`, of `session` (0: outside any room).
     bool pushLog(std::string text, uint64_t session = 0);

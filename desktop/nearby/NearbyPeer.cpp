@@ -3,9 +3,13 @@
 //
 //   nearby-peer [--nearby-port N] [--nearby-targets HOST[:PORT],...] [--heartbeat MS]
 //               [--timeout MS] [--probe MS] [--connect-timeout MS] [--app-id ID]
+//               [--relay-allowance N]
 //
+// --relay-allowance lets a room master take N messages and N KiB from one client at once and
+// every second (for tests that need more relayed traffic than a game sends).
 // START_ROOM prints the room's TCP and discovery ports.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "desktop/nearby/NearbyComponent.h"
@@ -41,6 +45,12 @@ int main(int argc, char** argv) {
             ok = desktop::parsePeerMillis(value, settings.connectTimeout);
         } else if (flag == "--app-id") {
             appId = value;
+        } else if (flag == "--relay-allowance") {
+            const int n = std::atoi(value.c_str());
+            ok = n > 0 && n <= 1024 * 1024;
+            const desktop::PeerAllowance allowance{static_cast<size_t>(n),
+                                                   static_cast<size_t>(n) * 1024};
+            settings.relayRate = {allowance, allowance};
         } else {
             ok = false;
             error = "unknown flag " + flag;

@@ -6,8 +6,18 @@
 #include <vector>
 
 #include "desktop/nearby/NearbyOptions.h"
+#include "desktop/nearby/PeerBudget.h"
 
 namespace desktop {
+
+// What a room master takes from one client over time, charged as the client's messages arrive:
+// everything a client sends may be relayed to every other, so each sender's burst is bounded
+// before anyone else pays for it. A game sends a few short messages a second, at any game speed
+// well under a tenth of this. Five clients' bursts together (640 messages, 640 KiB) stay below
+// what a receiving client's queue holds from its room master between two polls (1024) and below
+// the room master's 1 MiB outgoing allowance per client, so that no burst of others can make
+// an honest client overflow. A client past its tokens is dropped.
+constexpr PeerRate DEFAULT_RELAY_RATE{{128, 128 * 1024}, {256, 128 * 1024}};
 
 struct NearbySettings {
     // UDP port on which room masters answer probes. 0 lets a room master take any free port
@@ -29,6 +39,7 @@ struct NearbySettings {
     // that do not are closed without troubling the game, so that they hold no place.
     std::chrono::milliseconds handshakeTimeout{2000};
     std::chrono::milliseconds announceTimeout{5000};
+    PeerRate relayRate = DEFAULT_RELAY_RATE;
 };
 
 }  // namespace desktop

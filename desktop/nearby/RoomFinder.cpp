@@ -6,6 +6,21 @@
 
 namespace desktop {
 
+namespace {
+
+// Whether `rooms` has a place for one more room: any of `most` for a vouched one, one of the
+// first `mostUnvouched` taken by unvouched rooms for another.
+bool hasPlace(const std::vector<FoundRoom>& rooms, bool vouched, size_t most = MAX_FOUND_ROOMS,
+              size_t mostUnvouched = MAX_UNVOUCHED_ROOMS) {
+    if (rooms.size() >= most) return false;
+    if (vouched) return true;
+    auto unvouched = std::count_if(rooms.begin(), rooms.end(),
+                                   [](const FoundRoom& room) { return !room.vouched; });
+    return static_cast<size_t>(unvouched) < mostUnvouched;
+}
+
+}  // namespace
+
 RoomFinder::RoomFinder(asio::io_context& io, const NearbySettings& settings,
                        NearbyEventQueue& events)
     : settings_(settings), events_(events), socket_(io), timer_(io), resolver_(io), io_(io) {}
@@ -153,14 +168,19 @@ void RoomFinder::checkRoom(const RoomAdvert& advert, const asio::ip::address& fr
                     [&](const FailedRoom& failed) { return failed.roomId == advert.roomId; })) {
         return;
     }
+    const bool vouched = isVouchedFor(from);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (rooms_.size() >= MAX_FOUND_ROOMS) return;
+        if (!hasPlace(rooms_, vouched)) return;
         if (std::any_of(rooms_.begin(), rooms_.end(), sameId)) return;
     }
-    if (checking_.size() >= MAX_ROOM_CHECKS || roomsFrom(from) >= MAX_ROOMS_PER_ADDRESS) return;
+    if (!hasPlace(checking_, vouched, MAX_ROOM_CHECKS, MAX_UNVOUCHED_CHECKS) ||
+        roomsFrom(from) >= MAX_ROOMS_PER_ADDRESS) {
+        return;
+    }
 
-    FoundRoom room{advert.roomId, advert.roomName, asio::ip::tcp::endpoint(from, advert.tcpPort)};
+    FoundRoom room{advert.roomId, advert.roomName, asio::ip::tcp::endpoint(from, advert.tcpPort),
+                   vouched};
     checking_.push_back(room);
     auto socket = std::make_shared<asio::ip::tcp::socket>(io_);
     auto deadline = std::make_shared<asio::steady_timer>(io_, ROOM_CHECK_TIMEOUT);
@@ -187,10 +207,25 @@ void RoomFinder::finishCheck(const FoundRoom& room, bool reachable) {
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (rooms_.size() >= MAX_FOUND_ROOMS) return;
+    if (!hasPlace(rooms_, room.vouched)) return;
     bool known = std::any_of(rooms_.begin(), rooms_.end(),
                              [&](const FoundRoom& r) { return r.roomId == room.roomId; });
     if (!known) rooms_.push_back(room);
+}
+
+void RoomFinder::rememberJoined(const asio::ip::address& master) {
+    if (std::find(joinedMasters_.begin(), joinedMasters_.end(), master) != joinedMasters_.end()) {
+        return;
+    }
+    if (joinedMasters_.size() >= MAX_JOINED_MASTERS) joinedMasters_.pop_front();
+    joinedMasters_.push_back(master);
+}
+
+// An answer from an address this device probed itself, or from a master it joined before.
+bool RoomFinder::isVouchedFor(const asio::ip::address& from) const {
+    auto same = [&](const asio::ip::udp::endpoint& target) { return target.address() == from; };
+    return std::any_of(targets_.begin(), targets_.end(), same) ||
+           std::find(joinedMasters_.begin(), joinedMasters_.end(), from) != joinedMasters_.end();
 }
 
 // Rooms listed or being checked for one address.

@@ -10,6 +10,14 @@
 // device cannot fill the list and hide the others. A room whose check failed is checked again
 // only after ROOM_RECHECK_AFTER, so that forged adverts repeated every round cost one check each
 // while a real room that missed one check still shows up.
+//
+// Many addresses can still advertise many rooms that take connections (a crowd of aliases on one
+// machine). So a room is vouched for when its advert comes from an address this device probed
+// itself (a target), or from the master of a room this device joined before in this run; other
+// rooms, found by broadcast or not asked for at all, take at most MAX_UNVOUCHED_ROOMS places and
+// MAX_UNVOUCHED_CHECKS checks, so that the rest always stays free for vouched rooms: however
+// many unvouched adverts arrive, and in whatever order, they never keep a vouched room out. The
+// list only grows during a discovery (the game reads it by index), so nothing is ever pushed out.
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -24,9 +32,13 @@
 namespace desktop {
 
 constexpr size_t MAX_FOUND_ROOMS = 64;
+constexpr size_t MAX_UNVOUCHED_ROOMS = 48;
 constexpr size_t MAX_ROOMS_PER_ADDRESS = 4;
 // Checks at once, and how long one may take.
 constexpr size_t MAX_ROOM_CHECKS = 16;
+constexpr size_t MAX_UNVOUCHED_CHECKS = 12;
+// Masters of joined rooms remembered; more are forgotten, oldest first.
+constexpr size_t MAX_JOINED_MASTERS = 64;
 constexpr std::chrono::milliseconds ROOM_CHECK_TIMEOUT{1000};
 // Rooms remembered as failed; more are forgotten, oldest first.
 constexpr size_t MAX_FAILED_ROOMS = 256;
@@ -36,6 +48,7 @@ struct FoundRoom {
     std::string roomId;
     std::string name;
     asio::ip::tcp::endpoint master;
+    bool vouched = false;
 };
 
 class RoomFinder {
@@ -54,6 +67,10 @@ class RoomFinder {
     std::string roomNameAt(int index) const;
     bool find(const std::string& roomId, FoundRoom& room) const;
 
+    // Network thread. This device joins a room of that master: its adverts are vouched for from
+    // now on, in every later discovery.
+    void rememberJoined(const asio::ip::address& master);
+
   private:
     void probe();
     void receive();
@@ -61,6 +78,7 @@ class RoomFinder {
     void checkRoom(const RoomAdvert& advert, const asio::ip::address& from);
     void finishCheck(const FoundRoom& room, bool reachable);
     size_t roomsFrom(const asio::ip::address& address) const;
+    bool isVouchedFor(const asio::ip::address& from) const;
 
     const NearbySettings& settings_;
     NearbyEventQueue& events_;
@@ -80,7 +98,8 @@ class RoomFinder {
         std::string roomId;
         std::chrono::steady_clock::time_point when;
     };
-    std::deque<FailedRoom> failed_;  // oldest first, network thread only
+    std::deque<FailedRoom> failed_;                // oldest first, network thread only
+    std::deque<asio::ip::address> joinedMasters_;  // oldest first, network thread only
 
     mutable std::mutex mutex_;
     std::vector<FoundRoom> rooms_;

@@ -11,7 +11,8 @@ RoomHost::RoomHost(asio::io_context& io, const NearbySettings& settings, NearbyE
       events_(events),
       acceptor_(io),
       acceptRetry_(io),
-      responder_(io) {}
+      responder_(io),
+      relayBudget_(settings.relayRate) {}
 
 bool RoomHost::open(const std::string& serviceId, const std::string& roomName,
                     const std::string& roomId, uint64_t session) {
@@ -57,6 +58,7 @@ void RoomHost::close() {
     for (Guest& guest : guests_) guest.link->close();
     guests_.clear();
     players_.clear();
+    relayBudget_.reset();
     open_ = false;
     started_ = false;
     closedToNew_ = false;
@@ -242,6 +244,13 @@ void RoomHost::onFrame(std::string endpointId, Frame&& frame) {
                 dropGuest(endpointId);
                 return;
             }
+            // Charged before the game sees it, let alone relays it to everyone.
+            if (!relayBudget_.charge(endpointId, FRAME_HEADER_BYTES + 1 + frame.payload.size(),
+                                     FramedConnection::Clock::now())) {
+                guest->link->close();
+                onLost(endpointId, "sends faster than the room relays");
+                return;
+            }
             players_.noteMessage(endpointId, frame.payload);
             NearbyEvent event;
             event.kind = NearbyEvent::Kind::MESSAGE_RECEIVED;
@@ -310,6 +319,7 @@ void RoomHost::onLost(std::string endpointId, const std::string& why) {
 }
 
 int RoomHost::dropGuest(const std::string& endpointId) {
+    relayBudget_.forget(endpointId);
     std::erase_if(guests_, [&](const Guest& guest) { return guest.endpointId == endpointId; });
     return players_.remove(endpointId, started_);
 }

@@ -2,7 +2,8 @@
 // The room master's side of a room, on the network thread: answers probes with the room's
 // advert, accepts clients up to the cap, gives each an opaque endpoint id, carries messages and
 // keeps the room's player list so that a lost client is reported by its place in the game's
-// roster.
+// roster. Every client's messages are charged to its own relay allowance as they arrive (see
+// DEFAULT_RELAY_RATE): one that writes faster is dropped before its burst reaches anyone.
 //
 // The player list mirrors the roster the game builds from new-player messages: the master is
 // index 0, each client enters when its first new-player message arrives (the game appends a
@@ -112,6 +113,7 @@ class RoomHost {
     std::string advert_;
     std::vector<Guest> guests_;
     RoomPlayerList players_;
+    PeerRateBudget relayBudget_;  // per endpoint id
     std::atomic<uint16_t> tcpPort_{0};
     std::atomic<uint16_t> discoveryPort_{0};
 };

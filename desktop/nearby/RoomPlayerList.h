@@ -13,12 +13,17 @@
 
 namespace desktop {
 
-// What the game's new-player message begins with: a joining device's first message.
-constexpr std::string_view NEW_PLAYER_MESSAGE = "10:";
+// Whether a delivery holds a new-player message the game takes: `10:{number}:{name}` with
+// every field whole, as the game splits and reads it (a delivery cut into messages at ';', a
+// message into fields at ':', both also at whitespace but a space, empty parts vanishing). A
+// message the game drops must not make a player here, or the two lists would number the
+// players differently and a lost client would be reported under another's index. A delivery
+// holding a NUL byte never reaches the game (NearbyEventQueue) and makes no player either.
+bool announcesPlayer(std::string_view delivery);
 
 class RoomPlayerList {
   public:
-    // A message from this endpoint: it enters the list on its first new-player message.
+    // A delivery from this endpoint: it enters the list on its first new-player message.
     void noteMessage(const std::string& endpointId, std::string_view message);
     // The endpoint is a player still present.
     bool contains(const std::string& endpointId) const;

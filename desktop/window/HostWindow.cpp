@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "desktop/window/WindowTiling.h"
 #include "engine/Log.h"
 
 namespace desktop {
 
 namespace {
-
-constexpr const char* TITLE = "Halma Nuvi";
 
 // A window surface whose bytes are B, G, R, X: the game draws into it directly.
 bool inGamePixelOrder(const SDL_Surface* surface) {
@@ -99,8 +98,15 @@ std::unique_ptr<HostWindow> HostWindow::open(const WindowConfig& config, std::st
     }
     if (!engine::startVideo(error)) return nullptr;
     const bool onCpu = engine::drawWindowOnCpu(config.drawing, config.width, config.height);
-    window->window_ =
-        engine::createGameWindow(TITLE, config.width, config.height, config.fullscreen);
+    SDL_Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    SDL_Rect usable{};
+    if (config.tileCount > 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const TileRect place = tileWindow({usable.x, usable.y, usable.w, usable.h}, config.width,
+                                          config.height, config.tileIndex, config.tileCount);
+        at = {place.x, place.y};
+    }
+    window->window_ = engine::createGameWindow(config.title.c_str(), config.width, config.height,
+                                               config.fullscreen, at.x, at.y);
     if (!window->window_) {
         error = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -39,6 +39,11 @@ struct WindowConfig {
     using Drawing = engine::SdlDrawing;
     Drawing drawing = Drawing::AUTO;
     std::filesystem::path icon;  // may be empty
+    std::string title = "Halma Nuvi";
+    // Window tileIndex (0-based) of tileCount started together: placed beside the others on
+    // the screen (WindowTiling.h); tileCount 0: centred.
+    int tileIndex = 0;
+    int tileCount = 0;
 };
 
 class HostWindow {

@@ -27,6 +27,7 @@ const char* videoDrawsNowhere() {
 }  // namespace
 
 bool startVideo(std::string& why) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = std::string("no video: ") + SDL_GetError();
         log("window: %s", why.c_str());
@@ -63,11 +64,11 @@ bool drawWindowOnCpu(SdlDrawing drawing, int width, int height) {
     return onCpu;
 }
 
-SDL_Window* createGameWindow(const char* title, int width, int height, bool fullscreen) {
+SDL_Window* createGameWindow(const char* title, int width, int height, bool fullscreen, int x,
+                             int y) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (!window) {
         log("window: no window: %s", SDL_GetError());
         return nullptr;

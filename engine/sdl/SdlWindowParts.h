@@ -25,21 +25,24 @@ constexpr double CPU_DRAWING_ABOVE_MS = 2.0;
 constexpr int WINDOW_MINIMUM_WIDTH = 480;
 constexpr int WINDOW_MINIMUM_HEIGHT = 360;
 
-// Starts SDL's video and events for a window; false (with the reason in `why`, also logged)
-// when there is no video, or
-// no display to show a window on. With no display at all (an SSH session, a server) SDL falls
-// back to a video driver that draws nowhere, and a game would run where nobody can see it: such
-// a driver is taken only when the user chose it (SDL_VIDEODRIVER). The caller quits the
-// subsystems (SDL_INIT_VIDEO | SDL_INIT_EVENTS) after a true answer.
+// Starts SDL's video and events for a window. A click into a window that does not have the
+// focus is taken as a click, as on a phone every touch is: with several windows on one screen
+// (the devices of a room, the game beside a chat) a first click is never lost. False (with the
+// reason in `why`, also logged) when there is no video, or no display to show a window on. With no
+// display at all (an SSH session, a server) SDL falls back to a video driver that draws nowhere,
+// and a game would run where nobody can see it: such a driver is taken only when the user chose it
+// (SDL_VIDEODRIVER). The caller quits the subsystems (SDL_INIT_VIDEO | SDL_INIT_EVENTS) after a
+// true answer.
 bool startVideo(std::string& why);
 
 // True when a window of this size is to be drawn on the CPU (AUTO measures, SdlRendererProbe.h);
 // the choice and its reason go to the log.
 bool drawWindowOnCpu(SdlDrawing drawing, int width, int height);
 
-// A resizable, HiDPI-aware window, centred, with the minimum size above; nullptr (and a log
-// line) when none can be made. Video must be initialised.
-SDL_Window* createGameWindow(const char* title, int width, int height, bool fullscreen);
+// A resizable, HiDPI-aware window, centred unless a position is given, with the minimum size
+// above; nullptr (and a log line) when none can be made. Video must be initialised.
+SDL_Window* createGameWindow(const char* title, int width, int height, bool fullscreen,
+                             int x = SDL_WINDOWPOS_CENTERED, int y = SDL_WINDOWPOS_CENTERED);
 // Readies the window's own surface for CPU drawing (the window system's image, shared memory on
 // X11, not a texture of yet another renderer); false when the window system has none.
 bool useWindowSurface(SDL_Window* window);

@@ -149,7 +149,7 @@ class RequestedNames(unittest.TestCase):
     def test_scan_finds_names_in_code_and_ignores_comments(self):
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, 'screens'))
-            with open(os.path.join(root, 'screens', 'Demo.cpp'), 'w') as f:
+            with open(os.path.join(root, 'screens', 'Demo.cpp'), 'w', encoding='utf-8') as f:
                 f.write('// "Commented/Out.png" is not asked for\n'
                         'auto s = BreloRes::createSprite("ScenePlay/HalmaTile.png");\n'
                         'snprintf(b, n, "ScenePlay/PanelStatistik%d.png", k + 1);\n'

@@ -42,7 +42,7 @@ def read_pack(resources, pack):
 def read_atlas(path):
     """Pages of a text atlas: [(page file, (w, h), {region: {key: value}})]."""
     pages, page, region = [], None, None
-    with open(path) as f:
+    with open(path, encoding='utf-8') as f:
         lines = f.read().split('\n')
     expect_page = True
     for line in lines:
@@ -68,13 +68,13 @@ def read_atlas(path):
 
 
 def read_skeleton(resources, base):
-    with open(os.path.join(resources, base + '.json')) as f:
+    with open(os.path.join(resources, base + '.json'), encoding='utf-8') as f:
         return json.load(f)
 
 
 def read_manifest(path):
     entries = []
-    with open(path) as f:
+    with open(path, encoding='utf-8') as f:
         for line in f:
             if not line.strip() or line.startswith('#'):
                 continue

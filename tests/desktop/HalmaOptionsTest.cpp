@@ -24,10 +24,27 @@ TEST(HalmaOptions, defaultsToA1366x768WindowWithNothingElseSet) {
 }
 
 TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
-    const auto parsed =
-        parseHalmaOptions({"--profile", "/tmp/p", "--fullscreen", "--size=800x600", "--seed", "42",
-                           "--headless", "--real-time", "--script=s.txt", "--resources", "res",
-                           "--autoplay", "--help", "--version", "--drawing=cpu", "--show-fps"});
+    const auto parsed = parseHalmaOptions({"--profile",
+                                           "/tmp/p",
+                                           "--fullscreen",
+                                           "--size=800x600",
+                                           "--seed",
+                                           "42",
+                                           "--headless",
+                                           "--real-time",
+                                           "--script=s.txt",
+                                           "--resources",
+                                           "res",
+                                           "--autoplay",
+                                           "--help",
+                                           "--version",
+                                           "--drawing=cpu",
+                                           "--show-fps",
+                                           "--log-level=debug",
+                                           "--title",
+                                           "Halma Nuvi — device 2",
+                                           "--tile",
+                                           "2/3"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ(o.profileDir, "/tmp/p");
@@ -45,6 +62,10 @@ TEST(HalmaOptions, readsEveryFlagInBothSpellings) {
     EXPECT_TRUE(o.version);
     EXPECT_EQ(o.drawing, "cpu");
     EXPECT_TRUE(o.showFps);
+    EXPECT_EQ(o.logLevel, "debug");
+    EXPECT_EQ(o.title, "Halma Nuvi — device 2");
+    EXPECT_EQ(o.tileIndex, 2);
+    EXPECT_EQ(o.tileCount, 3);
 }
 
 TEST(HalmaOptions, theLastOfWindowedAndFullscreenWins) {
@@ -90,6 +111,12 @@ TEST(HalmaOptions, refusesBadCommandLinesWithAReason) {
         {{"--drawing", "opengl"}, "--drawing wants auto, gpu or cpu, not 'opengl'"},
         {{"--show-fps=1"}, "--show-fps takes no value"},
         {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"--log-level", "verbose"}, "--log-level wants info or debug, not 'verbose'"},
+        {{"--title="}, "--title needs a value"},
+        {{"--tile", "3/2"}, "--tile wants K/N"},
+        {{"--tile", "0/2"}, "--tile wants K/N"},
+        {{"--tile", "2"}, "--tile wants K/N"},
+        {{"--tile", "1/17"}, "--tile wants K/N"},
         {{"stray"}, "unknown argument 'stray'"},
         {{"--nearby-targets"}, "--nearby-targets needs a value"},
         {{"--nearby-targets="}, "--nearby-targets needs a value"},

@@ -152,6 +152,12 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
                   errorFile),
               1);
     EXPECT_NE(errors.find("line 2: expect-screen NoSuchScreen"), std::string::npos) << errors;
+    // A script that is not there is a bad command line, as a bad flag is.
+    EXPECT_EQ(enginetest::runProgram({HALMA_EXECUTABLE, "--headless", "--profile", profile,
+                                      "--script", (dir.path() / "missing.txt").string()},
+                                     errors, errorFile),
+              2);
+    EXPECT_NE(errors.find("cannot read the script"), std::string::npos) << errors;
 
     // In a window (SDL's dummy video driver stands in for a display), on real time.
     const std::string windowed = (dir.path() / "windowed.png").string();

@@ -7,7 +7,7 @@ set -u
 java=$1 library=$2 libdirs=$3 classpath=$4 exports=$5 resources=$6 scratch=$7 peer=$8
 rm -rf "$scratch"
 mkdir -p "$scratch"
-output=$("$java" -Xcheck:jni -Djava.awt.headless=true -Dhalma.firstName=Tester \
+output=$("$java" -Xcheck:jni -Dfile.encoding=UTF-8 -Djava.awt.headless=true -Dhalma.firstName=Tester \
   -Djava.library.path="$(dirname "$library"):$libdirs" -cp "$classpath" \
   halma.jvmembed.EmbeddedGameCheck "$exports" "$library" "$resources" "$scratch/profile" \
   "$peer" 2>&1)
@@ -22,7 +22,7 @@ if grep -qE "WARNING in native method|FATAL ERROR in native method|WARNING: JNI 
   exit 1
 fi
 # What the nearby callbacks log, in the game's own words (the last one came over the LAN).
-for line in "OS: from the check ✓" "new player: check-player" "DC: 3" \
+for line in "OS: before the game" "OS: from the check ✓" "new player: check-player" "DC: 3" \
     "RECEIVE: no message | check-sender" "toast: Zug gewählt: ünïcödé ✓" \
     "RECEIVE: 999:hello from the peer;"; do
   grep -qF "$line" <<<"$output" || { echo "missing log line: $line"; exit 1; }

@@ -34,7 +34,7 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for ((run = 1; run <= runs; run++)); do
   # A VM that hangs (a lock taken twice, a corrupted cache walked for ever) is a fault too.
-  timeout --kill-after=10 120 "${vmEnv[@]}" "$java" "${vmFlags[@]}" -Djava.library.path="$libdir" -cp "$classes/launcher" \
+  timeout --kill-after=10 120 "${vmEnv[@]}" "$java" "${vmFlags[@]}" -Dfile.encoding=UTF-8 -Djava.library.path="$libdir" -cp "$classes/launcher" \
     halma.jvmlaunch.Launcher "$mode" "${loaderPath[@]}" >"$out" 2>&1
   status=$?
   fault=

@@ -101,7 +101,8 @@ class IdleConnectionStream {
 TEST(HostileLan, AGuestThatNeverReadsIsDroppedAloneWhileMessagesGoToEveryone) {
     for (bool relayed : {true, false}) {
         SCOPED_TRACE(relayed ? "relayed from a player" : "sent to all by the room master");
-        Master master("Stuck");
+        // Relayed traffic of this size is far past a game's: the room takes it from this sender.
+        Master master("Stuck", 0, {"--relay-allowance", "65536"});
         ASSERT_NE(master.tcpPort, 0);
         master.peer.command("relay-everything 1");
         // The stuck guest comes first, so that players stand behind it in the room's list.
@@ -178,6 +179,55 @@ TEST(HostileLan, AFlooderIsDroppedAloneAndTheQuietPlayersMessagesArrive) {
         master.peer.drain(100ms);
         EXPECT_EQ(master.peer.linesStartingWith("DISCONNECTED", masterFrom).size(), 1u);
         expectStillPlaying(master, *quiet, quietId);
+    }
+}
+
+// A player writes a burst that the room master would relay to everyone: 3,000 pause and resume
+// frames (about 30 KB) at once, or 200 of the largest messages (800 KB). It is charged for them
+// as they arrive and dropped once past its own allowance, before more than that allowance has
+// been relayed; the quiet player that receives the relayed copies stays and keeps playing.
+TEST(HostileLan, ABurstForRelayCostsOnlyItsSender) {
+    struct Burst {
+        const char* what;
+        std::string frames;
+    };
+    std::string pauses;
+    for (int i = 0; i < 3000; ++i) {
+        pauses += desktop::encodeFrame(FrameType::MESSAGE, i % 2 ? "503:1;" : "502:1;");
+    }
+    std::string big;
+    for (int i = 0; i < 200; ++i) {
+        big += desktop::encodeFrame(FrameType::MESSAGE, std::string(4096, 'x'));
+    }
+    for (const Burst& burst : {Burst{"pause and resume", pauses}, Burst{"large", big}}) {
+        SCOPED_TRACE(burst.what);
+        Master master("Relay");
+        master.peer.command("relay-everything 1");
+        auto quiet = newClient(targetOf(master));
+        std::string quietId;
+        ASSERT_TRUE(joinAndAnnounce(master, *quiet, "quiet", &quietId));
+        LoopbackSocket flooder(SOCK_STREAM);
+        size_t masterFrom = master.peer.mark();
+        ASSERT_TRUE(joinByHand(flooder, master.tcpPort, PEER_SERVICE, "flood"));
+        ASSERT_TRUE(master.peer.waitFor(
+            [](const std::string& l) { return l.ends_with(" 10:1:flood;"); }, masterFrom));
+
+        masterFrom = master.peer.mark();
+        size_t quietFrom = quiet->mark();
+        flooder.sendAll(burst.frames);  // fails part way once the master has dropped it
+        EXPECT_TRUE(flooder.closedByPeer(2500ms));
+        ASSERT_TRUE(master.peer.waitForLine("DISCONNECTED 2", masterFrom));
+        EXPECT_TRUE(master.peer.waitFor(
+            [](const std::string& l) {
+                return l.find("sends faster than the room relays") != std::string::npos;
+            },
+            masterFrom));
+        expectStillPlaying(master, *quiet, quietId);
+        const size_t relayed = quiet->linesStartingWith("MESSAGE SERVER 50", quietFrom).size() +
+                               quiet->linesStartingWith("MESSAGE SERVER xxx", quietFrom).size();
+        EXPECT_GT(relayed, 0u);
+        EXPECT_LE(relayed, desktop::DEFAULT_RELAY_RATE.burst.messages + 8);
+        EXPECT_EQ(master.peer.linesStartingWith("DISCONNECTED", masterFrom).size(), 1u);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "desktop/nearby/DiscoveryDatagram.h"
 #include "desktop/nearby/RoomFinder.h"
+#include "tests/nearby-lan/LanRoom.h"
 #include "tests/nearby-lan/LoopbackSocket.h"
 #include "tests/nearby-lan/RecordingEvents.h"
 
@@ -118,6 +119,73 @@ TEST(LanDefences, ForgedAdvertsDoNotHideTheRealRoom) {
     EXPECT_TRUE(realListed);
     EXPECT_GE(fakes, 1);  // a room that takes connections is listed
     EXPECT_LE(fakes, static_cast<int>(MAX_ROOMS_PER_ADDRESS));
+}
+
+// A crowd: 16 loopback addresses each advertise 4 rooms whose ports take connections, 64 in all,
+// answering every probe that reaches one of them; the real room opens only once they have had a
+// second to fill the list. The real room, which this device probed itself, is still listed, and
+// the rooms of addresses it never asked take no more than their share.
+TEST(LanDefences, ACrowdOfAdvertsDoesNotHideARoomThisDeviceAskedFor) {
+    constexpr int ADDRESSES = 16;
+    constexpr int ROOMS_EACH = 4;
+    std::vector<std::unique_ptr<LoopbackSocket>> senders;
+    std::vector<std::unique_ptr<LoopbackSocket>> listeners;
+    std::vector<uint16_t> ports;
+    for (int a = 0; a < ADDRESSES; ++a) {
+        const std::string address = "127.0.0." + std::to_string(2 + a);
+        senders.push_back(std::make_unique<LoopbackSocket>(SOCK_DGRAM));
+        senders.back()->bindTo(address.c_str());
+        listeners.push_back(std::make_unique<LoopbackSocket>(SOCK_STREAM));
+        ports.push_back(listeners.back()->listenLoopback(address.c_str()));
+    }
+    LoopbackSocket ear(SOCK_DGRAM);  // the crowd hears this device's probes here
+    const uint16_t earPort = ear.bindTo("127.0.0.2");
+
+    const uint16_t discoveryPort = freeUdpPort();
+    NearbySettings settings = loopbackSettings(discoveryPort);
+    settings.targets.push_back({"127.0.0.2", earPort});
+    Device finder(settings);
+    finder.component.startRoomDiscovery();
+    auto answerProbes = [&](std::chrono::milliseconds during) {
+        auto until = std::chrono::steady_clock::now() + during;
+        while (std::chrono::steady_clock::now() < until) {
+            finder.component.poll();
+            sockaddr_in prober{};
+            if (!receiveDatagram(ear, &prober, 10ms)) continue;
+            for (int a = 0; a < ADDRESSES; ++a) {
+                for (int r = 0; r < ROOMS_EACH; ++r) {
+                    char id[17];
+                    std::snprintf(id, sizeof id, "%016x", 0x1000 + a * ROOMS_EACH + r);
+                    sendDatagram(
+                        *senders[a],
+                        encodeAdvert({SERVICE, id, ports[a], "crowd " + std::to_string(a)}),
+                        prober);
+                }
+            }
+        }
+    };
+    answerProbes(1000ms);
+    EXPECT_GE(finder.component.getRoomCount(), static_cast<int>(MAX_UNVOUCHED_ROOMS));
+
+    Device master(loopbackSettings(discoveryPort));
+    ASSERT_TRUE(master.createRoom());
+    bool realListed = false;
+    auto until = std::chrono::steady_clock::now() + 3000ms;
+    while (!realListed && std::chrono::steady_clock::now() < until) {
+        answerProbes(100ms);
+        master.component.poll();
+        for (int i = 0; i < finder.component.getRoomCount(); ++i) {
+            if (finder.component.getRoomNameByIndex(i) == "room") realListed = true;
+        }
+    }
+    EXPECT_TRUE(realListed);
+    int unasked = 0;
+    for (int i = 0; i < finder.component.getRoomCount(); ++i) {
+        const std::string name = finder.component.getRoomNameByIndex(i);
+        if (name.rfind("crowd ", 0) == 0 && name != "crowd 0") ++unasked;  // not 127.0.0.2
+    }
+    EXPECT_LE(unasked, static_cast<int>(MAX_UNVOUCHED_ROOMS));
+    EXPECT_LE(finder.component.getRoomCount(), static_cast<int>(MAX_FOUND_ROOMS));
 }
 
 // A room whose port took no connection at its first check (its master was busy, say) is checked

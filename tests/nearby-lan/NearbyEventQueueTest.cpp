@@ -76,3 +76,17 @@ TEST(NearbyEventQueue, AllSendersTogetherAreBoundedBelowTheEventLimit) {
     EXPECT_TRUE(queue.push(event(Kind::DISCONNECTED)));
     EXPECT_TRUE(queue.push(event(Kind::CONNECTING_RESULT)));
 }
+
+// The game takes its messages as C strings: one with a NUL byte would reach it cut short, so it
+// is dropped whole and a log line says whose it was.
+TEST(NearbyEventQueue, AMessageWithANulByteIsDroppedWhole) {
+    using namespace std::string_literals;
+    NearbyEventQueue queue;
+    EXPECT_TRUE(queue.push(event(Kind::MESSAGE_RECEIVED, "501:3\0:5;"s, "client-2")));
+    EXPECT_TRUE(queue.push(event(Kind::MESSAGE_RECEIVED, "501:3:5;")));
+    auto taken = queue.takeAll();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].kind, Kind::NATIVE_LOG);
+    EXPECT_EQ(taken[0].text, "msg_code 501 dropped: a NUL byte in the message from client-2");
+    EXPECT_EQ(taken[1].message, "501:3:5;");
+}

@@ -29,12 +29,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-skip() { echo "SKIP: $*"; exit 77; }
+. "$(dirname "$0")/../support/skip.sh"
 fail() { echo "FAIL: $*"; FAILED=1; }
 ok() { echo "ok: $*"; }
 
 [ "$(id -u)" = 0 ] || skip "needs root"
-command -v ip >/dev/null || skip "needs iproute2"
+command -v ip >/dev/null || skip_without_package iproute2 "the ip command is missing"
 ip netns add "${NS}sw" 2>/dev/null || skip "cannot make network namespaces"
 ip -n "${NS}sw" link add br0 type bridge 2>/dev/null || skip "cannot make a bridge"
 ip -n "${NS}sw" link set br0 up
@@ -129,12 +129,13 @@ for i in 1 2 3 4 5; do
 done
 ok "relayed and targeted messages"
 
-# A glued burst arrives whole and in order.
+# A glued burst arrives whole and in order (within what a room master takes from one client at
+# once; past it the client alone is dropped).
 mfrom=$(mark 0)
-cmd 5 "burst 200 511:"
-wait_line 0 " 511:199;\$" "$mfrom" >/dev/null || fail "burst did not arrive"
+cmd 5 "burst 120 511:"
+wait_line 0 " 511:119;\$" "$mfrom" >/dev/null || fail "burst did not arrive"
 seq_got=$(tail -n +$((mfrom + 1)) "$WORK/out0" | grep "^MESSAGE ${IDS[5]} 511:" | sed 's/.*511://; s/;$//' | tr '\n' ' ')
-[ "$seq_got" = "$(seq -s ' ' 0 199) " ] && ok "burst in order" || fail "burst out of order"
+[ "$seq_got" = "$(seq -s ' ' 0 119) " ] && ok "burst in order" || fail "burst out of order"
 
 # The largest legal message arrives whole.
 from=$(mark 1)

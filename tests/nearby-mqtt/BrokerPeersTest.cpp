@@ -12,6 +12,8 @@
 
 #include "tests/nearby-lan/PeerProcess.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
+#include "tests/nearby-mqtt/PeerRooms.h"
+#include "tests/support/MissingPackage.h"
 
 using namespace std::chrono_literals;
 
@@ -27,40 +29,12 @@ BrokerProcess::Accounts accounts() {
     return list;
 }
 
-// Runs a tool to its end; answers what it wrote to stdout and stderr.
-std::string runTool(const std::vector<std::string>& args) {
-    int out[2];
-    if (::pipe(out) != 0) return "";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(out[1], STDERR_FILENO);
-        ::close(out[0]);
-        std::vector<char*> raw;
-        for (const std::string& arg : args) raw.push_back(const_cast<char*>(arg.c_str()));
-        raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return text;
-}
-
-bool startsWith(const std::string& line, const std::string& prefix) {
-    return line.rfind(prefix, 0) == 0;
-}
-
 class BrokerPeers : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!broker.ok() && broker.why() == "mosquitto is not installed") GTEST_SKIP();
+        if (!broker.ok() && broker.why() == "mosquitto is not installed") {
+            HALMA_SKIP_WITHOUT_PACKAGE("mosquitto", "the mosquitto broker");
+        }
         ASSERT_TRUE(broker.ok()) << broker.why();
     }
 
@@ -86,48 +60,11 @@ class BrokerPeers : public ::testing::Test {
         return peer;
     }
 
-    // The rooms the device lists, as "id name": a new search, then the list once it holds at
-    // least `atLeast` rooms (or after 3 s), and a little later so that nothing more comes.
     std::vector<std::string> rooms(PeerProcess& peer, size_t atLeast = 1) {
-        size_t from = peer.mark();
-        peer.command("discover");
-        peer.waitForLine("DISCOVERY 1", from);
-        auto until = std::chrono::steady_clock::now() + 3000ms;
-        std::vector<std::string> listed = list(peer);
-        while (listed.size() < atLeast && std::chrono::steady_clock::now() < until) {
-            peer.drain(50ms);
-            listed = list(peer);
-        }
-        peer.drain(200ms);
-        return list(peer);
+        return listRooms(peer, atLeast);
     }
-    std::vector<std::string> list(PeerProcess& peer) {
-        size_t from = peer.mark();
-        peer.command("rooms");
-        auto header =
-            peer.waitFor([](const std::string& l) { return startsWith(l, "ROOMS "); }, from);
-        std::vector<std::string> listed;
-        if (!header) return listed;
-        int count = std::stoi(header->substr(6));
-        for (int i = 0; i < count; ++i) {
-            std::string prefix = "ROOM " + std::to_string(i) + " ";
-            auto row =
-                peer.waitFor([&](const std::string& l) { return startsWith(l, prefix); }, from);
-            if (row) listed.push_back(row->substr(prefix.size()));
-        }
-        return listed;
-    }
-
-    // Finds the first listed room, joins it and sends the player's first message, as the game
-    // does; waits until the master has it, so that clients enter the room's list in this order.
     bool join(PeerProcess& masterPeer, PeerProcess& client, const std::string& user) {
-        size_t from = client.mark();
-        if (rooms(client).empty()) return false;
-        client.command("join-index 0");
-        if (!client.waitForLine("CONNECTING 1", from)) return false;
-        size_t masterFrom = masterPeer.mark();
-        client.command("send 10:1:" + user + ";");
-        return masterPeer.waitForLine("MESSAGE " + user + " 10:1:" + user + ";", masterFrom);
+        return joinFirstRoom(masterPeer, client, user);
     }
 
     BrokerProcess broker{accounts(), LOADER_ACL};
@@ -169,7 +106,8 @@ TEST_F(BrokerPeers, AFullRoomCarriesMessagesWholeInOrderAndRefusesASixthClient) 
     // message arrives whole; one byte more is not sent at all.
     size_t masterFrom = m->mark();
     size_t clientFrom = clients[4]->mark();
-    clients[4]->command("burst 300 511:");
+    // A client's burst stays within what the room master relays from one sender at once.
+    clients[4]->command("burst 120 511:");
     clients[4]->command("big 4096");
     m->command("burst 300 510:");
     m->command("big 4096");
@@ -179,10 +117,12 @@ TEST_F(BrokerPeers, AFullRoomCarriesMessagesWholeInOrderAndRefusesASixthClient) 
     ASSERT_TRUE(clients[4]->waitForLine("MESSAGE SERVER " + big, clientFrom));
     auto atMaster = m->linesStartingWith("MESSAGE p5 ", masterFrom);
     auto atClient = clients[4]->linesStartingWith("MESSAGE SERVER ", clientFrom);
-    ASSERT_EQ(atMaster.size(), 301u);
+    ASSERT_EQ(atMaster.size(), 121u);
     ASSERT_EQ(atClient.size(), 301u);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 120; ++i) {
         EXPECT_EQ(atMaster[i], "MESSAGE p5 511:" + std::to_string(i) + ";");
+    }
+    for (int i = 0; i < 300; ++i) {
         EXPECT_EQ(atClient[i], "MESSAGE SERVER 510:" + std::to_string(i) + ";");
     }
     clientFrom = clients[4]->mark();
@@ -366,7 +306,9 @@ TEST_F(BrokerPeers, RefusedCredentialsAndAnUnreachableBrokerAreToldAndLogged) {
 }
 
 TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelopesAreDropped) {
-    if (!std::filesystem::exists(MOSQUITTO_PUB)) GTEST_SKIP() << "mosquitto_pub is not installed";
+    if (!std::filesystem::exists(MOSQUITTO_PUB)) {
+        HALMA_SKIP_WITHOUT_PACKAGE("mosquitto-clients", "mosquitto_pub");
+    }
     auto m = master("Guarded");
     auto c = connected("p1");
     ASSERT_TRUE(join(*m, *c, "p1"));
@@ -437,9 +379,12 @@ TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelop
 }
 
 TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
-    if (!std::filesystem::exists("/usr/bin/openssl")) GTEST_SKIP() << "openssl is not installed";
+    if (!std::filesystem::exists("/usr/bin/openssl")) {
+        HALMA_SKIP_WITHOUT_PACKAGE("openssl", "/usr/bin/openssl");
+    }
     ASSERT_TRUE(broker.addTlsListener()) << broker.log();
-    std::string address = "mqtts://localhost:" + std::to_string(broker.tlsPort());
+    // By address: a machine without /etc/hosts has no name for loopback.
+    std::string address = "mqtts://127.0.0.1:" + std::to_string(broker.tlsPort());
     std::string trusting =
         writeBrokerProfile(broker.folder(), "tls-p1", address, "p1", "p1-secret", broker.caFile());
     PeerProcess good({"--broker", address, "--profile", trusting});

@@ -22,8 +22,6 @@
 #include "desktop/nearby-mqtt/BrokerWire.h"
 #include "engine/Settings.h"
 
-namespace {
-
 uint16_t freeTcpPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -36,7 +34,7 @@ uint16_t freeTcpPort() {
     return ntohs(address.sin_port);
 }
 
-bool accepts(uint16_t port) {
+bool acceptsOnLoopback(uint16_t port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -47,14 +45,13 @@ bool accepts(uint16_t port) {
     return ok;
 }
 
-std::string readFile(const std::string& path) {
+std::string readWholeFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// Runs a program to its end with no shell and its output dropped; true on exit status 0.
 bool runProgram(const std::vector<std::string>& args) {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -71,8 +68,6 @@ bool runProgram(const std::vector<std::string>& args) {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-}  // namespace
 
 BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& extraAcl) {
     char pattern[] = "/tmp/halma-broker-XXXXXX";
@@ -98,19 +93,24 @@ BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& 
         }
         first = false;
     }
-    // The shipped file with this test's port, accounts and ACL put in, line by line.
-    std::string acl = BROKER_CONFIG_DIR "/acl";
-    if (!extraAcl.empty()) {
-        acl = folder_ + "/acl";
+    // The shipped ACL, with this test's lines added, is copied beside the passwords: a broker
+    // started as root reads it as the mosquitto user, who may not enter the clone (a home
+    // folder only its owner can open).
+    std::string acl = folder_ + "/acl";
+    {
         std::ofstream out(acl);
-        out << readFile(BROKER_CONFIG_DIR "/acl");
+        out << readWholeFile(BROKER_CONFIG_DIR "/acl");
         for (const std::string& line : extraAcl) out << line << "\n";
     }
+    // Whatever the caller's umask, the mosquitto user reads both.
+    ::chmod(acl.c_str(), 0644);
+    ::chmod(passwords.c_str(), 0644);
+    // The shipped file with this test's port, accounts and ACL put in, line by line.
     port_ = freeTcpPort();
     do {
         webSocketPort_ = freeTcpPort();
     } while (webSocketPort_ == port_);
-    std::istringstream shipped(readFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
+    std::istringstream shipped(readWholeFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
     std::ofstream config(folder_ + "/mosquitto.conf");
     std::string line;
     while (std::getline(shipped, line)) {
@@ -155,7 +155,7 @@ bool BrokerProcess::start() {
     pid_ = pid;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < until) {
-        if (accepts(port_)) return true;
+        if (acceptsOnLoopback(port_)) return true;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -179,13 +179,13 @@ bool BrokerProcess::restart() {
 }
 
 std::string BrokerProcess::log() const {
-    return readFile(folder_ + "/broker.log");
+    return readWholeFile(folder_ + "/broker.log");
 }
 
 bool BrokerProcess::addTlsListener() {
     const std::string openssl = "/usr/bin/openssl";
     const std::string f = folder_ + "/";
-    std::ofstream(f + "san.ext") << "subjectAltName=DNS:localhost\n";
+    std::ofstream(f + "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
     bool made =
         runProgram({openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
                     f + "ca.key", "-out", f + "ca.crt", "-days", "2", "-subj",
@@ -196,7 +196,9 @@ bool BrokerProcess::addTlsListener() {
                     f + "ca.key", "-CAcreateserial", "-out", f + "server.crt", "-days", "2",
                     "-extfile", f + "san.ext"});
     if (!made) return false;
-    ::chmod((f + "server.key").c_str(), 0644);  // for the mosquitto user
+    // For the mosquitto user, whatever the caller's umask.
+    ::chmod((f + "server.key").c_str(), 0644);
+    ::chmod((f + "server.crt").c_str(), 0644);
     tlsPort_ = freeTcpPort();
     std::ofstream(f + "mosquitto.conf", std::ios::app)
         << "listener " << tlsPort_ << " 127.0.0.1\ncertfile " << f << "server.crt\nkeyfile " << f

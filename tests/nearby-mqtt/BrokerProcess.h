@@ -61,6 +61,13 @@ class BrokerProcess {
     pid_t pid_ = -1;
 };
 
+// Helpers of the broker harnesses.
+uint16_t freeTcpPort();
+bool acceptsOnLoopback(uint16_t port);
+std::string readWholeFile(const std::string& path);
+// Runs a program to its end with no shell and its output dropped; true on exit status 0.
+bool runProgram(const std::vector<std::string>& args);
+
 // A profile folder for a peer or the game with this broker and account stored in its settings
 // (an empty user stores none). Answers the folder, under `parent`.
 std::string writeBrokerProfile(const std::string& parent, const std::string& name,

@@ -39,7 +39,7 @@ class JoiningTest : public NearbyTest {
             C::w_selfDoneListen = false;
         });
         room.deliverAll();
-        ASSERT_TRUE(room.state(d).selfDoneListen) << name;
+        ASSERT_TRUE(room.state(d).room.selfDoneListen) << name;
         room.on(d, [] {
             NearbyVar::state = NearbyVar::STATE_WAITING_ROOM;
             NearbyVar::jniSendMessage(C::getReqMessage(C::CODE_DONE_LOAD_DATA));
@@ -65,16 +65,16 @@ TEST_F(JoiningTest, threeDevicesEndWithTheSameRoster) {
     createRoom();
     join(1, "Budi");
     EXPECT_EQ(room.state(1).names(), (Lines{"Ana", "Budi"}));
-    EXPECT_EQ(room.state(1).idxPlayer, 1);
-    EXPECT_EQ(room.state(0).playerId[1], "ep-budi");
+    EXPECT_EQ(room.state(1).room.idxPlayer, 1);
+    EXPECT_EQ(room.state(0).room.playerId[1], "ep-budi");
 
     join(2, "Citra");
     askIndex(1);  // Budi's waiting room saw the count grow
     expectRostersAgree({"Ana", "Budi", "Citra"});
-    EXPECT_EQ(room.state(0).idxPlayer, 0);
-    EXPECT_EQ(room.state(1).idxPlayer, 1);
-    EXPECT_EQ(room.state(2).idxPlayer, 2);
-    EXPECT_EQ(room.state(0).playerId[2], "ep-citra");
+    EXPECT_EQ(room.state(0).room.idxPlayer, 0);
+    EXPECT_EQ(room.state(1).room.idxPlayer, 1);
+    EXPECT_EQ(room.state(2).room.idxPlayer, 2);
+    EXPECT_EQ(room.state(0).room.playerId[2], "ep-citra");
     // The room master completed each client's acceptance once it had loaded the room data.
     const Lines accepts = {"acceptClientComplete", "acceptClientComplete"};
     Lines seen;
@@ -92,26 +92,28 @@ TEST_F(JoiningTest, threeDevicesEndWithTheSameRoster) {
         C::w_isRoomStarted = true;
     });
     room.deliverAll();
-    for (size_t d = 0; d < 3; ++d) EXPECT_TRUE(room.state(d).isRoomStarted) << d;
+    for (size_t d = 0; d < 3; ++d) EXPECT_TRUE(room.state(d).room.isRoomStarted) << d;
 
     // Budi (index 1) has the turn: his selection and move reach both others, through the master.
-    room.on(0, [] { C::w_currentPlayer = 1; });
+    // A second move of the same turn is not the room's: only the first is sent on.
+    room.on(0, [] { openRoomBoard(1); });
     room.on(1, [] {
         NearbyVar::jniSendMessage(C::getIntMessage(C::CODE_PAWN, 4));
-        NearbyVar::jniSendMessage(C::getMoveMessage(4, 87));
+        NearbyVar::jniSendMessage(C::getMoveMessage(4, 73));
+        NearbyVar::jniSendMessage(C::getMoveMessage(9, 94));
     });
     room.deliverAll();
     for (size_t d : {0, 2}) {
-        EXPECT_EQ(room.state(d).pawn, 4) << d;
-        EXPECT_EQ(room.state(d).helper, 87) << d;
+        EXPECT_EQ(room.state(d).room.pawn, 4) << d;
+        EXPECT_EQ(room.state(d).room.helper, 73) << d;
     }
-    EXPECT_EQ(room.state(1).helper, -1);  // the mover hears nothing back
+    EXPECT_EQ(room.state(1).room.helper, -1);  // the mover hears nothing back
 
     // Citra, not to move, cannot move for Budi.
     room.on(2, [] { NearbyVar::jniSendMessage(C::getMoveMessage(9, 10)); });
     room.deliverAll();
-    EXPECT_EQ(room.state(0).pawn, 4);
-    EXPECT_EQ(room.state(1).helper, -1);
+    EXPECT_EQ(room.state(0).room.pawn, 4);
+    EXPECT_EQ(room.state(1).room.helper, -1);
 }
 
 TEST_F(JoiningTest, aPlayerLeavingTheWaitingRoomClosesUpEveryRoster) {
@@ -125,8 +127,8 @@ TEST_F(JoiningTest, aPlayerLeavingTheWaitingRoomClosesUpEveryRoster) {
     askIndex(2);
     EXPECT_EQ(room.state(0).names(), (Lines{"Ana", "Citra"}));
     EXPECT_EQ(room.state(2).names(), (Lines{"Ana", "Citra"}));
-    EXPECT_EQ(room.state(2).idxPlayer, 1);
-    EXPECT_EQ(room.state(0).playerId[1], "ep-citra");
+    EXPECT_EQ(room.state(2).room.idxPlayer, 1);
+    EXPECT_EQ(room.state(0).room.playerId[1], "ep-citra");
 }
 
 }  // namespace

@@ -20,14 +20,9 @@ TEST(MessageTexts, buildTheWireTexts) {
     EXPECT_EQ(C::getMoveMessage(9, 120), "501:9:120;");
 }
 
-TEST(MessageFields, readFieldsLikeAtoiWithoutOverflow) {
+TEST(MessageFields, splitAtSeparatorsAndWhitespace) {
     EXPECT_EQ(MessageFields::split("10:1:Ana Maria::", ':'), (Lines{"10", "1", "Ana_Maria"}));
     EXPECT_EQ(MessageFields::split("502:1;\t510:3;;", ';'), (Lines{"502:1", "510:3"}));
-    EXPECT_EQ(MessageFields::leadingInt("12abc"), 12);
-    EXPECT_EQ(MessageFields::leadingInt("-1"), -1);
-    EXPECT_EQ(MessageFields::leadingInt("x7"), 0);
-    EXPECT_EQ(MessageFields::leadingInt("99999999999999999999"), 2147483647);
-    EXPECT_EQ(MessageFields::leadingInt("-99999999999999999999"), -2147483647 - 1);
 }
 
 class MessageHandlingTest : public NearbyTest {
@@ -85,11 +80,28 @@ const std::vector<CodeCase>& codeCases() {
          [] { return true; }},
         {"move of the current player",
          true,
-         [] { C::w_currentPlayer = 1; },
+         [] { openRoomBoard(1); },
+         "ep1",
+         "501:4:73;",
+         {"relay ep1 501:4:73;"},
+         [] { return C::w_pawn == 4 && C::w_helper == 73; }},
+        {"second move of the turn",
+         true,
+         [] {
+             openRoomBoard(1);
+             C::w_room.board.play(4, 73);
+         },
+         "ep1",
+         "501:9:94;",
+         {},
+         [] { return C::w_room.board.seats[1].posPawn[9] != 94; }},
+        {"move the room's board does not allow",
+         true,
+         [] { openRoomBoard(1); },
          "ep1",
          "501:4:87;",
-         {"relay ep1 501:4:87;"},
-         [] { return C::w_pawn == 4 && C::w_helper == 87; }},
+         {},
+         [] { return !C::w_room.board.moveTaken; }},
         {"pause", true, [] {}, "ep2", "502:1;", {"relay ep2 502:1;"}, [] { return C::w_paused; }},
         {"resume",
          true,
@@ -366,7 +378,7 @@ TEST_F(MessageHandlingTest, unknownCodesAreLoggedAndIgnored) {
     beClient({"Ana", "Budi"}, 1);
     deliver("777:1;hello;", "SERVER");
     EXPECT_TRUE(log.contains("I dont know what to do with code: 777"));
-    EXPECT_TRUE(log.contains("I dont know what to do with code: 0"));
+    EXPECT_TRUE(log.contains("msg_code dropped: the code is not a number"));
 }
 
 // Messages a device must not act on: bad or missing fields, a full room, and on the room master

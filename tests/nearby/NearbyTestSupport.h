@@ -11,6 +11,8 @@
 
 #include "nearby/NearbyExports.h"
 #include "nearby/NearbyVar.h"
+#include "nearby/RoomAuthority.h"
+#include "nearby/RoomState.h"
 #include "state/CustomVar.h"
 #include "tests/engine/ServiceTestSupport.h"
 #include "tests/host/RecordingHost.h"
@@ -20,6 +22,17 @@ inline void resetNearby() {
     NearbyVar::state = NearbyVar::STATE_IDLE;
     NearbyVar::serviceStarted = false;
     NearbyVar::serviceOutdated = false;
+}
+
+// The room master's board of a started game of the roster's players, `mover` to move.
+inline void openRoomBoard(int32_t mover) {
+    for (int32_t k = 0; k < CustomVar::w_jmlBermain; ++k) {
+        CustomVar::w_Players[k].type = CustomVar::TYPE_HUMAN;
+    }
+    RoomAuthority::startGame();
+    if (mover != 0) CustomVar::w_room.board.openTurn(mover);
+    CustomVar::w_currentPlayer = mover;
+    CustomVar::w_room.announcedSeat = mover;
 }
 
 // The sends among the recorded calls, in the short form above.

@@ -8,53 +8,24 @@
 #include <functional>
 
 #include "nearby/NearbyCallbacks.h"
+#include "nearby/RoomState.h"
 #include "tests/nearby/NearbyTestSupport.h"
 
-// Everything a device keeps about its room.
+// Everything a device keeps about its room: its whole room state and its nearby state.
 struct DeviceState {
-    std::array<CustomVar::Player, CustomVar::SEAT_COUNT> players = CustomVar::w_Players;
-    std::array<std::string, CustomVar::SEAT_COUNT> playerId = CustomVar::w_playerId;
-    int32_t jmlBermain = CustomVar::w_jmlBermain;
-    int32_t idxPlayer = CustomVar::w_idxPlayer;
-    bool roomMaster = CustomVar::w_roomMaster;
-    std::string roomName = CustomVar::w_roomName;
-    bool isRoomStarted = CustomVar::w_isRoomStarted;
-    int32_t currentPlayer = CustomVar::w_currentPlayer;
-    int32_t pawn = CustomVar::w_pawn;
-    int32_t helper = CustomVar::w_helper;
-    bool paused = CustomVar::w_paused;
-    std::array<bool, CustomVar::SEAT_COUNT> doneListen = CustomVar::w_doneListen;
-    bool selfDoneListen = CustomVar::w_selfDoneListen;
-    std::array<bool, CustomVar::SEAT_COUNT> readyToPlay = CustomVar::w_readyToPlay;
-    std::array<bool, CustomVar::SEAT_COUNT> isAlive = CustomVar::w_isAlive;
-    std::array<int32_t, CustomVar::SEAT_COUNT> aliveCounter = CustomVar::w_aliveCounter;
+    RoomState room = CustomVar::w_room;
     int32_t nearbyState = NearbyVar::state;
     bool serviceStarted = NearbyVar::serviceStarted;
 
     void restore() const {
-        CustomVar::w_Players = players;
-        CustomVar::w_playerId = playerId;
-        CustomVar::w_jmlBermain = jmlBermain;
-        CustomVar::w_idxPlayer = idxPlayer;
-        CustomVar::w_roomMaster = roomMaster;
-        CustomVar::w_roomName = roomName;
-        CustomVar::w_isRoomStarted = isRoomStarted;
-        CustomVar::w_currentPlayer = currentPlayer;
-        CustomVar::w_pawn = pawn;
-        CustomVar::w_helper = helper;
-        CustomVar::w_paused = paused;
-        CustomVar::w_doneListen = doneListen;
-        CustomVar::w_selfDoneListen = selfDoneListen;
-        CustomVar::w_readyToPlay = readyToPlay;
-        CustomVar::w_isAlive = isAlive;
-        CustomVar::w_aliveCounter = aliveCounter;
+        CustomVar::w_room = room;
         NearbyVar::state = nearbyState;
         NearbyVar::serviceStarted = serviceStarted;
     }
     // The names of the roster entries in use.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (int32_t k = 0; k < jmlBermain; ++k) out.push_back(players[k].name);
+        for (int32_t k = 0; k < room.jmlBermain; ++k) out.push_back(room.players[k].name);
         return out;
     }
 };

@@ -62,9 +62,12 @@ class OnlineFixture : public playtest::PlayFixture {
         CustomVar::checkDoubleMessages(
             text, CustomVar::w_roomMaster ? CustomVar::w_playerId[from] : std::string("SERVER"));
     }
-    // The sends since the last call.
-    std::vector<std::string> takeSends() {
-        std::vector<std::string> lines = sendsIn(host.host->calls);
+    // The sends since the last call; the room master's board digests (550) only when asked for.
+    std::vector<std::string> takeSends(bool withDigests = false) {
+        std::vector<std::string> lines;
+        for (const std::string& line : sendsIn(host.host->calls)) {
+            if (withDigests || line.find(" 550:") == std::string::npos) lines.push_back(line);
+        }
         host.host->calls.clear();
         return lines;
     }

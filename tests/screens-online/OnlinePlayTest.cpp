@@ -219,24 +219,38 @@ TEST_F(OnlinePlayTest, aMoveOfAPawnNotSelectedSelectsItAndMovesItOneUnitLater) {
     EXPECT_EQ(holeOf(play, 0, 7), hole);
 }
 
-TEST_F(OnlinePlayTest, aMoveTheBoardDoesNotAllowIsNotPlayedAndAValidOneStillIs) {
+TEST_F(OnlinePlayTest, aMoveTheBoardDoesNotAllowIsNotPlayedAndTheRoomMastersBoardIsTaken) {
     joinRoom({"Ana", "Bo"}, 1);
     ScenePlayOn* play = startOnline();
     takeSends();
     const int start = holeOf(play, 0, 6);
-    // The far point's tip: no first move reaches it.
+    // The far point's tip: no first move reaches it. A board that the room master's took it on
+    // differs from this one.
     const int far = NuviTile::idPosStart[3][0];
     deliver(CustomVar::getMoveMessage(6, far), 0);
     advance(MOVE_TIME);
     EXPECT_EQ(holeOf(play, 0, 6), start);
     EXPECT_EQ(play->getTile(far).getState(), TILE_EMPTY);
     EXPECT_TRUE(log.contains("cannot move pawn 6 to hole"));
-    EXPECT_TRUE(takeSends().empty());
-
-    const int hole = reachable(play, 0, 6);
-    deliver(CustomVar::getMoveMessage(6, hole), 0);
-    advance(MOVE_TIME);
-    EXPECT_EQ(holeOf(play, 0, 6), hole);
+    EXPECT_EQ(takeSends(), S{"all 552:0;"}) << "asks for the room master's board";
+    // The room master's board: its seat 0 moved pawn 6 to the far tip, and pawn 2 elsewhere.
+    OnlineBoard room = OnlineBoard::start({2, 2, 0, 0, 0, 0});
+    room.seats[0].posPawn[6] = far;
+    room.seats[0].jmlTurn = 1;
+    room.seats[0].jmlJump = 5;
+    room.moveTaken = true;
+    deliver("551:" + room.fieldsText() + ";", 0);
+    advance(0.1);
+    EXPECT_TRUE(log.contains("took the room master's board"));
+    EXPECT_EQ(holeOf(play, 0, 6), far);
+    EXPECT_EQ(play->getTile(far).getState(), TILE_PAWN);
+    EXPECT_EQ(play->getTile(start).getState(), TILE_EMPTY);
+    EXPECT_EQ(play->getSeat(0).player.jmlTurn, 1);
+    // The turn's move is on the board: shown, as far as the room is concerned.
+    EXPECT_EQ(takeSends(), S{"all 512:1;"});
+    deliver("510:1;", 0);
+    advance(0.5 + TURN_CHANGE_TIME);
+    EXPECT_EQ(play->getTurnLabel()->getString(), "Your Turn");
 }
 
 TEST_F(OnlinePlayTest, theRoomMasterPassesTheTurnOnlyWhenEveryClientHasShownTheMove) {

@@ -23,7 +23,8 @@ public final class HalmaNuvi {
     private HalmaNuvi() {}
 
     // Loads the library once; its load hook puts the static calls into the host's classes in
-    // place.
+    // place and registers the callbacks the host's classes declare. A class that declares one
+    // with other Java types than the game's makes this throw an UnsatisfiedLinkError naming it.
     public static void load() {
         System.loadLibrary("halma_nuvi");
     }
@@ -56,8 +57,17 @@ public final class HalmaNuvi {
 
     public static native int foreground(long game);
 
+    // The window's close button: OK when the game took it (it asks the player first, as its
+    // pause dialog does mid-game), ENDED when the host should end the run.
+    public static native int close(long game);
+
     // Null when the call is refused.
     public static native GameStatus status(long game);
+
+    // How many of the host's callbacks were refused because too many waited for the next step,
+    // since the library was loaded: {those the game acts on, those that only log}. Null when the
+    // call is refused.
+    public static native long[] refusedCallbacks(long game);
 
     public static native int destroy(long game);
 }

@@ -30,6 +30,7 @@ public final class GameSession implements AutoCloseable {
     private volatile int height;
     private byte[] rgba;
     private boolean keyboardShown;
+    private volatile boolean closeEnded;
     private final ConcurrentLinkedQueue<Input> inputs = new ConcurrentLinkedQueue<>();
     private final JavaHost host = JavaHost.current();
 
@@ -92,6 +93,21 @@ public final class GameSession implements AutoCloseable {
 
     public void postForeground() {
         post(HalmaNuvi::foreground);
+    }
+
+    // The window's close button, handed to the game: mid-game it opens the pause dialog so that
+    // the game can be saved; elsewhere, or closing again, the run ends (closeEnded()).
+    public void postClose() {
+        post(g -> {
+            int result = HalmaNuvi.close(g);
+            if (result != HalmaNuvi.OK) closeEnded = true;
+            return result == HalmaNuvi.ENDED ? HalmaNuvi.OK : result;
+        });
+    }
+
+    // The player's close button ended the run.
+    public boolean closeEnded() {
+        return closeEnded;
     }
 
     public void postResize(int newWidth, int newHeight) {

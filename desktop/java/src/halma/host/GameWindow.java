@@ -20,13 +20,13 @@ import javax.swing.JFrame;
 import javax.swing.SwingUtilities;
 
 // The Swing window: shows the game's frames, turns the mouse into touches (one finger),
-// Escape into the back key, typed keys into text, minimising into the background, and a resized
-// window into a resized surface. Everything it hears goes to the game as posted input.
+// Escape into the back key, the close button into the game's close, typed keys into text,
+// minimising into the background, and a resized window into a resized surface. Everything it
+// hears goes to the game as posted input.
 public final class GameWindow {
     private final GameSession session;
     private final JFrame frame = new JFrame("Halma Nuvi");
     private final View view = new View();
-    private volatile boolean closed;
 
     private final class View extends JComponent {
         private static final long serialVersionUID = 1L;
@@ -144,9 +144,10 @@ public final class GameWindow {
                     session.postForeground();
                 }
 
+                // As halma does: the game decides (its pause dialog first mid-game).
                 @Override
                 public void windowClosing(WindowEvent e) {
-                    closed = true;
+                    session.postClose();
                 }
             });
             frame.setDefaultCloseOperation(JFrame.DO_NOTHING_ON_CLOSE);
@@ -156,10 +157,6 @@ public final class GameWindow {
             frame.setVisible(true);
             view.requestFocusInWindow();
         });
-    }
-
-    public boolean isClosed() {
-        return closed;
     }
 
     // Called by the game's thread with each new frame.

@@ -2,8 +2,13 @@ package halma.host;
 
 import java.awt.GraphicsEnvironment;
 import java.awt.image.BufferedImage;
-import java.io.File;
 import java.io.IOException;
+import java.io.OutputStream;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.Path;
 import javax.imageio.ImageIO;
 
 // The Java host of the game library: a Swing window running the game at 60 frames a second.
@@ -70,13 +75,14 @@ public final class Main {
         return 0;
     }
 
-    // 60 frames a second in real time, until the player leaves or closes the window.
+    // 60 frames a second in real time, until the player leaves, or closes the window where the
+    // game lets the run end (mid-game the close button opens the pause dialog first).
     private static int runWindow(GameSession session) {
         GameWindow window = new GameWindow(session);
         window.open();
         long last = System.nanoTime();
         long next = last;
-        while (!window.isClosed()) {
+        while (!session.closeEnded()) {
             long now = System.nanoTime();
             double dt = Math.min(0.25, Math.max(1e-6, (now - last) / 1e9));
             last = now;
@@ -113,11 +119,17 @@ public final class Main {
             image.setRGB(i % width, i / width,
                     (rgba[at] & 0xff) << 16 | (rgba[at + 1] & 0xff) << 8 | (rgba[at + 2] & 0xff));
         }
-        try {
-            ImageIO.write(image, "png", new File(path));
+        // The file is opened here, not by ImageIO, which prints a stack trace of its own for a
+        // file it cannot make; one line says why.
+        try (OutputStream out = Files.newOutputStream(Path.of(path))) {
+            ImageIO.setUseCache(false);
+            if (!ImageIO.write(image, "png", out)) throw new IOException("no PNG writer");
             return true;
-        } catch (IOException e) {
-            System.err.println("halma-java: cannot write " + path + ": " + e.getMessage());
+        } catch (IOException | InvalidPathException e) {
+            String why = e instanceof NoSuchFileException ? "no such folder, or it takes no files"
+                    : e instanceof AccessDeniedException ? "permission denied"
+                    : e.getMessage();
+            System.err.println("halma-java: cannot write " + path + ": " + why);
             return false;
         }
     }
