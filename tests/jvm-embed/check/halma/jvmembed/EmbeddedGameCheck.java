@@ -379,7 +379,10 @@ public final class EmbeddedGameCheck {
             expect(await(game, peer, "READY", 5) != null, "the peer did not start");
             peer.send("discover");
             String rooms = null;
-            for (int i = 0; i < 50 && rooms == null; i++) {
+            // The peer answers at once, so the wait is counted in time, not in questions: its
+            // probe of the room may take a few of its probe periods on a loaded machine.
+            long roomsBy = System.nanoTime() + 10_000_000_000L;
+            while (rooms == null && System.nanoTime() < roomsBy) {
                 peer.send("rooms");
                 String line = await(game, peer, "ROOMS", 1);
                 if (line != null && !line.equals("ROOMS 0")) rooms = line;
