@@ -243,15 +243,12 @@ def test_room(page_dir, exe, out_dir):
                     "s desktop.nearby_broker_user=bob\n"
                     "s desktop.nearby_broker_password=bob-secret\n" % broker.address())
         halma_board = os.path.join(out_dir, "room-halma.txt")
-        script = (room_script("to_play_modes.txt") + "wait 16\n" + room_script("join_alpha.txt") +
+        script = (room_script("to_play_modes.txt") + room_script("join_alpha.txt") +
                   end + "save-board %s\nwait 2\nquit\n" % halma_board)
         with open(os.path.join(out_dir, "room-halma.script"), "w") as f:
             f.write(script)
         log = open(os.path.join(out_dir, "room-halma.log"), "w")
-        joiner = subprocess.Popen(
-            [exe, "--headless", "--seed", "7", "--speed", str(ROOM_SPEED), "--autoplay",
-             "--profile", profile, "--script", os.path.join(out_dir, "room-halma.script")],
-            stdout=log, stderr=subprocess.STDOUT)
+        joiner = None
         try:
             with PageServer(page_dir) as server, Browser(WIDTH, HEIGHT, out_dir) as browser:
                 page = Page(browser, server.url("?clock=virtual&seed=8&broker=" + broker.websocket()),
@@ -266,6 +263,11 @@ def test_room(page_dir, exe, out_dir):
                 page.play(room_script("to_play_modes.txt") + room_script("create_alpha.txt"))
                 # The name typed first was refused, as the game refuses it.
                 assert "toast: Require at least four characters" in page.log(400), page.log(400)
+                # halma joins once the room is up (a browser takes a while to start).
+                joiner = subprocess.Popen(
+                    [exe, "--headless", "--seed", "7", "--speed", str(ROOM_SPEED), "--autoplay",
+                     "--profile", profile, "--script", os.path.join(out_dir, "room-halma.script")],
+                    stdout=log, stderr=subprocess.STDOUT)
                 page.play("wait 40\n" + room_script("start_game.txt") + end)
                 board = page.board()
                 with open(os.path.join(out_dir, "room-page.txt"), "w") as f:
@@ -280,7 +282,7 @@ def test_room(page_dir, exe, out_dir):
                     page.wait(0.5)
                 page_log = page.log()
         finally:
-            if joiner.poll() is None:
+            if joiner and joiner.poll() is None:
                 joiner.kill()
                 joiner.wait()
             log.close()
