@@ -4,7 +4,8 @@
 
   menu     the page loads and shows the menu: its canvas and a screenshot of the browser hold
            exactly the pixels halma draws for the same frame; the music starts at the first
-           touch; turned to portrait, the picture is letterboxed
+           touch; turned to portrait, the picture is letterboxed; a browser without WebAssembly
+           gets a message that says so
   offline  a script of taps sets up a game of two computers and plays it to the result: the
            board, its counters and ranks are what halma reports for the same script and seed
   overlay  the desktop's script that logs out with the "Log out" button drawn over the settings:
@@ -173,6 +174,13 @@ def test_menu(page_dir, exe, out_dir):
         assert row_colours(5) == {b"\0\0\0"} and row_colours(height - 5) == {b"\0\0\0"}
         middle = set().union(*(row_colours(y) for y in range(height // 3, 2 * height // 3, 9)))
         assert len(middle) > 50, len(middle)
+
+    with PageServer(page_dir) as server, Browser(WIDTH, HEIGHT, out_dir) as browser:
+        browser.before_every_page("delete window.WebAssembly;")
+        browser.open(server.url())
+        shown = browser.run("const m = document.getElementById('message');"
+                            "return [m.hidden, m.textContent, document.getElementById('loading').hidden];")
+        assert shown[0] is False and "needs WebAssembly" in shown[1] and shown[2] is True, shown
 
 
 def test_offline(page_dir, exe, out_dir):

@@ -147,6 +147,12 @@ class Browser:
     def open(self, url):
         self._session("POST", "/url", {"url": url})
 
+    def before_every_page(self, source):
+        """Runs `source` in every page this browser opens from now on, before the page's own
+        scripts (through ChromeDriver's DevTools command)."""
+        self._session("POST", "/goog/cdp/execute", {
+            "cmd": "Page.addScriptToEvaluateOnNewDocument", "params": {"source": source}})
+
     def run(self, script, *args):
         """Runs `script` (a function body) in the page and answers what it returns."""
         return self._session("POST", "/execute/sync", {"script": script, "args": list(args)})
