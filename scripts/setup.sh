@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs that is not installed yet.
-# Quiet and quick when nothing is missing; runs apt-get update only when it must install.
+# Installs every Debian package the project needs that is not installed yet, and once adds the
+# deb-src lines the browser build's libraries come from (scripts/web-libs.sh).
+# Quiet and quick when nothing is missing; runs apt-get update only when it must install or has
+# just added those lines.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 sudo=()
