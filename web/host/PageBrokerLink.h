@@ -17,6 +17,7 @@
 
 #include "desktop/nearby-mqtt/BrokerLink.h"
 #include "desktop/nearby-mqtt/BrokerRotation.h"
+#include "web/host/PageBrokers.h"
 
 namespace web {
 
@@ -46,9 +47,6 @@ class PageBrokerLink : public desktop::BrokerLink {
     // The pause before the next attempt is over.
     void pauseEnded(int32_t pause);
 
-    // ws://HOST:PORT/mqtt or wss://...
-    static std::string url(const desktop::BrokerAddress& broker);
-
   private:
     void attempt();
     void after(desktop::BrokerRotation::Duration wait);
@@ -63,10 +61,5 @@ class PageBrokerLink : public desktop::BrokerLink {
     bool refused_ = false;
     static int32_t nextNumber_;
 };
-
-// Broker addresses of the page: "ws://HOST[:PORT][/mqtt]" or "wss://...", several separated by
-// commas (the nodes of one cluster, at most 16). Port 80 or 443 unless given. False, with a line
-// for the player, for anything else (credentials in the address among it).
-bool parsePageBrokers(std::string_view text, desktop::BrokerList& brokers, std::string& error);
 
 }  // namespace web

@@ -81,7 +81,7 @@ void WebServices::startRooms() {
     if (brokers_.empty()) return;
     desktop::BrokerSettings broker;
     std::string problem;
-    if (!web::parsePageBrokers(brokers_, broker.brokers, problem) ||
+    if (!parsePageBrokers(brokers_, broker.brokers, problem) ||
         !desktop::readBrokerProfile(settings_, broker, problem)) {
         engine::log("nearby: %s; no rooms", problem.c_str());
         standIn_.toasts().show(problem, LONG_TOAST);
@@ -93,8 +93,7 @@ void WebServices::startRooms() {
         return;
     }
     broker.notice = [this](const std::string& text) { standIn_.toasts().show(text, LONG_TOAST); };
-    engine::log("nearby: rooms through the broker %s",
-                PageBrokerLink::url(broker.brokers[0]).c_str());
+    engine::log("nearby: rooms through the broker %s", pageBrokerUrl(broker.brokers[0]).c_str());
     const desktop::BrokerLinkFactory makeLink = [](desktop::BrokerLinkSetup setup,
                                                    desktop::BrokerLink::Handlers handlers) {
         return std::unique_ptr<desktop::BrokerLink>(
