@@ -24,3 +24,7 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${HALMA_WEB_LIBS})
 set(halma_node_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_C_LINKER_LAUNCHER ${halma_node_env})
 set(CMAKE_CXX_LINKER_LAUNCHER ${halma_node_env})
+
+# WebAssembly's 128-bit vectors (every current browser has them): the rasteriser's blends of
+# two pixels at a time use them as they use SSE2 or NEON natively.
+add_compile_options(-msimd128)
