@@ -33,8 +33,7 @@
  * - From inside a host callback only the calls that change nothing (halma_nuvi_status,
  *   halma_nuvi_last_error and the driver's queries of version 2: has_node, label_text,
  *   input_ready, visible_area, board_report, and refused_callbacks of version 3) and
- *   halma_nuvi_callback may be made; the others
- *   answer HALMA_NUVI_ERROR_STATE.
+ *   halma_nuvi_callback may be made; the others answer HALMA_NUVI_ERROR_STATE.
  * - Strings are UTF-8 and are copied before the call returns.
  */
 #include <stddef.h>
