@@ -105,12 +105,17 @@ BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& 
     ::chmod(passwords.c_str(), 0644);
     // The shipped file with this test's port, accounts and ACL put in, line by line.
     port_ = freeTcpPort();
+    do {
+        webSocketPort_ = freeTcpPort();
+    } while (webSocketPort_ == port_);
     std::istringstream shipped(readWholeFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
     std::ofstream config(folder_ + "/mosquitto.conf");
     std::string line;
     while (std::getline(shipped, line)) {
         if (line == "listener 1883") {
             line = "listener " + std::to_string(port_) + " 127.0.0.1";
+        } else if (line == "listener 9001") {
+            line = "listener " + std::to_string(webSocketPort_) + " 127.0.0.1";
         } else if (line == "password_file passwords") {
             line = "password_file " + passwords;
         } else if (line == "acl_file acl") {

@@ -29,6 +29,8 @@ class BrokerProcess {
     const std::string& why() const { return why_; }
     uint16_t port() const { return port_; }
     pid_t pid() const { return pid_; }
+    // The shipped WebSockets listener's port, for browsers (ws://127.0.0.1:PORT).
+    uint16_t webSocketPort() const { return webSocketPort_; }
     // A second listener with TLS, its certificate for "localhost" signed by a CA made for the
     // test (caFile()); false when openssl cannot make them. Call before anything connects.
     bool addTlsListener();
@@ -55,6 +57,7 @@ class BrokerProcess {
     std::string folder_;
     std::string why_;
     uint16_t port_ = 0;
+    uint16_t webSocketPort_ = 0;
     uint16_t tlsPort_ = 0;
     pid_t pid_ = -1;
 };
