@@ -55,6 +55,10 @@ class BrokerNearbyComponent::Impl {
           context(*link, topics, me, events),
           host(context),
           client(context) {
+        if (settings.brokers.size() > 1) {
+            host.setGoneGrace(settings.peerTimeout);
+            client.setGoneGrace(settings.peerTimeout);
+        }
         if (!isValidTopicPrefix(settings.topicPrefix)) {
             setupProblem = "the topic prefix '" + settings.topicPrefix.substr(0, 80) +
                            "' is not 1 to 64 visible characters without + # or empty levels";

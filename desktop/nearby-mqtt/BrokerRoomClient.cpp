@@ -100,7 +100,15 @@ void BrokerRoomClient::onStatus(const std::string& from, const DeviceStatus& sta
     bool same =
         (status.kind == DeviceStatus::Kind::ROOM || status.kind == DeviceStatus::Kind::PLAYING) &&
         status.roomId == roomId_;
-    if (same) return;
+    if (same) {
+        masterGoneSince_.reset();
+        return;
+    }
+    if (status.kind == DeviceStatus::Kind::GONE && stage_ == Stage::JOINED &&
+        goneGrace_ > Clock::duration::zero()) {
+        if (!masterGoneSince_) masterGoneSince_ = Clock::now();
+        return;
+    }
     std::string why = status.kind == DeviceStatus::Kind::GONE
                           ? "the room master is gone from the broker"
                           : "the room master is in another room";
@@ -116,7 +124,9 @@ void BrokerRoomClient::tick(Clock::time_point now, Clock::duration heartbeat,
     if (stage_ == Stage::JOINING && now >= deadline_) {
         finishJoin(false, "the room did not answer in time");
     } else if (stage_ == Stage::JOINED) {
-        if (now - lastHeard_ > peerTimeout) {
+        if (masterGoneSince_ && now - *masterGoneSince_ > goneGrace_) {
+            roomLost("the room master is gone from the broker");
+        } else if (now - lastHeard_ > peerTimeout) {
             roomLost("the room master was silent for too long");
         } else if (now - lastSent_ >= heartbeat) {
             context_.ping(masterId_);
@@ -151,6 +161,7 @@ void BrokerRoomClient::reset(bool tell) {
         context_.unwatch(masterId_);
     }
     stage_ = Stage::IDLE;
+    masterGoneSince_.reset();
     masterId_.clear();
     roomId_.clear();
 }

@@ -7,6 +7,7 @@
 // this room's master are taken; the master's status emptied or naming another room means the
 // room is gone.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "desktop/nearby-mqtt/BrokerContext.h"
@@ -36,6 +37,8 @@ class BrokerRoomClient {
     void onEnvelope(const std::string& from, const Envelope& envelope);
     void onStatus(const std::string& from, const DeviceStatus& status);
     void tick(Clock::time_point now, Clock::duration heartbeat, Clock::duration peerTimeout);
+    // As BrokerRoomHost::setGoneGrace, for the room master's status.
+    void setGoneGrace(Clock::duration grace) { goneGrace_ = grace; }
 
   private:
     enum class Stage { IDLE, JOINING, JOINED };
@@ -53,6 +56,8 @@ class BrokerRoomClient {
     Clock::time_point deadline_;
     Clock::time_point lastHeard_;
     Clock::time_point lastSent_;
+    Clock::duration goneGrace_{0};
+    std::optional<Clock::time_point> masterGoneSince_;
 };
 
 }  // namespace desktop

@@ -97,7 +97,8 @@ TEST_F(ClusterPeers, DevicesOnDifferentNodesPlayOneRoomThatOutlivesAKilledNode) 
     expectTheRoomCarries(*m, {c1.get(), c2.get()}, "2", 15000ms);
     EXPECT_TRUE(m->waitForLine("MESSAGE p1 511:during;", from));
     m->drain(15000ms);  // longer than any device waits for a silent peer
-    EXPECT_TRUE(m->linesStartingWith("DISCONNECTED", from).empty());
+    EXPECT_TRUE(m->linesStartingWith("DISCONNECTED", from).empty())
+        << ::testing::PrintToString(m->lines()) << ::testing::PrintToString(c1->lines());
     EXPECT_TRUE(c1->linesStartingWith("DISCONNECTED", from1).empty());
     EXPECT_TRUE(c2->linesStartingWith("DISCONNECTED", from2).empty());
     expectTheRoomCarries(*m, {c1.get(), c2.get()}, "3");
