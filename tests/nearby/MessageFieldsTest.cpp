@@ -50,8 +50,8 @@ TEST_F(StrictFieldsTest, onlyWholeMessagesOfTheirShapeAreTaken) {
         const char* loggedDrop;  // nullptr: taken (relayed as the honest text)
     };
     const Case cases[] = {
-        {"501:4:87;", nullptr},
-        {"501:4:87", nullptr},
+        {"501:4:73;", nullptr},
+        {"501:4:73", nullptr},
         {"504:7;", nullptr},
         {"502:1;", nullptr},
         {"501:abc:def;", "msg_code 501 dropped: field 1 is not a number"},
@@ -79,7 +79,7 @@ TEST_F(StrictFieldsTest, onlyWholeMessagesOfTheirShapeAreTaken) {
         resetNearby();
         beRoomMaster({"Ana", "Budi", "Citra"});
         startGame();
-        C::w_currentPlayer = 1;
+        openRoomBoard(1);
         host().calls.clear();
         log.lines.clear();
         C::checkDoubleMessages(c.delivery, "ep1");
