@@ -235,6 +235,9 @@ void onCurrentPlayer(const Message& m) {
     room().turn += 1;
     room().announcedSeat = *index;
     room().moveHeard = false;
+    // A new turn: nothing selected or moved in it yet.
+    CustomVar::w_pawn = -1;
+    CustomVar::w_helper = -1;
     RoomEvent event;
     event.kind = RoomEvent::Kind::TURN;
     event.turn = room().turn;
