@@ -5,7 +5,7 @@
 #   online_hostile.sh HALMA HALMA_CLI double-move | pause-flood | pause-burst | slow | stall
 # Every case must end with the honest devices (d0 and d1, and d2 where it only misbehaves in
 # moves, pauses or timing) on one board with the result; nobody honest is dropped. A device that
-# bursts 3,000 messages at once is dropped alone.
+# bursts 3,000 messages at once is dropped alone, or plays on within the pause limits.
 set -u
 halma=$1
 halma_cli=$2
@@ -67,11 +67,19 @@ pause-flood)
     same_board d0 d2
     ;;
 pause-burst)
+    # The burst costs the burster alone: dropped by its allowance when the room master's game
+    # cannot take it fast enough, else held to the pause limits and still playing.
     grep -q "^injected 3000" "$work/proxy.log" || fail "the proxy never burst"
     name=$(playerName d2)
     for n in d0 d1; do
-        grep -qF "toast: $name is disconnected" "$work/$n.log" || fail "$n still has the flooder"
+        if grep "toast: .* is disconnected" "$work/$n.log" | grep -vqF "toast: $name is"; then
+            fail "$n saw an honest player dropped"
+        fi
     done
+    if ! grep -qF "toast: $name is disconnected" "$work/d0.log"; then
+        wait "$pid_d2" || fail "d2's script failed"
+        same_board d0 d2
+    fi
     ;;
 slow | stall)
     [ "$mode" = slow ] || grep -q "^released a burst" "$work/proxy.log" || fail "nothing was held back"
