@@ -5,6 +5,7 @@
 #include "embed/GameSlot.h"
 #include "embed/HostCallbackTable.h"
 #include "embed/HostCallbacks.h"
+#include "embed/LogLevelSetting.h"
 #include "embed/RenderCall.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Utf8.h"
@@ -13,6 +14,7 @@ using embed::EmbeddedGame;
 using embed::fail;
 
 static_assert(engine::MainThreadQueue::MAX_TASKS == HALMA_NUVI_MAX_PENDING_CALLBACKS);
+static_assert(engine::MainThreadQueue::MAX_LOG_TASKS == HALMA_NUVI_MAX_PENDING_LOG_CALLBACKS);
 
 extern "C" {
 
@@ -22,6 +24,22 @@ int32_t halma_nuvi_api_version(void) {
 
 const char* halma_nuvi_last_error(void) {
     return embed::lastError().c_str();
+}
+
+int halma_nuvi_set_log_level(int32_t level) {
+    if (level != HALMA_NUVI_LOG_DEBUG && level != HALMA_NUVI_LOG_INFO) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, "halma_nuvi_set_log_level",
+                    "the level " + std::to_string(level) + " is neither debug (0) nor info (1)");
+    }
+    embed::chooseLogLevel(level == HALMA_NUVI_LOG_DEBUG ? engine::LogLevel::DEBUG
+                                                        : engine::LogLevel::INFO);
+    embed::clearError();
+    return HALMA_NUVI_OK;
+}
+
+int32_t halma_nuvi_log_level(void) {
+    return engine::logLevel() == engine::LogLevel::DEBUG ? HALMA_NUVI_LOG_DEBUG
+                                                         : HALMA_NUVI_LOG_INFO;
 }
 
 int halma_nuvi_create(const HalmaNuviConfig* config, HalmaNuvi** game) {
@@ -112,10 +130,16 @@ int halma_nuvi_text(HalmaNuvi* handle, const char* utf8) {
     if (!engine::utf8::isValid(text)) {
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the text is not UTF-8");
     }
-    if (!game->text(text)) {
-        return fail(HALMA_NUVI_ERROR_STATE, call, "no text field has the keyboard");
+    switch (game->text(text)) {
+        case EmbeddedGame::Typed::TAKEN:
+            return HALMA_NUVI_OK;
+        case EmbeddedGame::Typed::NO_FIELD:
+            return fail(HALMA_NUVI_ERROR_STATE, call, "no text field has the keyboard");
+        case EmbeddedGame::Typed::REFUSED:
+            break;
     }
-    return HALMA_NUVI_OK;
+    return fail(HALMA_NUVI_ERROR_STATE, call,
+                "the text field took none of the text: it is full or refuses those characters");
 }
 
 int halma_nuvi_delete_backward(HalmaNuvi* handle) {
@@ -217,9 +241,24 @@ int halma_nuvi_callback(HalmaNuvi* handle, const char* classPath, const char* me
     }
     // The frame's start runs it, as it runs the JNI callbacks a Java host makes.
     auto run = callback->run;
-    if (!engine::runOnGameThread([run, values = std::move(values)] { run(values); }, bytes)) {
-        return fail(HALMA_NUVI_ERROR_STATE, call, "too many callbacks wait for the next step");
+    const bool onlyLogs = callback->kind == engine::MainThreadQueue::Kind::ONLY_LOGS;
+    if (!engine::runOnGameThread([run, values = std::move(values)] { run(values); }, bytes,
+                                 callback->kind)) {
+        return fail(HALMA_NUVI_ERROR_STATE, call,
+                    onlyLogs ? "too many log lines wait for the next step"
+                             : "too many callbacks wait for the next step");
     }
+    return HALMA_NUVI_OK;
+}
+
+int halma_nuvi_refused_callbacks(const HalmaNuvi* handle, HalmaNuviRefusedCallbacks* refused) {
+    const char* call = "halma_nuvi_refused_callbacks";
+    int code;
+    if (!embed::checkCall(handle, call, code, /*fromHost=*/true)) return code;
+    if (refused == nullptr) return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "no place for the counts");
+    const engine::MainThreadQueue& queue = engine::MainThreadQueue::shared();
+    refused->changingState = queue.refused(engine::MainThreadQueue::Kind::CHANGES_STATE);
+    refused->onlyLogging = queue.refused(engine::MainThreadQueue::Kind::ONLY_LOGS);
     return HALMA_NUVI_OK;
 }
 

@@ -35,6 +35,7 @@ constexpr std::size_t MAX_SETTINGS_FILE = engine::Settings::MAX_FILE_SIZE / 2;
 constexpr std::size_t MAX_ITEM_TEXT_BYTES = 4096;
 constexpr float MAX_ITEM_EXTENT = 4096;  // design units: sizes, padding, corners, offsets
 constexpr float MAX_FONT_SIZE = 256;     // design units
+constexpr float MIN_FONT_SIZE = 1;       // for text; 0 draws none
 
 bool isHostKey(std::string_view key) {
     return key.size() > HOST_KEY_PREFIX.size() &&
@@ -79,6 +80,10 @@ std::string itemProblem(const HalmaNuviOverlayItem& item) {
         if (!inRange(size, 0, MAX_ITEM_EXTENT)) return "has a size that is negative or too large";
     }
     if (!inRange(item.fontSize, 0, MAX_FONT_SIZE)) return "has a font size out of 0 to 256";
+    // The font has no size that small: its text could not be drawn at all.
+    if (!text.empty() && item.fontSize > 0 && item.fontSize < MIN_FONT_SIZE) {
+        return "has a font size under 1: text that small cannot be drawn";
+    }
     if (!inRange(item.wrap, 0, 1)) return "has a wrap share out of 0 to 1";
     return "";
 }
@@ -101,10 +106,18 @@ embed::HostOverlay::Item itemFrom(const HalmaNuviOverlayItem& item) {
     return out;
 }
 
-// The bytes a value adds to the settings file, about (its line without escapes).
+// The bytes a value takes in the settings file, about (its line without escapes).
 std::size_t entryBytes(const std::string& key, const HalmaNuviValue& value) {
-    const std::size_t valueBytes = value.type == HALMA_NUVI_STRING ? std::strlen(value.s) : 16;
+    std::size_t valueBytes = 16;  // a float, at most
+    if (value.type == HALMA_NUVI_STRING) valueBytes = std::strlen(value.s);
+    if (value.type == HALMA_NUVI_INT) valueBytes = std::to_string(value.i).size();
+    if (value.type == HALMA_NUVI_BOOLEAN) valueBytes = 1;
     return key.size() + valueBytes + 4;
+}
+
+// The same for the value stored now under `key` (0 when none is), measured alike.
+std::size_t storedEntryBytes(const engine::Settings& settings, const std::string& key) {
+    return settings.has(key) ? key.size() + settings.getString(key).size() + 4 : 0;
 }
 
 }  // namespace
@@ -268,7 +281,10 @@ int halma_nuvi_setting_set(HalmaNuvi* handle, const char* key, const HalmaNuviVa
         return fail(HALMA_NUVI_ERROR_ARGUMENT, call, "the number is not finite");
     }
     engine::Settings& settings = engine::Settings::shared();
-    if (engine::Settings::encode(settings).size() + entryBytes(key, *value) > MAX_SETTINGS_FILE) {
+    // Only growth counts: at the limit a value may still be replaced by one no longer.
+    const std::size_t added = entryBytes(key, *value), freed = storedEntryBytes(settings, key);
+    if (added > freed &&
+        engine::Settings::encode(settings).size() + (added - freed) > MAX_SETTINGS_FILE) {
         return fail(HALMA_NUVI_ERROR_STATE, call, "the settings file would grow too large");
     }
     // Written with the game's own settings at the end of the frame (and at destroy).

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "dialogs/BreloGUI.h"
+#include "embed/LogLevelSetting.h"
 #include "embed/OnlineWaitSettings.h"
 #include "embed/ScreenQueries.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
@@ -67,13 +69,16 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
     });
 
     engine::Settings::shared().open(options.profileDir);
+    applyLogLevelSetting(engine::Settings::shared());
     applyOnlineWaitSettings(engine::Settings::shared());
     notices_.listen(engine::Settings::shared());
     engine::Random::shared().seed(options.seed);
     engine::FileUtils::setResourceRoot(options.resourceDir);
 
     engine::Director& director = engine::Director::shared();
-    director.reset();
+    // The host's callbacks made since the library was loaded (or since the last game ended)
+    // run at the first step.
+    director.reset(engine::Director::Posted::KEEP);
     // Frames are drawn when the host asks (render), not on every step.
     director.setRenderer(nullptr);
     director.setFrameSize({static_cast<float>(width_), static_cast<float>(height_)});
@@ -87,7 +92,7 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
 EmbeddedGame::~EmbeddedGame() {
     engine::TextInput::shared().setKeyboardListener(nullptr);
     engine::Audio::player().end();
-    engine::Director::shared().reset();
+    engine::Director::shared().reset(engine::Director::Posted::KEEP);
     engine::Settings::shared().flush();
     engine::Audio::setPlayer(nullptr);
     if (services_.urls) engine::OpenUrl::setService(nullptr);
@@ -129,6 +134,9 @@ bool EmbeddedGame::step(double dt) {
 
 const std::vector<engine::PixelBox>& EmbeddedGame::render(const FrameTarget& target, bool keep) {
     engine::Director::shared().draw(renderer_);
+    // What the host's overlay let go of since the last step goes now, not at the next step: a
+    // host may draw many frames without stepping (a still game), each with new items.
+    engine::AutoreleasePool::shared().drain();
     const engine::PixelBox area{area_.x, area_.y, area_.x + area_.width, area_.y + area_.height};
     return frames_.write(renderer_, area, target, keep);
 }
@@ -172,8 +180,10 @@ void EmbeddedGame::back() {
     dispatcher.keyReleased(engine::KEY_BACK);
 }
 
-bool EmbeddedGame::text(const std::string& utf8) {
-    return engine::TextInput::shared().insertText(utf8);
+EmbeddedGame::Typed EmbeddedGame::text(const std::string& utf8) {
+    engine::TextInput& input = engine::TextInput::shared();
+    if (input.getAttachedField() == nullptr) return Typed::NO_FIELD;
+    return input.insertText(utf8) ? Typed::TAKEN : Typed::REFUSED;
 }
 
 bool EmbeddedGame::deleteBackward() {

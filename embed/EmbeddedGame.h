@@ -87,8 +87,10 @@ class EmbeddedGame {
     // one-finger rule as the host's.
     void touchDesign(TouchPhase phase, float x, float y);
     void back();
-    // False when no text field has the keyboard.
-    bool text(const std::string& utf8);
+    enum class Typed { TAKEN, NO_FIELD, REFUSED };
+    // Whether the field that has the keyboard took the text; REFUSED when it took none of it
+    // (it is full, or refuses those characters).
+    Typed text(const std::string& utf8);
     bool deleteBackward();
     void background();
     void foreground();

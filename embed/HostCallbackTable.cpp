@@ -12,6 +12,7 @@ namespace embed {
 namespace {
 
 using Args = std::vector<engine::JValue>;
+constexpr auto ONLY_LOGS = engine::MainThreadQueue::Kind::ONLY_LOGS;
 
 // The table checks the types before a callback runs, so these only read what is there.
 bool flag(const Args& a, size_t i) {
@@ -49,7 +50,7 @@ const std::vector<HostCallback>& hostCallbacks() {
         t.push_back(
             {facebook, "onLogout", "()V", [](const Args&) { BreloFacebook::FBhideLoginButton(); }});
         for (const char* quiet : {"onLoginFailed", "onShareSuccess", "onShareCancel"}) {
-            t.push_back({facebook, quiet, "()V", [](const Args&) {}});
+            t.push_back({facebook, quiet, "()V", [](const Args&) {}, ONLY_LOGS});
         }
 
         const char* gms = HostClasses::GOOGLE_SERVICES;
@@ -79,7 +80,7 @@ const std::vector<HostCallback>& hostCallbacks() {
         t.push_back({nearby, "onDisconnected", "(I)V",
                      [](const Args& a) { NearbyCallbacks::onDisconnected(number(a, 0)); }});
         t.push_back({nearby, "nativeLog", "(Ljava/lang/String;)V",
-                     [](const Args& a) { NearbyCallbacks::nativeLog(text(a, 0)); }});
+                     [](const Args& a) { NearbyCallbacks::nativeLog(text(a, 0)); }, ONLY_LOGS});
         return t;
     }();
     return table;

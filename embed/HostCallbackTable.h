@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MainThreadQueue.h"
 #include "engine/StaticCall.h"
 
 namespace embed {
@@ -16,6 +17,8 @@ struct HostCallback {
     // The Java parameter types, as the JNI signature of a void method: "(Ljava/lang/String;I)V".
     const char* signature;
     std::function<void(const std::vector<engine::JValue>& args)> run;
+    // Whether the game acts on it or it only writes the log (its own budget in the queue).
+    engine::MainThreadQueue::Kind kind = engine::MainThreadQueue::Kind::CHANGES_STATE;
 };
 
 // nullptr when the host's classes have no such callback.

@@ -73,16 +73,27 @@ engine::Rect HostOverlay::boxOf(Shown& shown, const engine::Size& visibleSize) {
 }
 
 void HostOverlay::draw(engine::Renderer& renderer, const engine::Size& visibleSize) {
+    // What an item costs is bounded by the screen, whatever its size or text: only the part of
+    // its box on the screen is filled, and its text is painted only inside the box and there
+    // only where it is on the screen (engine::Label paints no more of a large label).
+    const engine::Rect screen{0, 0, visibleSize.width, visibleSize.height};
     for (Shown& shown : shown_) {
         const engine::Rect box = boxOf(shown, visibleSize);
+        if (!box.intersectsRect(screen)) continue;
         if (shown.item.fill.a > 0) {
-            engine::fillRoundedRect(renderer, box, shown.item.cornerRadius, shown.item.fill);
+            engine::fillRoundedRect(renderer, box, shown.item.cornerRadius, shown.item.fill,
+                                    screen);
         }
         engine::Label* label = labelOf(shown, visibleSize);
         if (label == nullptr) continue;
         label->setPosition(
             {box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f});
+        // Text larger than a box of fixed size stays inside it.
+        const bool spills = label->getContentSize().width > box.size.width ||
+                            label->getContentSize().height > box.size.height;
+        if (spills) renderer.pushClipRect(box, engine::Transform::identity());
         label->visit(renderer, engine::Transform::identity(), 255, engine::Color3B::white());
+        if (spills) renderer.popClip();
     }
 }
 

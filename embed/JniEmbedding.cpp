@@ -1,15 +1,20 @@
 // The embedding interface for a Java host: the natives of halma.embed.HalmaNuvi, each one call
 // of the C interface with its arguments converted, and the library's JNI_OnLoad, which puts the
-// static calls into the Java host's classes in place. In a Java VM the game's services are the
-// host's Java classes: the host classes the game calls by name, and halma.embed.HalmaNuviHost
-// for the browser ("openUrl" (String)Z) and the keyboard ("showKeyboard" (Z)V).
+// static calls into the Java host's classes in place and registers every native with the class
+// that declares it (a class that declares one with other types fails the load, named). In a Java VM
+// the game's services are the host's Java classes: the host classes the game calls by name, and
+// halma.embed.HalmaNuviHost for the browser ("openUrl" (String)Z) and the keyboard ("showKeyboard"
+// (Z)V).
 #include <jni.h>
 
 #include <vector>
 
 #include "embed/GameSlot.h"
 #include "embed/HostCallbacks.h"
+#include "engine/jni/JniNatives.h"
 #include "engine/jni/JniStaticCallHost.h"
+#include "host/HostJniCallbacks.h"
+#include "nearby/NearbyJniCallbacks.h"
 
 namespace {
 
@@ -28,6 +33,9 @@ class JavaUrlOpener : public engine::UrlOpener {
     }
 };
 
+// Every native of halma.embed.HalmaNuvi with its Java types (defined below them).
+std::vector<engine::JniNative> embeddingNatives();
+
 }  // namespace
 
 extern "C" {
@@ -35,7 +43,16 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     // The host classes come through the same loader as the class that loaded the library.
     engine::installJniStaticCallHost(vm, EMBEDDING_CLASS);
-    return JNI_VERSION_1_6;
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    std::vector<engine::JniNative> natives = embeddingNatives();
+    for (const auto* table : {&hostJniCallbacks(), &nearbyJniCallbacks()})
+        natives.insert(natives.end(), table->begin(), table->end());
+    jobject loader = engine::jniApplicationLoader(env, EMBEDDING_CLASS);
+    const bool registered = engine::registerJniNatives(env, loader, natives);
+    if (loader != nullptr) env->DeleteLocalRef(loader);
+    // The UnsatisfiedLinkError naming the mismatch is thrown from System.loadLibrary.
+    return registered ? JNI_VERSION_1_6 : JNI_ERR;
 }
 
 JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_apiVersion(JNIEnv*, jclass) {
@@ -137,6 +154,14 @@ JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_foreground(JNIEnv*, jclass, jl
     return halma_nuvi_foreground(handleOf(game));
 }
 
+JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_setLogLevel(JNIEnv*, jclass, jint level) {
+    return halma_nuvi_set_log_level(level);
+}
+
+JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_logLevel(JNIEnv*, jclass) {
+    return halma_nuvi_log_level();
+}
+
 JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_close(JNIEnv*, jclass, jlong game) {
     return halma_nuvi_close(handleOf(game));
 }
@@ -169,8 +194,54 @@ JNIEXPORT jobject JNICALL Java_halma_embed_HalmaNuvi_status(JNIEnv* env, jclass,
     return result;
 }
 
+// {changing the game, only logging}, or null when the call is refused.
+JNIEXPORT jlongArray JNICALL Java_halma_embed_HalmaNuvi_refusedCallbacks(JNIEnv* env, jclass,
+                                                                         jlong game) {
+    HalmaNuviRefusedCallbacks refused{};
+    if (halma_nuvi_refused_callbacks(handleOf(game), &refused) != HALMA_NUVI_OK) return nullptr;
+    jlongArray counts = env->NewLongArray(2);
+    if (counts == nullptr) {
+        engine::jniClearException(env, "NewLongArray");
+        return nullptr;
+    }
+    const jlong values[2] = {static_cast<jlong>(refused.changingState),
+                             static_cast<jlong>(refused.onlyLogging)};
+    env->SetLongArrayRegion(counts, 0, 2, values);
+    return counts;
+}
+
 JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_destroy(JNIEnv*, jclass, jlong game) {
     return halma_nuvi_destroy(handleOf(game));
 }
 
 }  // extern "C"
+
+namespace {
+
+std::vector<engine::JniNative> embeddingNatives() {
+    const auto native = [](const char* method, const char* signature, auto* function) {
+        return engine::JniNative{EMBEDDING_CLASS, method, signature,
+                                 reinterpret_cast<void*>(function)};
+    };
+    return {
+        native("apiVersion", "()I", &Java_halma_embed_HalmaNuvi_apiVersion),
+        native("lastError", "()Ljava/lang/String;", &Java_halma_embed_HalmaNuvi_lastError),
+        native("create", "(Ljava/lang/String;Ljava/lang/String;JII)J",
+               &Java_halma_embed_HalmaNuvi_create),
+        native("resize", "(JII)I", &Java_halma_embed_HalmaNuvi_resize),
+        native("step", "(JD)I", &Java_halma_embed_HalmaNuvi_step),
+        native("render", "(J[BII)I", &Java_halma_embed_HalmaNuvi_render),
+        native("touch", "(JIJFF)I", &Java_halma_embed_HalmaNuvi_touch),
+        native("back", "(J)I", &Java_halma_embed_HalmaNuvi_back),
+        native("text", "(JLjava/lang/String;)I", &Java_halma_embed_HalmaNuvi_text),
+        native("deleteBackward", "(J)I", &Java_halma_embed_HalmaNuvi_deleteBackward),
+        native("background", "(J)I", &Java_halma_embed_HalmaNuvi_background),
+        native("foreground", "(J)I", &Java_halma_embed_HalmaNuvi_foreground),
+        native("status", "(J)Lhalma/embed/GameStatus;", &Java_halma_embed_HalmaNuvi_status),
+        native("refusedCallbacks", "(J)[J", &Java_halma_embed_HalmaNuvi_refusedCallbacks),
+        native("close", "(J)I", &Java_halma_embed_HalmaNuvi_close),
+        native("destroy", "(J)I", &Java_halma_embed_HalmaNuvi_destroy),
+    };
+}
+
+}  // namespace

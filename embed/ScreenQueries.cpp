@@ -14,11 +14,14 @@ engine::Node* shownScreen() {
 }
 
 bool screenHasNode(const std::string& name) {
+    // Nodes nobody named have the name "": asking for no name finds none.
+    if (name.empty()) return false;
     const engine::Node* screen = shownScreen();
     return screen != nullptr && screen->findDescendantByName(name) != nullptr;
 }
 
 std::optional<std::string> screenLabelText(const std::string& name) {
+    if (name.empty()) return std::nullopt;
     const engine::Node* screen = shownScreen();
     return screen != nullptr ? engine::labelText(*screen, name) : std::nullopt;
 }

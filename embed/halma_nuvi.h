@@ -25,14 +25,15 @@
  *   the calling thread. No call ever ends the process or throws.
  * - One game per process (the game's state is process-wide, as on a phone, and survives a
  *   destroy and a new create just as it survives an activity being made again).
- * - Threads: every call but halma_nuvi_api_version and halma_nuvi_last_error must come from the
- *   thread that created the game. From any other thread a call is refused with
- *   HALMA_NUVI_ERROR_THREAD and changes nothing; the host forwards its input to that thread
- *   itself. The host's callbacks below are always called on that thread, from inside one of the
- *   calls.
+ * - Threads: every call but halma_nuvi_api_version, halma_nuvi_last_error and the log level's
+ *   (set_log_level, log_level) must come from the thread that created the game. From any other
+ * thread a call is refused with HALMA_NUVI_ERROR_THREAD and changes nothing; the host forwards its
+ * input to that thread itself. The host's callbacks below are always called on that thread, from
+ * inside one of the calls.
  * - From inside a host callback only the calls that change nothing (halma_nuvi_status,
  *   halma_nuvi_last_error and the driver's queries of version 2: has_node, label_text,
- *   input_ready, visible_area, board_report) and halma_nuvi_callback may be made; the others
+ *   input_ready, visible_area, board_report, and refused_callbacks of version 3) and
+ *   halma_nuvi_callback may be made; the others
  *   answer HALMA_NUVI_ERROR_STATE.
  * - Strings are UTF-8 and are copied before the call returns.
  */
@@ -44,10 +45,10 @@ extern "C" {
 #endif
 
 /* The interface's version. A host passes the version it was written for in
- * HalmaNuviConfig.apiVersion; the library refuses versions it does not know. Version 2 adds the
- * calls at the end of this file; a host written for version 1 goes on working unchanged (every
- * struct of version 1 keeps its size and layout). */
-#define HALMA_NUVI_API_VERSION 2
+ * HalmaNuviConfig.apiVersion; the library refuses versions it does not know. Versions 2 and 3
+ * add the calls at the end of this file; a host written for an earlier version goes on working
+ * unchanged (every struct of an earlier version keeps its size and layout). */
+#define HALMA_NUVI_API_VERSION 3
 #define HALMA_NUVI_API_VERSION_MIN 1
 
 typedef enum HalmaNuviResult {
@@ -176,7 +177,10 @@ int halma_nuvi_render(HalmaNuvi* game, uint8_t* rgba, int32_t width, int32_t hei
 int halma_nuvi_touch(HalmaNuvi* game, int phase, int64_t id, float x, float y);
 /* The device's back key, pressed and released. */
 int halma_nuvi_back(HalmaNuvi* game);
-/* Typed text for the text field that has the keyboard; HALMA_NUVI_ERROR_STATE when none has. */
+/* Typed text for the text field that has the keyboard, character by character. HALMA_NUVI_OK when
+ * it took any of it (a field that fills up drops the rest); HALMA_NUVI_ERROR_STATE when no field
+ * has the keyboard, and when the field took none of it (it is full, or refuses those
+ * characters): the last error says which. */
 int halma_nuvi_text(HalmaNuvi* game, const char* utf8);
 /* The keyboard's delete key for that field. */
 int halma_nuvi_delete_backward(HalmaNuvi* game);
@@ -185,15 +189,23 @@ int halma_nuvi_background(HalmaNuvi* game);
 int halma_nuvi_foreground(HalmaNuvi* game);
 int halma_nuvi_status(const HalmaNuvi* game, HalmaNuviStatus* status);
 
-/* At most this many callbacks (and 64 MiB of their text) wait for the next step. */
+/* At most this many callbacks the game acts on (and 64 MiB of their text) wait for the next
+ * step; besides them, at most HALMA_NUVI_MAX_PENDING_LOG_CALLBACKS that only write the log (the
+ * nearby component's nativeLog, Facebook's onLoginFailed, onShareSuccess, onShareCancel) and
+ * 4 MiB of their text, so that log lines can never take the place of a callback that changes the
+ * game. */
 #define HALMA_NUVI_MAX_PENDING_CALLBACKS 4096
+#define HALMA_NUVI_MAX_PENDING_LOG_CALLBACKS 1024
 
 /* Delivers one of the host's callbacks, as a phone's Java part calls the game's JNI callbacks:
  * `classPath` and `method` name it ("com/brelolab/wrapper/ZividezaRoruvi", "onMessageReceived")
  * and `args` are its Java parameters in order (BOOLEAN, INT or STRING values). It runs at the
  * start of the next step, so a host may deliver it from inside one of its own functions (a login
  * that succeeds at once). An unknown callback or arguments of other types answer
- * HALMA_NUVI_ERROR_ARGUMENT; a full queue answers HALMA_NUVI_ERROR_STATE. */
+ * HALMA_NUVI_ERROR_ARGUMENT; a full queue answers HALMA_NUVI_ERROR_STATE, and the callback is
+ * counted as refused (halma_nuvi_refused_callbacks), as are the JNI callbacks a Java host makes
+ * when theirs is full. Callbacks made while no game runs (between the library's load and the
+ * first create, or after a destroy) wait for the next game's first step. */
 int halma_nuvi_callback(HalmaNuvi* game, const char* classPath, const char* method,
                         const HalmaNuviValue* args, int32_t argCount);
 /* Ends the game: the running screen closes, the stored settings are written, the handle is
@@ -211,7 +223,8 @@ int halma_nuvi_destroy(HalmaNuvi* game);
  * can ask again with a bigger buffer. */
 
 /* 1 when the running screen (the running scene's screen layer) has a descendant node of that
- * name, 0 when it has not or no screen runs yet. */
+ * name, 0 when it has not, no screen runs yet or the name is "" (no node is looked for by no
+ * name). */
 int halma_nuvi_has_node(const HalmaNuvi* game, const char* name);
 /* The text of the running screen's descendant label of that name: 1 with the text, 0 when there
  * is no such node or it is not a label (text and length are then left alone). */
@@ -272,12 +285,16 @@ typedef struct HalmaNuviOverlayItem {
     int32_t takesTouch;
 } HalmaNuviOverlayItem;
 typedef void (*HalmaNuviOverlayTouched)(void* user, int32_t id);
-/* Items and their text are copied; the text is set in the game's "fonts/comicbd.ttf". `touched`
+/* Items and their text are copied; the text is set in the game's "fonts/comicbd.ttf". An item
+ * costs what it shows, whatever its size and text: only its part on the screen is drawn, text
+ * larger than a box of fixed size is cut at the box's edges, and a frame's drawing stays bounded
+ * with every item at every limit below. `touched`
  * runs inside halma_nuvi_touch (or halma_nuvi_touch_design) under the host-callback rule above;
  * it may be null (the items' touches are then only kept from the game). HALMA_NUVI_ERROR_ARGUMENT
  * for more than HALMA_NUVI_MAX_OVERLAY_ITEMS items, a null text, text that is not UTF-8 or is
  * longer than 4096 bytes, an unknown anchor, a size that is not finite, negative or more than
- * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256 or a wrap beyond 0 to 1. */
+ * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256, a font size under 1 for
+ * text that is not "" (text that small cannot be drawn; 0 draws none) or a wrap beyond 0 to 1. */
 int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem* items, int32_t count,
                            HalmaNuviOverlayTouched touched, void* user);
 
@@ -293,7 +310,8 @@ int halma_nuvi_setting_get(const HalmaNuvi* game, const char* key, int type, Hal
  * of the step, and at destroy). A value is read back as any type the way the game reads its own
  * (an INT 3 as the STRING "3"). HALMA_NUVI_ERROR_ARGUMENT for a key of more than 256 bytes, text
  * that is not UTF-8 or longer than 16 KiB, a FLOAT that is not finite; HALMA_NUVI_ERROR_STATE when
- * the settings file would grow past half a megabyte. */
+ * the settings file would grow past half a megabyte (a value replaced by one no longer is always
+ * taken). */
 int halma_nuvi_setting_set(HalmaNuvi* game, const char* key, const HalmaNuviValue* value);
 /* What the player should be told about the settings file (a damaged file set aside at start,
  * a write that did not reach the disk), once each, oldest first: 1 with a notice taken, 0 when
@@ -324,6 +342,40 @@ typedef struct HalmaNuviBox {
 int halma_nuvi_render_into(HalmaNuvi* game, uint8_t* pixels, int32_t width, int32_t height,
                            int32_t stride, int format, int keep, HalmaNuviBox* boxes,
                            int32_t maxBoxes, int32_t* boxCount);
+
+/* ---- Version 3 ------------------------------------------------------------------------------
+ * What a host needs to know that none of its callbacks was lost unseen. */
+
+/* How many host callbacks were refused because the queue was full, since the library was
+ * loaded: those the game acts on, and those that only write the log. Both only ever grow; a
+ * host compares them with what it read before. */
+typedef struct HalmaNuviRefusedCallbacks {
+    uint64_t changingState;
+    uint64_t onlyLogging;
+} HalmaNuviRefusedCallbacks;
+int halma_nuvi_refused_callbacks(const HalmaNuvi* game, HalmaNuviRefusedCallbacks* refused);
+
+/* ---- A Java host (libhalma_nuvi.so in a Java VM) ----
+ * Loading the library (System.loadLibrary) registers the callbacks with the host's classes that
+ * declare them, with their Java types: a class that declares one with other types (or not
+ * static native) makes the load fail with an UnsatisfiedLinkError that names it, instead of a
+ * crash at the first call. A thread of the host's own that the library had to attach to the VM
+ * (a native thread calling the exported calls) is detached when that thread ends. */
+
+/* ---- The log (version 3) ----
+ * The game's log lines go to the host's log function (or stderr) at one of two levels: INFO says
+ * what happens (screens, rooms, moves, players, errors); DEBUG adds the lines the running
+ * screens write every tick or every message. Without a level chosen by the host, a game takes
+ * the level its profile's setting "desktop.log_level" names ("debug" or "info") when it is
+ * created, and INFO when there is none. Both calls may be made at any time from any thread,
+ * also before halma_nuvi_create; the host's choice then holds over the profile's. */
+typedef enum HalmaNuviLogLevel {
+    HALMA_NUVI_LOG_DEBUG = 0,
+    HALMA_NUVI_LOG_INFO = 1
+} HalmaNuviLogLevel;
+/* HALMA_NUVI_ERROR_ARGUMENT for a level that is neither. */
+int halma_nuvi_set_log_level(int32_t level);
+int32_t halma_nuvi_log_level(void);
 
 #ifdef __cplusplus
 }

@@ -188,8 +188,8 @@ void Director::draw(Renderer& renderer) {
     renderer.endFrame();
 }
 
-void Director::reset() {
-    MainThreadQueue::shared().clear();
+void Director::reset(Posted posted) {
+    if (posted == Posted::FORGET) MainThreadQueue::shared().clear();
     frameHooks_.clear();
     settingsRetryIn_ = 0.0;
     overlay_ = nullptr;

@@ -123,8 +123,11 @@ class Director {
     Overlay* getOverlay() const { return overlay_; }
 
     // Releases the scenes (exit and cleanup), listeners and hooks, drains the autorelease pool
-    // and restores the defaults. Tests start from here; the host calls it when it ends.
-    void reset();
+    // and restores the defaults. Tests start from here and forget what other threads posted; a
+    // game that starts or ends in a host keeps it, for the game's next frame (the host's
+    // callbacks made before it started, or while no game ran, are not lost).
+    enum class Posted { FORGET, KEEP };
+    void reset(Posted posted = Posted::FORGET);
 
   private:
     Director();

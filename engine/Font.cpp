@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/Log.h"
@@ -38,6 +39,12 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file, float pixelS
     auto key = std::make_pair(file.string(), size64);
     auto& fonts = loadedFonts();
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    // A caller that asks for ever new sizes must not keep a face of each for good.
+    if (fonts.size() >= MAX_IDLE_FONTS) {
+        for (auto it = fonts.begin(); it != fonts.end();) {
+            it = it->second.use_count() == 1 ? fonts.erase(it) : std::next(it);
+        }
+    }
 
     FT_Face face = nullptr;
     if (!library() || FT_New_Face(library(), file.string().c_str(), 0, &face) != 0) {
@@ -67,6 +74,11 @@ Font::~Font() {
 const Font::Glyph& Font::glyph(char32_t code) {
     auto it = glyphs_.find(code);
     if (it != glyphs_.end()) return it->second;
+    // Every character of a large script at a large size would not fit: start afresh.
+    if (bitmapBytes_ > MAX_BITMAP_BYTES) {
+        glyphs_.clear();
+        bitmapBytes_ = 0;
+    }
     Glyph& g = glyphs_[code];
     FT_Face face = static_cast<FT_Face>(face_);
     if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) return g;
@@ -79,12 +91,26 @@ const Font::Glyph& Font::glyph(char32_t code) {
     g.width = static_cast<int>(bitmap.width);
     g.rows = static_cast<int>(bitmap.rows);
     g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+    bitmapBytes_ += g.coverage.size();
     for (int y = 0; y < g.rows; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
         std::copy(row, row + g.width,
                   g.coverage.begin() + static_cast<std::ptrdiff_t>(y) * g.width);
     }
     return g;
+}
+
+float Font::advance(char32_t code) {
+    if (auto it = glyphs_.find(code); it != glyphs_.end()) return it->second.advance;
+    if (auto it = advances_.find(code); it != advances_.end()) return it->second;
+    FT_Face face = static_cast<FT_Face>(face_);
+    // The same load as a bitmap's, without the rendering: the same advance.
+    const float advance = FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0
+                              ? static_cast<float>(face->glyph->advance.x) / 64.0f
+                              : 0.0f;
+    if (advances_.size() >= MAX_ADVANCES) advances_.clear();
+    advances_[code] = advance;
+    return advance;
 }
 
 float Font::kerning(char32_t left, char32_t right) {

@@ -12,7 +12,15 @@
 // TextLayout. The anchor starts at the centre. The font is a resource name; a font that cannot
 // be read logs its name and gives nullptr from createWithTTF. The node's colour tints the
 // painted text, its opacity fades it.
+//
+// A label's cost is bounded whatever text it is given (a name from a peer, a host's notice):
+// laying out is in proportion to the text's length, and a label larger than PAINT_WHOLE_SIDE
+// in either side (its text's lines counted, when they overflow its box) paints only the part of
+// it that lies on the screen (snapped out to a grid of 64,
+// so that a label that moves a little is not painted again), never more than PAINT_MAX_SIDE a
+// side.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Font.h"
@@ -49,6 +57,9 @@ class Label : public Node {
     // The painted text as drawn (painted on demand): for tests and the text field.
     const Image& getRenderedImage();
 
+    static constexpr float PAINT_WHOLE_SIDE = 2048;
+    static constexpr int PAINT_MAX_SIDE = 4096;
+
   protected:
     Label() = default;
     bool init(const std::string& text, const std::string& fontFile, float fontSize,
@@ -68,9 +79,13 @@ class Label : public Node {
     Color4B textColor_{255, 255, 255, 255};
     Color4B outlineColor_{0, 0, 0, 255};
     TexturePtr texture_;
+    // The part of a large label to paint for a drawing by `transform`; nullopt: all of it.
+    std::optional<TextClip> paintClipFor(const Transform& transform) const;
+
     int imageLeft_ = 0;  // the painted image's top-left from the content's top-left (pixels)
     int imageTop_ = 0;
     bool paintDirty_ = true;
+    std::optional<TextClip> paintClip_;  // what the painted image covers; nullopt: all
 };
 
 }  // namespace engine

@@ -29,14 +29,21 @@ static_assert(std::endian::native == std::endian::little);
 // NEON on ARM): the hot loop of pictures over the frame.
 using U8x8 = uint8_t __attribute__((vector_size(8)));
 using U16x8 = uint16_t __attribute__((vector_size(16)));
+// std::bit_cast by the compiler builtin it stands on, which GCC and clang both have, since not
+// every C++ library has std::bit_cast (the browser build's has not).
+template <typename To, typename From>
+[[gnu::always_inline]] inline To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
 [[gnu::always_inline]] inline uint64_t over2(uint64_t dst, uint64_t src) {
-    const U16x8 s = __builtin_convertvector(std::bit_cast<U8x8>(src), U16x8);
-    const U16x8 d = __builtin_convertvector(std::bit_cast<U8x8>(dst), U16x8);
+    const U16x8 s = __builtin_convertvector(bitCast<U8x8>(src), U16x8);
+    const U16x8 d = __builtin_convertvector(bitCast<U8x8>(dst), U16x8);
     const U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
     U16x8 v = s * a + d * (255 - a) + 128;
     v = (v + (v >> 8)) >> 8;
     v |= U16x8{0, 0, 0, 255, 0, 0, 0, 255};
-    return std::bit_cast<uint64_t>(__builtin_convertvector(v, U8x8));
+    return bitCast<uint64_t>(__builtin_convertvector(v, U8x8));
 }
 
 [[gnu::always_inline]] inline uint32_t load32(const uint8_t* p) {
@@ -51,8 +58,8 @@ using U16x8 = uint16_t __attribute__((vector_size(16)));
 // Two texels tinted (each channel times the tint's, divided by 255 and truncated, as
 // Texels::tinted does: (x + 1 + (x >> 8)) >> 8 is x / 255 for every product of two bytes).
 [[gnu::always_inline]] inline uint64_t tint2(uint64_t texels, const U16x8& tint) {
-    const U16x8 x = __builtin_convertvector(std::bit_cast<U8x8>(texels), U16x8) * tint;
-    return std::bit_cast<uint64_t>(__builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8));
+    const U16x8 x = __builtin_convertvector(bitCast<U8x8>(texels), U16x8) * tint;
+    return bitCast<uint64_t>(__builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8));
 }
 
 // Two texels over two frame pixels: two opaque ones are copied, two clear ones leave the frame as
@@ -177,20 +184,25 @@ void paintTurnedRun(uint8_t* row, int from, int to, int x0, float s0, float dsdx
         const I4 overX = ix > lastX, overY = iy > lastY;
         ix = (ix & ~overX) | (lastX & overX);
         iy = (iy & ~overY) | (lastY & overY);
-        uint32_t texel[4];
-        for (int i = 0; i < 4; ++i)
-            texel[i] = load32(tx.pixels + (static_cast<std::size_t>(iy[i]) * tx.width + ix[i]) * 4);
+        // The texels straight into registers: an array on the stack, written 32 bits at a time
+        // and read back 64, would stall every group on the store.
+        const auto fetch = [&](int i) {
+            return load32(
+                tx.pixels +
+                (static_cast<std::size_t>(iy[i]) * tx.width + static_cast<std::size_t>(ix[i])) * 4);
+        };
+        uint32_t t0 = fetch(0), t1 = fetch(1), t2 = fetch(2), t3 = fetch(3);
         if (!tx.plain) {
-            for (int i = 0; i < 4; i += 2) {
-                const uint64_t both =
-                    tint2(texel[i] | static_cast<uint64_t>(texel[i + 1]) << 32, tint);
-                texel[i] = static_cast<uint32_t>(both);
-                texel[i + 1] = static_cast<uint32_t>(both >> 32);
-            }
+            const uint64_t first = tint2(t0 | static_cast<uint64_t>(t1) << 32, tint);
+            const uint64_t second = tint2(t2 | static_cast<uint64_t>(t3) << 32, tint);
+            t0 = static_cast<uint32_t>(first);
+            t1 = static_cast<uint32_t>(first >> 32);
+            t2 = static_cast<uint32_t>(second);
+            t3 = static_cast<uint32_t>(second >> 32);
         }
         uint8_t* d = row + static_cast<std::size_t>(x) * 4;
-        blendPair(d, texel[0], texel[1]);
-        blendPair(d + 8, texel[2], texel[3]);
+        blendPair(d, t0, t1);
+        blendPair(d + 8, t2, t3);
     }
     for (; x < to; ++x) {
         const float s = s0 + dsdx * static_cast<float>(x - x0);
@@ -441,6 +453,22 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
                 const int iy =
                     std::min(static_cast<int>(texels.ty0 + texels.tyt * t), texels.lastY);
                 texels0 = texels.pixels + iy * texRow;
+                // The next row's texels lie a texture row or more away, in a page the hardware
+                // has not seen streaming yet: asked for now, they arrive while this row paints.
+                if (y + 1 < yTo) {
+                    const float next = (u.x * (py + 1.0f) - u.y * px0) / det;
+                    if (next >= 0 && next < 1) {
+                        const int ny = std::min(static_cast<int>(texels.ty0 + texels.tyt * next),
+                                                texels.lastY);
+                        if (ny != iy) {
+                            const uint8_t* base = texels.pixels + ny * texRow;
+                            const std::ptrdiff_t a = std::min(columns[from], columns[to - 1]);
+                            const std::ptrdiff_t b = std::max(columns[from], columns[to - 1]);
+                            for (std::ptrdiff_t o = a; o <= b + 63; o += 64)
+                                __builtin_prefetch(base + std::min(o, b));
+                        }
+                    }
+                }
             } else {
                 const int ix =
                     std::min(static_cast<int>(texels.tx0 + texels.txt * t), texels.lastX);

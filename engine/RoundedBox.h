@@ -10,5 +10,9 @@ class Renderer;
 
 // `radius` is cut to half the shorter side.
 void fillRoundedRect(Renderer& renderer, const Rect& box, float radius, const Color4B& color);
+// Only the part inside `clip` (the screen): what it costs is bounded by the clip, however large
+// the box or its corners.
+void fillRoundedRect(Renderer& renderer, const Rect& box, float radius, const Color4B& color,
+                     const Rect& clip);
 
 }  // namespace engine

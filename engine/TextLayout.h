@@ -34,6 +34,12 @@ struct TextLayoutOptions {
     float outlineWidth = 0;
 };
 
+// A part of a layout's box in pixels from its top-left corner (x to the right, y down), ends
+// excluded.
+struct TextClip {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 class TextLayout {
   public:
     struct PlacedGlyph {
@@ -46,19 +52,26 @@ class TextLayout {
 
     float width() const { return width_; }
     float height() const { return height_; }
+    // The lines' own extent, outline included, whatever the box: larger than the box when text
+    // overflows a box of fixed size (its ink is painted past the box).
+    float textWidth() const { return textWidth_; }
+    float textHeight() const { return textHeight_; }
     std::size_t lineCount() const { return lineCount_; }
     const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
 
     // The text in `textColor` over its outline in `outlineColor` (no outline when the width is
     // 0), on a transparent image that covers the ceil(width) x ceil(height) box and any ink
     // reaching past it. `left` and `top` receive where the image's top-left corner lies from
-    // the box's top-left (0 or negative: further left, higher up).
+    // the box's top-left (0 or negative: further left, higher up). With a clip the image covers
+    // only what lies inside it, and costs no more than its size whatever the text's length.
     Image render(Font& font, Rgba textColor, Rgba outlineColor, int* left = nullptr,
-                 int* top = nullptr) const;
+                 int* top = nullptr, const TextClip* clip = nullptr) const;
 
   private:
     float width_ = 0;
     float height_ = 0;
+    float textWidth_ = 0;
+    float textHeight_ = 0;
     float outline_ = 0;
     std::size_t lineCount_ = 0;
     std::vector<PlacedGlyph> glyphs_;

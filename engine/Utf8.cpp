@@ -75,8 +75,14 @@ std::string encode(const std::vector<char32_t>& codepoints) {
 }
 
 bool isValid(const std::string& text) {
-    // Malformed bytes come back as U+FFFD: a round trip that changes the text finds them.
-    return encode(decode(text)) == text;
+    // Malformed bytes decode as U+FFFD one byte at a time; the character itself takes three.
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c;
+        const std::size_t size = next(text, i, c);
+        if (c == 0xFFFD && size == 1) return false;
+        i += size;
+    }
+    return true;
 }
 
 std::size_t length(const std::string& text) {

@@ -2,12 +2,15 @@
 // the plain function that does the work; the environment and class are not used. The host calls
 // from any of its threads (UI, ad networks, the game's own); the work is posted to the game's
 // thread and runs at the start of the next frame, where everything the game owns lives.
+#include "host/HostJniCallbacks.h"
+
 #include <jni.h>
 
 #include "engine/MainThreadQueue.h"
 #include "host/AdEvents.h"
 #include "host/BreloFacebook.h"
 #include "host/BreloGMSListener.h"
+#include "host/HostClasses.h"
 
 using engine::runOnGameThread;
 
@@ -71,3 +74,48 @@ JNIEXPORT void JNICALL Java_com_brelolab_library_BreloGMSWrapper_onRequestEnable
 }
 
 }  // extern "C"
+
+// Every callback above, for the VM to check and register when the library loads.
+const std::vector<engine::JniNative>& hostJniCallbacks() {
+    static const std::vector<engine::JniNative> natives = {
+        {HostClasses::INTERSTITIAL_SECOND, "onInterstitialShown", "()V",
+         reinterpret_cast<void*>(
+             &Java_com_brelolab_library_AdMobInterstitialAdsWrapper_onInterstitialShown)},
+        {HostClasses::CROSS_PROMOTION, "onInterstitialShown", "()V",
+         reinterpret_cast<void*>(&Java_com_brelolab_library_ChartboostWrapper_onInterstitialShown)},
+        {HostClasses::INTERSTITIAL_ON_LEAVE, "onInterstitialShown", "()V",
+         reinterpret_cast<void*>(
+             &Java_com_brelolab_library_VmaxInterstitialWrapper_onInterstitialShown)},
+        {HostClasses::INTERSTITIAL_SECOND, "onInterstitialDismissed", "()V",
+         reinterpret_cast<void*>(
+             &Java_com_brelolab_library_AdMobInterstitialAdsWrapper_onInterstitialDismissed)},
+        {HostClasses::CROSS_PROMOTION, "onInterstitialDismissed", "()V",
+         reinterpret_cast<void*>(
+             &Java_com_brelolab_library_ChartboostWrapper_onInterstitialDismissed)},
+        {HostClasses::INTERSTITIAL_ON_LEAVE, "onInterstitialDismissed", "()V",
+         reinterpret_cast<void*>(
+             &Java_com_brelolab_library_VmaxInterstitialWrapper_onInterstitialDismissed)},
+        {HostClasses::GENERAL, "onBannerAdsLoaded", "()V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_VarozuvuVezazuv_onBannerAdsLoaded)},
+        {HostClasses::GENERAL, "onBannerAdsFailedToLoad", "()V",
+         reinterpret_cast<void*>(
+             &Java_com_brelolab_wrapper_VarozuvuVezazuv_onBannerAdsFailedToLoad)},
+        {HostClasses::FACEBOOK, "onLoginSuccess", "()V",
+         reinterpret_cast<void*>(&Java_com_brelolab_library_FacebookWrapper_onLoginSuccess)},
+        {HostClasses::FACEBOOK, "onLogout", "()V",
+         reinterpret_cast<void*>(&Java_com_brelolab_library_FacebookWrapper_onLogout)},
+        {HostClasses::FACEBOOK, "onLoginFailed", "()V",
+         reinterpret_cast<void*>(&Java_com_brelolab_library_FacebookWrapper_onLoginFailed)},
+        {HostClasses::FACEBOOK, "onShareSuccess", "()V",
+         reinterpret_cast<void*>(&Java_com_brelolab_library_FacebookWrapper_onShareSuccess)},
+        {HostClasses::FACEBOOK, "onShareCancel", "()V",
+         reinterpret_cast<void*>(&Java_com_brelolab_library_FacebookWrapper_onShareCancel)},
+        {HostClasses::GOOGLE_SERVICES, "onRequestLocationAccessResult", "(Z)V",
+         reinterpret_cast<void*>(
+             &Java_com_brelolab_library_BreloGMSWrapper_onRequestLocationAccessResult)},
+        {HostClasses::GOOGLE_SERVICES, "onRequestEnableLocationResult", "(Z)V",
+         reinterpret_cast<void*>(
+             &Java_com_brelolab_library_BreloGMSWrapper_onRequestEnableLocationResult)},
+    };
+    return natives;
+}

@@ -4,6 +4,8 @@
 // next frame: the nearby service delivers from threads of its own, and the message handling owns
 // the room's state. The environment and class are not used otherwise. A null Java string arrives
 // as "".
+#include "nearby/NearbyJniCallbacks.h"
+
 #include <jni.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/jni/JniStaticCallHost.h"
 #include "nearby/NearbyCallbacks.h"
+#include "nearby/NearbyExports.h"
 
 // The bytes given with a message are the text it carries, counted against the queue's bound.
 using engine::runOnGameThread;
@@ -73,7 +76,35 @@ JNIEXPORT void JNICALL Java_com_brelolab_wrapper_ZividezaRoruvi_nativeLog(JNIEnv
                                                                           jstring text) {
     std::string line = engine::jniToString(env, text);
     const size_t bytes = line.size();
-    runOnGameThread([line = std::move(line)] { NearbyCallbacks::nativeLog(line); }, bytes);
+    // Only a log line: it never takes the place of a callback the game acts on.
+    runOnGameThread([line = std::move(line)] { NearbyCallbacks::nativeLog(line); }, bytes,
+                    engine::MainThreadQueue::Kind::ONLY_LOGS);
 }
 
 }  // extern "C"
+
+// Every callback above, for the VM to check and register when the library loads.
+const std::vector<engine::JniNative>& nearbyJniCallbacks() {
+    static const std::vector<engine::JniNative> natives = {
+        {NearbyExports::NEARBY_CLASS, "onServiceStarted", "()V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_onServiceStarted)},
+        {NearbyExports::NEARBY_CLASS, "onServiceFailed", "(I)V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_onServiceFailed)},
+        {NearbyExports::NEARBY_CLASS, "onStartRoomResult", "(Z)V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_onStartRoomResult)},
+        {NearbyExports::NEARBY_CLASS, "onStartDiscoveryResult", "(Z)V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_onStartDiscoveryResult)},
+        {NearbyExports::NEARBY_CLASS, "onConnectingResult", "(Z)V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_onConnectingResult)},
+        {NearbyExports::NEARBY_CLASS, "onAcceptingClient", "(Ljava/lang/String;)V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_onAcceptingClient)},
+        {NearbyExports::NEARBY_CLASS, "onMessageReceived",
+         "(Ljava/lang/String;Ljava/lang/String;)V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_onMessageReceived)},
+        {NearbyExports::NEARBY_CLASS, "onDisconnected", "(I)V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_onDisconnected)},
+        {NearbyExports::NEARBY_CLASS, "nativeLog", "(Ljava/lang/String;)V",
+         reinterpret_cast<void*>(&Java_com_brelolab_wrapper_ZividezaRoruvi_nativeLog)},
+    };
+    return natives;
+}

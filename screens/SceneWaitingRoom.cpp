@@ -402,7 +402,7 @@ void SceneWaitingRoom::listenRoomState() {
     watchedFor_ += engine::Director::shared().getAnimationInterval();
     if (watchedFor_ >= NearbyVar::DELAY_URGENT) {
         watchedFor_ = 0.0;
-        engine::log("listen room state");
+        engine::logDebug("listen room state");
     }
     armWatch();
 }

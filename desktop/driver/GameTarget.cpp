@@ -28,7 +28,11 @@ void GameTarget::keyBack() {
 
 void GameTarget::insertText(const std::string& text) {
     if (halma_nuvi_text(game_, text.c_str()) != HALMA_NUVI_OK) {
-        engine::log("halma: no text field has the keyboard for \"%s\"", text.c_str());
+        // Why, in the library's words without the call's name: no field, or a full one.
+        const std::string error = halma_nuvi_last_error();
+        const std::size_t colon = error.find(": ");
+        const std::string why = colon == std::string::npos ? error : error.substr(colon + 2);
+        engine::log("halma: %s for \"%s\"", why.c_str(), text.c_str());
     }
 }
 

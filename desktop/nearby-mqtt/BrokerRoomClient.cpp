@@ -8,11 +8,19 @@ void BrokerRoomClient::join(const std::string& masterId, const std::string& room
     stage_ = Stage::JOINING;
     masterId_ = masterId;
     roomId_ = roomId;
+    serviceId_ = serviceId;
     deadline_ = deadline;
     // In this order on the wire: the master, on hello, finds the status already in place.
     context_.setStatus(encodeClientStatus(masterId, roomId));
     context_.watch(masterId);
     context_.send(masterId, encodeHello(serviceId, roomId));
+}
+
+void BrokerRoomClient::resumed() {
+    if (stage_ == Stage::IDLE) return;
+    context_.setStatus(encodeClientStatus(masterId_, roomId_));
+    context_.watch(masterId_);
+    if (stage_ == Stage::JOINING) context_.send(masterId_, encodeHello(serviceId_, roomId_));
 }
 
 void BrokerRoomClient::leave() {
@@ -111,7 +119,7 @@ void BrokerRoomClient::tick(Clock::time_point now, Clock::duration heartbeat,
         if (now - lastHeard_ > peerTimeout) {
             roomLost("the room master was silent for too long");
         } else if (now - lastSent_ >= heartbeat) {
-            context_.send(masterId_, encodePing());
+            context_.ping(masterId_);
             lastSent_ = now;
         }
     }

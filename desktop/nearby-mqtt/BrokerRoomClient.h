@@ -26,7 +26,11 @@ class BrokerRoomClient {
     void leave();
     // The broker connection is gone: a joined room is reported lost, a join as failed.
     void lostBroker();
+    // A broker took the device back after a loss: its status and the watch of the master are
+    // made again, and a join still waiting asks again.
+    void resumed();
     bool isJoined() const { return stage_ == Stage::JOINED; }
+    bool isActive() const { return stage_ != Stage::IDLE; }
     void send(std::string_view message);
 
     void onEnvelope(const std::string& from, const Envelope& envelope);
@@ -45,6 +49,7 @@ class BrokerRoomClient {
     Stage stage_ = Stage::IDLE;
     std::string masterId_;
     std::string roomId_;
+    std::string serviceId_;
     Clock::time_point deadline_;
     Clock::time_point lastHeard_;
     Clock::time_point lastSent_;

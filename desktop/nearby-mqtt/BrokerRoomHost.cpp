@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "desktop/nearby/RoomHost.h"
+#include "desktop/nearby/RoomLimits.h"
 
 namespace desktop {
 
@@ -46,6 +46,12 @@ void BrokerRoomHost::lostBroker() {
         event.number = index;
         context_.push(std::move(event));
     }
+}
+
+void BrokerRoomHost::resumed() {
+    if (!open_) return;
+    publishStatus();
+    for (const Guest& guest : guests_) context_.watch(guest.id);
 }
 
 void BrokerRoomHost::setStarted(bool started) {
@@ -194,7 +200,8 @@ void BrokerRoomHost::tick(Clock::time_point now, const Periods& periods) {
         } else if (now - guest.lastHeard > periods.peerTimeout) {
             silent.push_back(guest.id);
         } else if (now - guest.lastSent >= periods.heartbeat) {
-            sendTo(guest, encodePing());
+            context_.ping(guest.id);
+            guest.lastSent = now;
         }
     }
     for (const std::string& id : late) drop(id, "never showed its status", false);

@@ -36,6 +36,9 @@ class BrokerRoomHost {
     // The broker connection is gone: every player still in the room is reported lost (the
     // master itself, index 0, when there is none), and nothing is published.
     void lostBroker();
+    // A broker took the device back after a loss: the announcement and the watches of the
+    // guests are made again (the new connection may be to another node).
+    void resumed();
     bool isOpen() const { return open_; }
 
     // Started or closed to newcomers, the room is no longer listed; its guests stay.

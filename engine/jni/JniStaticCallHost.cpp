@@ -130,6 +130,29 @@ JniStaticCallHost::~JniStaticCallHost() {
     if (classLoader_ != nullptr) e->DeleteGlobalRef(classLoader_);
 }
 
+namespace {
+
+// A thread of the host's own that a call attached to the VM leaves it when it ends: the VM keeps
+// a Java thread object for every attached thread, so a host that calls from short-lived native
+// threads would otherwise grow the VM by one with each.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    AttachedThread() = default;
+    AttachedThread(const AttachedThread&) = delete;
+    AttachedThread& operator=(const AttachedThread&) = delete;
+    ~AttachedThread() {
+        JNIEnv* e = nullptr;
+        // Detached already by the host itself, or the VM is gone: nothing to undo.
+        if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) {
+            return;
+        }
+        vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread attachedThread;
+
+}  // namespace
+
 JNIEnv* JniStaticCallHost::env() {
     if (vm_ == nullptr) return nullptr;
     JNIEnv* e = nullptr;
@@ -137,6 +160,7 @@ JNIEnv* JniStaticCallHost::env() {
     if (status == JNI_OK) return e;
     if (status == JNI_EDETACHED &&
         vm_->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&e), nullptr) == JNI_OK) {
+        attachedThread.vm = vm_;
         return e;
     }
     return nullptr;
@@ -267,13 +291,7 @@ JValue JniStaticCallHost::call(const std::string& classPath, const std::string& 
     return answer;
 }
 
-void installJniStaticCallHost(JavaVM* vm, const char* anchorClass) {
-    gVm = vm;
-    JNIEnv* e = nullptr;
-    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) {
-        log("JNI: no environment on this thread; static calls go nowhere");
-        return;
-    }
+jobject jniApplicationLoader(JNIEnv* e, const char* anchorClass) {
     jobject loader = nullptr;
     if (anchorClass != nullptr) {
         jclass anchor = e->FindClass(anchorClass);
@@ -307,6 +325,17 @@ void installJniStaticCallHost(JavaVM* vm, const char* anchorClass) {
         }
         jniClearException(e, "Thread.getContextClassLoader");
     }
+    return loader;
+}
+
+void installJniStaticCallHost(JavaVM* vm, const char* anchorClass) {
+    gVm = vm;
+    JNIEnv* e = nullptr;
+    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) {
+        log("JNI: no environment on this thread; static calls go nowhere");
+        return;
+    }
+    jobject loader = jniApplicationLoader(e, anchorClass);
     StaticCall::setHost(std::make_shared<JniStaticCallHost>(vm, e, loader));
     if (loader != nullptr) e->DeleteLocalRef(loader);
 }

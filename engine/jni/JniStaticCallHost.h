@@ -6,6 +6,7 @@
 // is ever left pending and a missing class or method answers the empty value.
 //
 // Calls come from any thread: the game's, and the host's own threads through the exported calls.
+// A thread the VM did not know is attached for the call and detached again when it ends.
 // The class and method caches are shared by all of them under one lock, which is never held
 // while Java code runs (loading or initialising a class runs Java code, which may call back into
 // the game and make a call of its own on the same thread). Two threads that miss the same entry
@@ -49,6 +50,10 @@ class JniStaticCallHost : public StaticCallHost {
     std::map<std::string, jclass> classes_;
     std::map<std::tuple<std::string, std::string, std::string>, jmethodID> methods_;
 };
+
+// The loader of `anchorClass` (a class of the host application), or the thread's context class
+// loader when there is none; a local reference, or nullptr.
+jobject jniApplicationLoader(JNIEnv* env, const char* anchorClass);
 
 // Called from JNI_OnLoad: keeps the VM, takes the class loader of `anchorClass` (a class of the
 // host application; nullptr or a missing class uses the thread's context class loader) and

@@ -112,5 +112,41 @@ TEST_F(EmbedCallbackTest, UnknownCallbacksAndWrongArgumentsAreRefused) {
     EXPECT_EQ(halma_nuvi_callback(game_, NEARBY, "onServiceStarted", nullptr, 0), HALMA_NUVI_OK);
 }
 
+TEST_F(EmbedCallbackTest, ALogFloodNeverTakesThePlaceOfACallbackThatChangesTheGame) {
+    create();
+    ASSERT_TRUE(reachScreen("SceneMenu", 10));
+    HalmaNuviRefusedCallbacks before{};
+    ASSERT_EQ(halma_nuvi_refused_callbacks(game_, &before), HALMA_NUVI_OK);
+    ASSERT_EQ(halma_nuvi_callback(game_, CHARTBOOST, "onInterstitialShown", nullptr, 0),
+              HALMA_NUVI_OK);
+    advance(1.0 / 60);
+    ASSERT_FALSE(status().running);
+
+    // The nearby component logs faster than the game steps: its lines fill their own budget.
+    const HalmaNuviValue line[] = {text("scanning")};
+    int logged = 0;
+    while (halma_nuvi_callback(game_, NEARBY, "nativeLog", line, 1) == HALMA_NUVI_OK) ++logged;
+    EXPECT_EQ(logged, HALMA_NUVI_MAX_PENDING_LOG_CALLBACKS);
+    EXPECT_NE(std::string(halma_nuvi_last_error()).find("log lines"), std::string::npos)
+        << halma_nuvi_last_error();
+    for (int i = 0; i < 9; ++i) halma_nuvi_callback(game_, NEARBY, "nativeLog", line, 1);
+    EXPECT_EQ(halma_nuvi_callback(game_, CHARTBOOST, "onInterstitialDismissed", nullptr, 0),
+              HALMA_NUVI_OK)
+        << "the ad's end is never crowded out by log lines";
+    HalmaNuviRefusedCallbacks after{};
+    ASSERT_EQ(halma_nuvi_refused_callbacks(game_, &after), HALMA_NUVI_OK);
+    EXPECT_EQ(after.onlyLogging, before.onlyLogging + 10);
+    EXPECT_EQ(after.changingState, before.changingState);
+    advance(1.0 / 60);
+    EXPECT_TRUE(status().running) << "the game is not left paused";
+
+    // A full queue of callbacks the game acts on refuses more, and counts them too.
+    while (halma_nuvi_callback(game_, NEARBY, "onServiceStarted", nullptr, 0) == HALMA_NUVI_OK) {
+    }
+    ASSERT_EQ(halma_nuvi_refused_callbacks(game_, &after), HALMA_NUVI_OK);
+    EXPECT_EQ(after.changingState, before.changingState + 1);
+    EXPECT_EQ(halma_nuvi_refused_callbacks(game_, nullptr), HALMA_NUVI_ERROR_ARGUMENT);
+}
+
 }  // namespace
 }  // namespace embedtest

@@ -81,6 +81,8 @@ TEST_F(EmbedDriverTest, TheQueriesSeeTheSplashTheMenuAndATransition) {
     advance(1.0);
     EXPECT_EQ(halma_nuvi_has_node(game_, "buttonPlay"), 1);
     EXPECT_EQ(halma_nuvi_has_node(game_, "no such node"), 0);
+    EXPECT_EQ(halma_nuvi_has_node(game_, ""), 0) << "nodes nobody named are not found by no name";
+    EXPECT_EQ(halma_nuvi_label_text(game_, "", nullptr, 0, nullptr), 0);
     // A node that is no label has no text; text and length are then left alone.
     char text[8] = "keep";
     size_t length = 99;

@@ -203,5 +203,38 @@ TEST_F(EmbedErrorsTest, AHostFunctionCannotStepOrEndTheGameFromInside) {
     EXPECT_EQ(halma_nuvi_step(game_, 1.0 / 60), HALMA_NUVI_OK);
 }
 
+// A logged-in device that may look for rooms: the room views with their text fields open.
+int answerLoggedIn(void*, const char*, const char* method, const char*, const HalmaNuviValue*, int,
+                   HalmaNuviValue* result) {
+    const std::string name = method;
+    if (result->type == HALMA_NUVI_BOOLEAN)
+        result->i = name == "getLoginStatus" || name == "isGoogleApiClientAvailable" ||
+                    name == "isLocationAccessPermitted" || name == "isLocationEnabled" ||
+                    name == "hasInternetAccess";
+    if (result->type == HALMA_NUVI_STRING) result->s = name == "getFirstName" ? "Sari" : "";
+    return 1;
+}
+
+TEST_F(EmbedErrorsTest, TextIntoAFullFieldIsRefusedAsSuchWhileTheKeyboardStaysUp) {
+    table_.callStatic = answerLoggedIn;
+    create();
+    ASSERT_TRUE(reachScreen("SceneMenu", 10));
+    advance(1.0);
+    tap(683, 288);  // play
+    advance(1.0);
+    tap(921, 303);  // create a room
+    advance(1.0);
+    tap(683, 379);  // the room name's field
+    advance(0.5);
+    ASSERT_TRUE(status().keyboardShown) << screen();
+    EXPECT_EQ(halma_nuvi_text(game_, "abcdefgh"), HALMA_NUVI_OK) << halma_nuvi_last_error();
+    EXPECT_EQ(halma_nuvi_text(game_, "i"), HALMA_NUVI_ERROR_STATE);
+    EXPECT_NE(std::string(halma_nuvi_last_error()).find("took none of the text"), std::string::npos)
+        << halma_nuvi_last_error();
+    EXPECT_TRUE(status().keyboardShown);
+    EXPECT_EQ(halma_nuvi_delete_backward(game_), HALMA_NUVI_OK);
+    EXPECT_EQ(halma_nuvi_text(game_, "i"), HALMA_NUVI_OK) << "room for one more";
+}
+
 }  // namespace
 }  // namespace embedtest

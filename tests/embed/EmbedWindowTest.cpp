@@ -240,6 +240,86 @@ TEST_F(EmbedWindowTest, OverlayItemsAreDrawnOverTheGameAndTheirChangeIsDamage) {
     EXPECT_NE(pixelAt(packed(window), cx, cy), (std::vector<int>{220, 20, 20}));
 }
 
+TEST_F(EmbedWindowTest, OverlayItemsAtTheLimitsAreDrawnWhereTheyShowAndTextStaysInItsBox) {
+    create();
+    ASSERT_TRUE(reachScreen("SceneMenu", 10));
+    advance(1.0);
+    // Still frames from here on: what differs between two of them is the overlay's doing.
+    Frame bare;
+    ASSERT_EQ(renderInto(game_, bare, HALMA_NUVI_PIXELS_RGBA, 0), HALMA_NUVI_OK);
+
+    // One line of 4096 characters at font size 256, hundreds of screens wide: its middle shows.
+    const std::string longText(4096, 'W');
+    HalmaNuviOverlayItem line = box(1, 0, 0, 20, 120, 20);
+    line.width = line.height = 0;
+    line.text = longText.c_str();
+    line.fontSize = 256;
+    ASSERT_EQ(halma_nuvi_set_overlay(game_, &line, 1, nullptr, nullptr), HALMA_NUVI_OK)
+        << halma_nuvi_last_error();
+    Frame shown;
+    ASSERT_EQ(renderInto(game_, shown, HALMA_NUVI_PIXELS_RGBA, 0), HALMA_NUVI_OK);
+    int inked = 0, filled = 0;
+    const std::vector<uint8_t> pixels = packed(shown);
+    for (int x = 0; x < WIDTH; ++x) {
+        const std::vector<int> p = pixelAt(pixels, x, HEIGHT / 2);
+        inked += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        filled += p == std::vector<int>{20, 120, 20};
+    }
+    EXPECT_GT(inked, 100) << "the letters across the middle of the screen";
+    EXPECT_GT(filled, 100) << "the box between them";
+
+    // Text larger than a box of fixed size is not drawn beyond it.
+    HalmaNuviOverlayItem small = box(2, 300, -100, 20, 20, 220);
+    small.width = small.height = 120;
+    small.text = "MMMMMMMM";
+    small.fontSize = 256;
+    ASSERT_EQ(halma_nuvi_set_overlay(game_, &small, 1, nullptr, nullptr), HALMA_NUVI_OK);
+    ASSERT_EQ(renderInto(game_, shown, HALMA_NUVI_PIXELS_RGBA, 0), HALMA_NUVI_OK);
+    const int x0 = WIDTH / 2 + 300 - 60, y0 = HEIGHT / 2 + 100 - 60;
+    int changedOutside = 0, changedInside = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const size_t i = (static_cast<size_t>(y) * WIDTH + x) * 4;
+            const bool same = std::memcmp(&bare.pixels[i], &shown.pixels[i], 3) == 0;
+            const bool in = x >= x0 - 1 && x <= x0 + 120 && y >= y0 - 1 && y <= y0 + 120;
+            (in ? changedInside : changedOutside) += !same;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(changedInside, 120 * 120 / 2);
+
+    // Every item at every limit at once, spread so that their corners cross the screen: drawn,
+    // and the game goes on.
+    std::vector<std::string> texts;
+    std::vector<HalmaNuviOverlayItem> items;
+    for (int i = 0; i < HALMA_NUVI_MAX_OVERLAY_ITEMS; ++i) {
+        std::string text;
+        while (text.size() < 4094) text += i % 2 ? "\xc3\xa9" : "WW W";
+        texts.push_back(text.substr(0, 4094));
+    }
+    for (int i = 0; i < HALMA_NUVI_MAX_OVERLAY_ITEMS; ++i) {
+        HalmaNuviOverlayItem item = box(i, -4096.0f + 512.0f * i, i % 3 ? -4096.0f : 4096.0f, 9,
+                                        static_cast<uint8_t>(i * 10), 99);
+        item.text = texts[static_cast<size_t>(i)].c_str();
+        item.anchor = i % 2 ? HALMA_NUVI_ANCHOR_BOTTOM : HALMA_NUVI_ANCHOR_CENTRE;
+        item.width = item.height = i % 4 == 0 ? 4096.0f : 0.0f;
+        item.padding = i % 4 == 1 ? 4096.0f : 0.0f;
+        item.cornerRadius = 4096;
+        item.fontSize = 256;
+        item.wrap = i % 2 ? 1.0f : 0.0f;
+        items.push_back(item);
+    }
+    ASSERT_EQ(
+        halma_nuvi_set_overlay(game_, items.data(), HALMA_NUVI_MAX_OVERLAY_ITEMS, nullptr, nullptr),
+        HALMA_NUVI_OK)
+        << halma_nuvi_last_error();
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(halma_nuvi_step(game_, 1.0 / 60), HALMA_NUVI_OK);
+        ASSERT_EQ(renderInto(game_, shown, HALMA_NUVI_PIXELS_BGRX, 1), HALMA_NUVI_OK);
+    }
+    EXPECT_EQ(screen(), "SceneMenu");
+}
+
 struct TouchRecord {
     std::vector<int32_t> ids;
     HalmaNuvi* game = nullptr;
@@ -401,6 +481,19 @@ TEST_F(EmbedWindowTest, KeysThatAreNotTheHostsAndBadValuesAreRefused) {
     }
     EXPECT_EQ(result, HALMA_NUVI_ERROR_STATE);
     EXPECT_GT(stored, 10);
+    // At the limit a value may still change, as long as it does not grow.
+    const std::string other(16000, 'c'), shorter(100, 'd'), longer(16001, 'e');
+    const HalmaNuviValue same{HALMA_NUVI_STRING, 0, 0, other.c_str()};
+    const HalmaNuviValue less{HALMA_NUVI_STRING, 0, 0, shorter.c_str()};
+    const HalmaNuviValue more{HALMA_NUVI_STRING, 0, 0, longer.c_str()};
+    EXPECT_EQ(halma_nuvi_setting_set(game_, "desktop.big0", &same), HALMA_NUVI_OK)
+        << halma_nuvi_last_error();
+    EXPECT_EQ(halma_nuvi_setting_set(game_, "desktop.big1", &less), HALMA_NUVI_OK);
+    EXPECT_EQ(halma_nuvi_setting_set(game_, "desktop.big1", &more), HALMA_NUVI_OK)
+        << "what the shorter value freed";
+    // The file is no smaller than before: the key refused then is refused still.
+    const std::string refusedKey = "desktop.big" + std::to_string(stored - 1);
+    EXPECT_EQ(halma_nuvi_setting_set(game_, refusedKey.c_str(), &bigValue), HALMA_NUVI_ERROR_STATE);
 }
 
 TEST_F(EmbedWindowTest, TheHostHearsOnceOfASetAsideFileAndOfAFailedWrite) {
@@ -481,6 +574,10 @@ TEST_F(EmbedWindowTest, BadFramesAndOverlaysAreRefusedAndOtherThreadsToo) {
         {"an infinite place",
          with([](HalmaNuviOverlayItem& i) { i.x = std::numeric_limits<float>::infinity(); })},
         {"a font of 10000 units", with([](HalmaNuviOverlayItem& i) { i.fontSize = 10000; })},
+        {"text at a font size too small to draw", with([](HalmaNuviOverlayItem& i) {
+             i.text = "x";
+             i.fontSize = 0.001f;
+         })},
         {"a corner of a million units",
          with([](HalmaNuviOverlayItem& i) { i.cornerRadius = 1e6f; })},
         {"a wrap of twice the width", with([](HalmaNuviOverlayItem& i) { i.wrap = 2; })},

@@ -1,6 +1,7 @@
 // TrueType labels as nodes: metrics at once, headless, and the painted text.
 #include <gtest/gtest.h>
 
+#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/SoftwareRenderer.h"
 #include "tests/engine-visual/VisualFixtures.h"
@@ -66,6 +67,50 @@ TEST_F(Labels, DrawsItsTextInItsColourWhereItStands) {
     EXPECT_GE(left, 100 - halfWidth - 1);
     EXPECT_LE(right, 100 + halfWidth + 1);
     EXPECT_NEAR((left + right) / 2.0, 100, 4);
+}
+
+TEST_F(Labels, ALabelLargerThanTheScreenPaintsOnlyWhatIsOnIt) {
+    // A name or a notice of thousands of characters: hundreds of screens wide.
+    engine::Label* label =
+        engine::Label::createWithTTF(std::string(4096, 'I'), "fonts/test.ttf", 200);
+    ASSERT_NE(label, nullptr);
+    ASSERT_GT(label->getContentSize().width, 20 * engine::Label::PAINT_MAX_SIDE);
+    label->setTextColor({255, 204, 0, 255});
+    const engine::Size visible = engine::Director::shared().getVisibleSize();
+    label->setPosition(visible.width / 2, visible.height / 2);
+    scene_->addChild(label);
+    engine::SoftwareRenderer renderer(static_cast<int>(visible.width),
+                                      static_cast<int>(visible.height));
+    renderer.beginFrame(visible);
+    scene_->visit(renderer, engine::Transform::identity(), 255, engine::Color3B::white());
+    renderer.endFrame();
+    const engine::Image& painted = label->getRenderedImage();
+    EXPECT_LE(painted.width(), engine::Label::PAINT_MAX_SIDE);
+    EXPECT_LE(painted.height(), engine::Label::PAINT_MAX_SIDE);
+    int yellow = 0;
+    for (int x = 0; x < renderer.image().width(); ++x)
+        yellow += renderer.image().pixelAt(x, static_cast<int>(visible.height / 2)) ==
+                  engine::Rgba{255, 204, 0, 255};
+    EXPECT_GT(yellow, visible.width / 10) << "the letters across the screen";
+}
+
+TEST_F(Labels, TextOverflowingAFixedBoxPaintsNoMoreThanTheScreen) {
+    // A name panel's box, 130 x 39, given a name of twenty thousand letters: thousands of lines
+    // below the box.
+    engine::Label* label =
+        engine::Label::createWithTTF(std::string(20000, 'm'), "fonts/test.ttf", 23, {130, 39});
+    ASSERT_NE(label, nullptr);
+    const engine::Size visible = engine::Director::shared().getVisibleSize();
+    label->setPosition(visible.width / 2, visible.height - 40);
+    scene_->addChild(label);
+    engine::SoftwareRenderer renderer(static_cast<int>(visible.width),
+                                      static_cast<int>(visible.height));
+    renderer.beginFrame(visible);
+    scene_->visit(renderer, engine::Transform::identity(), 255, engine::Color3B::white());
+    renderer.endFrame();
+    const engine::Image& painted = label->getRenderedImage();
+    EXPECT_LE(painted.height(), visible.height + 2 * 64);
+    EXPECT_GT(painted.height(), 39) << "the overflowing lines on the screen are painted";
 }
 
 }  // namespace

@@ -123,6 +123,49 @@ TEST(TextLayout, InkPastTheBoxIsPaintedNotCut) {
     EXPECT_EQ(painted, covered);
 }
 
+TEST(TextLayout, AClipPaintsThatPartOfTheWholeAndNoMoreHoweverLongTheText) {
+    auto font = testFont(40);
+    engine::TextLayoutOptions options;
+    options.outlineWidth = 2;
+    auto layout = engine::TextLayout::make(*font, "Sound jumps\nEffect", options);
+    int wholeLeft = 0, wholeTop = 0;
+    const engine::Image whole =
+        layout.render(*font, {255, 204, 0, 255}, {61, 27, 5, 255}, &wholeLeft, &wholeTop);
+    const engine::TextClip clip{30, 10, 120, 70};
+    int left = 0, top = 0;
+    const engine::Image part =
+        layout.render(*font, {255, 204, 0, 255}, {61, 27, 5, 255}, &left, &top, &clip);
+    EXPECT_EQ(left, clip.x0);
+    EXPECT_EQ(top, clip.y0);
+    ASSERT_EQ(part.width(), clip.x1 - clip.x0);
+    ASSERT_EQ(part.height(), clip.y1 - clip.y0);
+    int inked = 0;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            const engine::Rgba p = part.pixelAt(x, y);
+            ASSERT_EQ(p, whole.pixelAt(x + left - wholeLeft, y + top - wholeTop)) << x << "," << y;
+            inked += p.a > 0;
+        }
+    }
+    EXPECT_GT(inked, 200);
+
+    // A line of thousands of characters, far wider than any screen: only the clip is painted.
+    const auto wide = engine::TextLayout::make(*font, std::string(4096, 'W'), {});
+    EXPECT_GT(wide.width(), 100000);
+    const engine::TextClip middle{60000, 0, 60500, 60};
+    const engine::Image shown = wide.render(*font, {0, 0, 0, 255}, {}, &left, &top, &middle);
+    EXPECT_EQ(shown.width(), 500);
+    EXPECT_LE(shown.height(), 60);
+    // Laid out in the same lines as one measured piece by piece.
+    engine::TextLayoutOptions wrapped;
+    wrapped.boxWidth = 333;
+    std::string words;
+    for (int i = 0; i < 400; ++i) words += i % 5 ? "ab " : "abcdefghijklmnopqrstuvwxyz ";
+    const auto lines = engine::TextLayout::make(*font, words, wrapped);
+    EXPECT_GT(lines.lineCount(), 40u);
+    for (const auto& g : lines.glyphs()) EXPECT_LE(g.x + font->glyph(g.code).advance, 333.5f);
+}
+
 TEST(Font, MissingFileGivesNoFont) {
     enginetest::LogCapture log;
     EXPECT_EQ(engine::Font::load("/nonexistent/font.ttf", 20), nullptr);
@@ -138,6 +181,10 @@ TEST(Utf8, CountsAndErasesCharactersNotBytes) {
     EXPECT_EQ(engine::utf8::prefix("\xC3\xA9\xC3\xA9x", 2), "\xC3\xA9\xC3\xA9");
     EXPECT_EQ(engine::utf8::length("\xFF\xFE"), 2u);  // bad bytes count one each
     EXPECT_EQ(engine::utf8::encode(engine::utf8::decode("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
+    // The replacement character itself is text; bytes that decode to it are not.
+    EXPECT_TRUE(engine::utf8::isValid("a\xEF\xBF\xBD\xF0\x9F\x98\x80"));
+    for (const char* bad : {"\xFF", "a\xC3", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
+        EXPECT_FALSE(engine::utf8::isValid(bad)) << bad;
 }
 
 }  // namespace

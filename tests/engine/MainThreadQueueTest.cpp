@@ -85,7 +85,28 @@ TEST(MainThreadQueue, aHostFasterThanTheGameIsBoundedAndTheDropsAreLogged) {
     EXPECT_FALSE(engine::runOnGameThread([&] { ++runs; }, MainThreadQueue::MAX_BYTES + 1));
 }
 
-TEST(MainThreadQueue, aResetDirectorForgetsWhatWaits) {
+TEST(MainThreadQueue, logLinesHaveABudgetOfTheirOwnAndEveryRefusalIsCounted) {
+    engine::HeadlessApp app;
+    using Kind = MainThreadQueue::Kind;
+    MainThreadQueue& queue = MainThreadQueue::shared();
+    const uint64_t logsBefore = queue.refused(Kind::ONLY_LOGS);
+    const uint64_t changesBefore = queue.refused(Kind::CHANGES_STATE);
+    int lines = 0, changes = 0;
+    for (size_t i = 0; i < MainThreadQueue::MAX_LOG_TASKS + 3; ++i)
+        engine::runOnGameThread([&] { ++lines; }, 0, Kind::ONLY_LOGS);
+    EXPECT_FALSE(engine::runOnGameThread([&] { ++lines; }, MainThreadQueue::MAX_LOG_BYTES + 1,
+                                         Kind::ONLY_LOGS));
+    for (size_t i = 0; i < MainThreadQueue::MAX_TASKS; ++i)
+        ASSERT_TRUE(engine::runOnGameThread([&] { ++changes; }));
+    EXPECT_FALSE(engine::runOnGameThread([&] { ++changes; }));
+    EXPECT_EQ(queue.refused(Kind::ONLY_LOGS), logsBefore + 4);
+    EXPECT_EQ(queue.refused(Kind::CHANGES_STATE), changesBefore + 1);
+    app.step();
+    EXPECT_EQ(lines, static_cast<int>(MainThreadQueue::MAX_LOG_TASKS));
+    EXPECT_EQ(changes, static_cast<int>(MainThreadQueue::MAX_TASKS));
+}
+
+TEST(MainThreadQueue, aResetForTestsForgetsWhatWaitsAndAGameThatStartsKeepsIt) {
     int runs = 0;
     {
         engine::HeadlessApp app;
@@ -94,6 +115,11 @@ TEST(MainThreadQueue, aResetDirectorForgetsWhatWaits) {
     engine::HeadlessApp next;
     next.step();
     EXPECT_EQ(runs, 0);
+    // A host's callback made before its game starts runs at the game's first frame.
+    engine::runOnGameThread([&] { ++runs; });
+    engine::Director::shared().reset(engine::Director::Posted::KEEP);
+    next.step();
+    EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ if grep -qE "WARNING in native method|FATAL ERROR in native method|WARNING: JNI 
   exit 1
 fi
 # What the nearby callbacks log, in the game's own words (the last one came over the LAN).
-for line in "OS: from the check ✓" "new player: check-player" "DC: 3" \
+for line in "OS: before the game" "OS: from the check ✓" "new player: check-player" "DC: 3" \
     "RECEIVE: no message | check-sender" "toast: Zug gewählt: ünïcödé ✓" \
     "RECEIVE: 999:hello from the peer;"; do
   grep -qF "$line" <<<"$output" || { echo "missing log line: $line"; exit 1; }

@@ -29,12 +29,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-skip() { echo "SKIP: $*"; exit 77; }
+. "$(dirname "$0")/../support/skip.sh"
 fail() { echo "FAIL: $*"; FAILED=1; }
 ok() { echo "ok: $*"; }
 
 [ "$(id -u)" = 0 ] || skip "needs root"
-command -v ip >/dev/null || skip "needs iproute2"
+command -v ip >/dev/null || skip_without_package iproute2 "the ip command is missing"
 ip netns add "${NS}sw" 2>/dev/null || skip "cannot make network namespaces"
 ip -n "${NS}sw" link add br0 type bridge 2>/dev/null || skip "cannot make a bridge"
 ip -n "${NS}sw" link set br0 up

@@ -49,9 +49,18 @@ TEST_F(StrictFieldsTest, onlyWholeMessagesOfTheirShapeAreTaken) {
         std::string delivery;
         const char* loggedDrop;  // nullptr: taken (relayed as the honest text)
     };
+    // The room master takes only a legal move: one of the first holes pawn 4 of seat 1 reaches.
+    resetNearby();
+    beRoomMaster({"Ana", "Budi", "Citra"});
+    startGame();
+    openRoomBoard(1);
+    int legal = 0;
+    while (legal <= 120 && !C::w_room.board.isLegal(1, 4, legal)) ++legal;
+    ASSERT_LE(legal, 120);
+    const std::string move = "501:4:" + std::to_string(legal);
     const Case cases[] = {
-        {"501:4:73;", nullptr},
-        {"501:4:73", nullptr},
+        {move + ";", nullptr},
+        {move, nullptr},
         {"504:7;", nullptr},
         {"502:1;", nullptr},
         {"501:abc:def;", "msg_code 501 dropped: field 1 is not a number"},

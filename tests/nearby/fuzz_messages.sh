@@ -1,10 +1,13 @@
 #!/bin/bash
 # Builds the nearby message fuzz target with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # (the fuzz preset, in a build folder of its own) and runs it for a bounded time from the seed
-# corpus. Exit 77 (skipped) when clang cannot build libFuzzer targets here.
+# corpus. Exit 77 (skipped) when clang cannot build libFuzzer targets here; a failure instead
+# under HALMA_REQUIRE_ALL=1, since scripts/packages.txt lists clang and its runtimes.
 # Arguments: source folder, build folder, seconds, seed corpus folder, dictionary.
 set -u
+. "$(dirname "$0")/../support/skip.sh"
 src=$1 build=$2 seconds=$3 seeds=$4 dict=$5
+command -v clang++ >/dev/null || skip_without_package clang "clang++ is missing: fuzz run skipped"
 
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
@@ -12,8 +15,7 @@ printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { retu
   >"$probe/probe.cpp"
 if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" \
   >/dev/null 2>&1; then
-  echo "clang cannot build libFuzzer targets here: fuzz run skipped"
-  exit 77
+  skip_without_package libclang-rt-14-dev "clang cannot build libFuzzer targets here: fuzz run skipped"
 fi
 
 cmake --preset fuzz -S "$src" -B "$build" >"$probe/configure.log" 2>&1 ||

@@ -14,7 +14,6 @@ frame by frame (4-byte big-endian length, a type byte, the payload). MODE:
                `halma-cli ai` on the board the proxy follows from the messages); later turns go
                through as they are, so that its seat still comes home
   pause-flood  from the start on, a pause or a resume every 20 ms
-  pause-burst  3,000 pauses and resumes (about 30 KB) at once on the device's first turn
   slow         everything the device sends reaches the room master 0.5 s late
   stall        what the room master sends the device is held back for 0.6 s every 1.5 s and
                then arrives in one burst
@@ -145,7 +144,6 @@ def upstream(device, room):
     """The device's frames to the room master."""
     link = Link(device, room)
     flood_started = threading.Event()
-    first_turn_burst = [False]
     doubled = [0]
     delayed = []
     delayed_lock = threading.Condition()
@@ -209,12 +207,6 @@ def upstream(device, room):
                 elif fields[0] == "501" and own_turn:
                     with board.lock:
                         board.move(int(fields[1]), int(fields[2]))
-                if MODE == "pause-burst" and own_turn and not first_turn_burst[0]:
-                    first_turn_burst[0] = True
-                    burst = b"".join(frame(MESSAGE, b"502:1;" if i % 2 == 0 else b"503:1;")
-                                     for i in range(3000))
-                    link.send(burst)
-                    say("injected 3000 pauses and resumes")
         link.send(data)
 
 

@@ -16,9 +16,10 @@ using engine::Transform;
 class SdlMaskTest : public ::testing::Test {
   protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         // Mesa's OpenGL driver keeps allocations to the end of the process, which the leak
-        // checker of sanitizer builds reports as ours.
+        // checker of sanitizer builds reports as ours, and its drawing threads share memory in
+        // ways ThreadSanitizer cannot see in a library built without it.
         GTEST_SKIP() << "the OpenGL driver is not checked under the sanitizers";
 #endif
         setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,21 +115,17 @@ JNIEXPORT jobjectArray JNICALL Java_halma_jvmembed_ExportsDriver_names(JNIEnv* e
     return names;
 }
 
-// Text arguments arrive as UTF-8 (modified UTF-8 equals UTF-8 for the texts the check uses).
-JNIEXPORT jstring JNICALL Java_halma_jvmembed_ExportsDriver_call(JNIEnv* env, jclass, jstring name,
-                                                                 jobjectArray args) {
-    const std::string function = toString(env, name);
+}  // extern "C"
+
+namespace {
+
+// One exported call; false when there is no such call.
+bool callExport(const std::string& function, std::vector<std::string> a, std::string& answer) {
     const auto shape = shapes().find(function);
     void* symbol = library != nullptr ? dlsym(library, function.c_str()) : nullptr;
-    if (shape == shapes().end() || symbol == nullptr) return nullptr;
-    std::vector<std::string> a;
-    for (jsize i = 0; args != nullptr && i < env->GetArrayLength(args); ++i) {
-        auto item = static_cast<jstring>(env->GetObjectArrayElement(args, i));
-        a.push_back(toString(env, item));
-        env->DeleteLocalRef(item);
-    }
+    if (shape == shapes().end() || symbol == nullptr) return false;
     a.resize(2);
-    std::string answer = "void";
+    answer = "void";
     switch (shape->second) {
         case Shape::VOID:
             reinterpret_cast<void (*)()>(symbol)();
@@ -163,6 +160,46 @@ JNIEXPORT jstring JNICALL Java_halma_jvmembed_ExportsDriver_call(JNIEnv* env, jc
             reinterpret_cast<void (*)(bool)>(symbol)(a[0] == "true");
             break;
     }
+    return true;
+}
+
+std::vector<std::string> toStrings(JNIEnv* env, jobjectArray args) {
+    std::vector<std::string> a;
+    for (jsize i = 0; args != nullptr && i < env->GetArrayLength(args); ++i) {
+        auto item = static_cast<jstring>(env->GetObjectArrayElement(args, i));
+        a.push_back(toString(env, item));
+        env->DeleteLocalRef(item);
+    }
+    return a;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Text arguments arrive as UTF-8 (modified UTF-8 equals UTF-8 for the texts the check uses).
+JNIEXPORT jstring JNICALL Java_halma_jvmembed_ExportsDriver_call(JNIEnv* env, jclass, jstring name,
+                                                                 jobjectArray args) {
+    std::string answer;
+    if (!callExport(toString(env, name), toStrings(env, args), answer)) return nullptr;
+    return env->NewStringUTF(answer.c_str());
+}
+
+// The same call from `threads` native threads of the driver's own, one after the other, each
+// ending after its call, as a host's short-lived worker threads do. The last answer.
+JNIEXPORT jstring JNICALL Java_halma_jvmembed_ExportsDriver_callOnNativeThreads(JNIEnv* env, jclass,
+                                                                                jstring name,
+                                                                                jobjectArray args,
+                                                                                jint threads) {
+    const std::string function = toString(env, name);
+    const std::vector<std::string> a = toStrings(env, args);
+    std::string answer;
+    bool known = true;
+    for (jint i = 0; i < threads && known; ++i) {
+        std::thread worker([&] { known = callExport(function, a, answer); });
+        worker.join();
+    }
+    if (!known) return nullptr;
     return env->NewStringUTF(answer.c_str());
 }
 

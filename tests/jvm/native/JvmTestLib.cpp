@@ -17,10 +17,13 @@
 #include "engine/SilentAudio.h"
 #include "engine/StaticCall.h"
 #include "engine/headless/HeadlessApp.h"
+#include "engine/jni/JniNatives.h"
 #include "engine/jni/JniStaticCallHost.h"
 #include "host/BreloGMSListener.h"
 #include "host/HostClasses.h"
+#include "host/HostJniCallbacks.h"
 #include "host/RoomDialogActions.h"
+#include "nearby/NearbyJniCallbacks.h"
 
 std::vector<ExportedCall>& exportedCalls() {
     static std::vector<ExportedCall> calls;
@@ -34,30 +37,62 @@ std::vector<EffectReporter>& effectReporters() {
 
 namespace {
 
-std::vector<std::string> effects;
+// What the host's callbacks caused since the check last took it. Bounded, as the game's own
+// records are: a host that calls for ever without asking keeps at most MAX_EFFECTS of them and
+// a count of the rest. Never destroyed: the VM's threads may still run callbacks while the
+// process exits.
+class EffectRecord {
+  public:
+    static constexpr std::size_t MAX_EFFECTS = 4096;
+    void add(std::string effect) {
+        if (effects_.size() >= MAX_EFFECTS) {
+            ++dropped_;
+            return;
+        }
+        effects_.push_back(std::move(effect));
+    }
+    // Everything noted, comma-separated, and forgotten.
+    std::string take() {
+        std::string joined;
+        for (const std::string& effect : effects_) joined += (joined.empty() ? "" : ",") + effect;
+        if (dropped_ > 0) joined += (joined.empty() ? "" : ",") + std::to_string(dropped_) + " more";
+        effects_.clear();
+        dropped_ = 0;
+        return joined;
+    }
+
+  private:
+    std::vector<std::string> effects_;
+    std::size_t dropped_ = 0;
+};
+
+EffectRecord& effects() {
+    static EffectRecord* record = new EffectRecord();
+    return *record;
+}
 
 // Audio that notes the calls the host's callbacks cause in the shared effect list, in order with
 // the frame-loop hooks, and keeps no record of its own.
 class EffectAudio : public engine::SilentAudio {
   public:
     void pauseBackgroundMusic() override {
-        effects.push_back("pauseMusic");
+        effects().add("pauseMusic");
         SilentAudio::pauseBackgroundMusic();
     }
     void resumeBackgroundMusic() override {
-        effects.push_back("resumeMusic");
+        effects().add("resumeMusic");
         SilentAudio::resumeBackgroundMusic();
     }
     void pauseAllEffects() override {
-        effects.push_back("pauseEffects");
+        effects().add("pauseEffects");
         SilentAudio::pauseAllEffects();
     }
     void resumeAllEffects() override {
-        effects.push_back("resumeEffects");
+        effects().add("resumeEffects");
         SilentAudio::resumeAllEffects();
     }
     void end() override {
-        effects.push_back("end");
+        effects().add("end");
         SilentAudio::end();
     }
 };
@@ -70,13 +105,16 @@ class RecordingRoomDialog : public engine::Layer, public RoomDialogActions {
         layer->autorelease();
         return layer;
     }
-    void onFBConnected() override { effects.push_back("onFBConnected"); }
-    void callCreate() override { effects.push_back("callCreate"); }
-    void callJoin() override { effects.push_back("callJoin"); }
+    void onFBConnected() override { effects().add("onFBConnected"); }
+    void callCreate() override { effects().add("callCreate"); }
+    void callJoin() override { effects().add("callJoin"); }
 };
 
-// A window twice the design size, so one design unit is two pixels.
-std::unique_ptr<engine::HeadlessApp> app;
+// A window twice the design size, so one design unit is two pixels. Made when the library loads
+// and kept to the process's end, as the game library's game lives until its host ends it: a
+// static torn down at exit would reset the director and the queue after they are gone, with
+// callbacks still waiting.
+engine::HeadlessApp* app = nullptr;
 
 std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
     std::vector<std::string> out;
@@ -103,8 +141,17 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     // The driver class came through the application's loader, and so did the host classes.
     engine::installJniStaticCallHost(vm, "halma/jvmtest/NativeDriver");
+    // The callbacks are registered with their types as the game library registers them.
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    std::vector<engine::JniNative> natives = hostJniCallbacks();
+    natives.insert(natives.end(), nearbyJniCallbacks().begin(), nearbyJniCallbacks().end());
+    jobject loader = engine::jniApplicationLoader(env, "halma/jvmtest/NativeDriver");
+    const bool registered = engine::registerJniNatives(env, loader, natives);
+    if (loader != nullptr) env->DeleteLocalRef(loader);
+    if (!registered) return JNI_ERR;
     engine::Audio::setPlayer(std::make_shared<EffectAudio>());
-    app = std::make_unique<engine::HeadlessApp>(engine::Size{2732.0f, 1536.0f});
+    if (app == nullptr) app = new engine::HeadlessApp(engine::Size{2732.0f, 1536.0f});
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(RecordingRoomDialog::create(), 0, 1);
     engine::Director::shared().runWithScene(scene);
@@ -155,12 +202,9 @@ JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_invokeOnNativeThread(J
 JNIEXPORT jstring JNICALL Java_halma_jvmtest_NativeDriver_takeEffects(JNIEnv* env, jclass) {
     for (const EffectReporter& reporter : effectReporters()) {
         std::string report = reporter();
-        if (!report.empty()) effects.push_back(std::move(report));
+        if (!report.empty()) effects().add(std::move(report));
     }
-    std::string joined;
-    for (const std::string& effect : effects) joined += (joined.empty() ? "" : ",") + effect;
-    effects.clear();
-    return engine::jniNewString(env, joined);
+    return engine::jniNewString(env, effects().take());
 }
 
 JNIEXPORT void JNICALL Java_halma_jvmtest_NativeDriver_step(JNIEnv*, jclass) {

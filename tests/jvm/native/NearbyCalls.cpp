@@ -82,7 +82,8 @@ const RegisterExportedCalls rows{
     {"setGameEnded", flagCall<setGameEnded>},
 };
 
-// The lines the nearby callbacks log, kept from the first report on.
+// The lines the nearby callbacks log, kept from the first report on, as many as a report holds.
+constexpr std::size_t MAX_NEARBY_LINES = 4096;
 std::vector<std::string> nearbyLines;
 bool logCaptured = false;
 
@@ -107,7 +108,8 @@ std::string reportNearby() {
     if (!logCaptured) {
         logCaptured = true;
         engine::setLogSink([](const std::string& line) {
-            if (isNearbyLine(line)) nearbyLines.push_back(line);
+            if (isNearbyLine(line) && nearbyLines.size() < MAX_NEARBY_LINES)
+                nearbyLines.push_back(line);
             std::fprintf(stderr, "%s\n", line.c_str());
         });
     }

@@ -20,10 +20,14 @@ public final class HalmaNuvi {
     public static final int TOUCH_ENDED = 2;
     public static final int TOUCH_CANCELLED = 3;
 
+    public static final int LOG_DEBUG = 0;
+    public static final int LOG_INFO = 1;
+
     private HalmaNuvi() {}
 
     // Loads the library once; its load hook puts the static calls into the host's classes in
-    // place.
+    // place and registers the callbacks the host's classes declare. A class that declares one
+    // with other Java types than the game's makes this throw an UnsatisfiedLinkError naming it.
     public static void load() {
         System.loadLibrary("halma_nuvi");
     }
@@ -56,12 +60,23 @@ public final class HalmaNuvi {
 
     public static native int foreground(long game);
 
+    // The level of the game's log lines (LOG_DEBUG adds every tick's), from now on; it holds
+    // over the profile's "desktop.log_level". Any thread, also before create.
+    public static native int setLogLevel(int level);
+
+    public static native int logLevel();
+
     // The window's close button: OK when the game took it (it asks the player first, as its
     // pause dialog does mid-game), ENDED when the host should end the run.
     public static native int close(long game);
 
     // Null when the call is refused.
     public static native GameStatus status(long game);
+
+    // How many of the host's callbacks were refused because too many waited for the next step,
+    // since the library was loaded: {those the game acts on, those that only log}. Null when the
+    // call is refused.
+    public static native long[] refusedCallbacks(long game);
 
     public static native int destroy(long game);
 }

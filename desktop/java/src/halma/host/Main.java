@@ -2,15 +2,20 @@ package halma.host;
 
 import java.awt.GraphicsEnvironment;
 import java.awt.image.BufferedImage;
-import java.io.File;
 import java.io.IOException;
+import java.io.OutputStream;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.Path;
 import javax.imageio.ImageIO;
 
 // The Java host of the game library: a Swing window running the game at 60 frames a second.
 //
 //   halma-java [--resources DIR] [--profile DIR] [--seed N] [--size WxH]
 //              [--nearby-port N] [--nearby-targets HOST[:PORT],...]
-//              [--frames N] [--screenshot FILE.png]
+//              [--log-level info|debug] [--frames N] [--screenshot FILE.png]
 //
 // Without a display (java.awt.headless) the game runs as fast as it can on a virtual clock of
 // 1/60 s a frame, for --frames frames (600 unless given), and writes the last frame to
@@ -34,6 +39,11 @@ public final class Main {
         if (parsed.help) {
             System.out.println(Arguments.USAGE);
             return;
+        }
+        if (parsed.logLevel != null) {
+            halma.embed.HalmaNuvi.load();
+            halma.embed.HalmaNuvi.setLogLevel(parsed.logLevel.equals("debug")
+                    ? halma.embed.HalmaNuvi.LOG_DEBUG : halma.embed.HalmaNuvi.LOG_INFO);
         }
         LanNearby.start(parsed.nearbyPort, parsed.nearbyTargets);
         GameSession session;
@@ -114,11 +124,17 @@ public final class Main {
             image.setRGB(i % width, i / width,
                     (rgba[at] & 0xff) << 16 | (rgba[at + 1] & 0xff) << 8 | (rgba[at + 2] & 0xff));
         }
-        try {
-            ImageIO.write(image, "png", new File(path));
+        // The file is opened here, not by ImageIO, which prints a stack trace of its own for a
+        // file it cannot make; one line says why.
+        try (OutputStream out = Files.newOutputStream(Path.of(path))) {
+            ImageIO.setUseCache(false);
+            if (!ImageIO.write(image, "png", out)) throw new IOException("no PNG writer");
             return true;
-        } catch (IOException e) {
-            System.err.println("halma-java: cannot write " + path + ": " + e.getMessage());
+        } catch (IOException | InvalidPathException e) {
+            String why = e instanceof NoSuchFileException ? "no such folder, or it takes no files"
+                    : e instanceof AccessDeniedException ? "permission denied"
+                    : e.getMessage();
+            System.err.println("halma-java: cannot write " + path + ": " + why);
             return false;
         }
     }

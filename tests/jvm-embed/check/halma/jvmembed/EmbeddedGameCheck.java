@@ -43,9 +43,15 @@ public final class EmbeddedGameCheck {
 
     public static void main(String[] args) throws Exception {
         EmbeddedGameCheck check = new EmbeddedGameCheck(args[2], args[3]);
+        // The checks read each message the nearby callbacks log, a debug line.
+        HalmaNuvi.load();
+        if (HalmaNuvi.setLogLevel(HalmaNuvi.LOG_DEBUG) != HalmaNuvi.OK
+                || HalmaNuvi.logLevel() != HalmaNuvi.LOG_DEBUG) {
+            check.fail("the log level was not taken");
+        }
         // Rooms on loopback only, on a port of their own.
         if (!LanNearby.start(0, "127.0.0.1")) check.fail("the LAN component did not start");
-        GameSession game = check.start();
+        GameSession game = check.callbacksBeforeTheGame();
         check.menuAndFrame(game);
         check.offlineGame(game);
         game.close();
@@ -54,6 +60,8 @@ public final class EmbeddedGameCheck {
         check.backgroundKeepsMusicAndSettings(game);
         check.exportedCalls(game, Files.readAllLines(Path.of(args[0])), args[1]);
         check.callbacks(game);
+        check.logLinesNeverCrowdOutTheGamesCallbacks(game);
+        check.nativeThreadsLeaveTheVm(args[1]);
         check.lanRoom(game, args[4]);
         check.otherThreadsAreRefused(game);
         game.close();
@@ -282,6 +290,58 @@ public final class EmbeddedGameCheck {
                 "the callbacks moved the game off the menu: " + game.status().screen());
     }
 
+    // Callbacks the host makes once the library is loaded, before it creates the game, run at
+    // the game's first step. Answers the game, made.
+    private GameSession callbacksBeforeTheGame() throws Exception {
+        HalmaNuvi.load();
+        ChartboostWrapper.onInterstitialShown();
+        ZividezaRoruvi.nativeLog("before the game");
+        GameSession game = start();
+        game.frame(FRAME);
+        expect(!game.status().running(), "an ad shown before the game did not cover it");
+        ChartboostWrapper.onInterstitialDismissed();
+        game.frame(FRAME);
+        expect(game.status().running(), "the ad's end did not resume the game");
+        return game;
+    }
+
+    // A nearby component that logs far faster than the game steps fills only the log lines'
+    // budget: the ad's end still arrives, and the host can count what was refused.
+    private void logLinesNeverCrowdOutTheGamesCallbacks(GameSession game)
+            throws InterruptedException {
+        long[] before = HalmaNuvi.refusedCallbacks(game.handle());
+        onOtherThread(ChartboostWrapper::onInterstitialShown);
+        game.frame(FRAME);
+        expect(!game.status().running(), "the ad did not cover the game");
+        final int lines = 3000;
+        onOtherThread(() -> {
+            for (int i = 0; i < lines; i++) ZividezaRoruvi.nativeLog("scanning " + i);
+            ChartboostWrapper.onInterstitialDismissed();
+        });
+        long[] after = HalmaNuvi.refusedCallbacks(game.handle());
+        game.frame(FRAME);
+        expect(game.status().running(), "the ad's end was lost among log lines");
+        expect(before != null && after != null && after[0] == before[0],
+                "callbacks the game acts on were refused: " + Arrays.toString(before) + " -> "
+                        + Arrays.toString(after));
+        expect(before != null && after != null && after[1] - before[1] >= lines - 1024,
+                "the refused log lines were not counted: " + Arrays.toString(before) + " -> "
+                        + Arrays.toString(after));
+    }
+
+    // A host calling the exports from short-lived native threads: each is attached to the VM
+    // for its call and detached when it ends, so the VM's threads do not pile up.
+    private void nativeThreadsLeaveTheVm(String libraryPath) {
+        java.lang.management.ThreadMXBean threads =
+                java.lang.management.ManagementFactory.getThreadMXBean();
+        int before = threads.getThreadCount();
+        String answer = ExportsDriver.callOnNativeThreads("isInternetAvailable", new String[0], 200);
+        int after = threads.getThreadCount();
+        expect(answer != null, "no answer from native threads");
+        expect(after - before < 10, "native threads stayed in the VM: " + before + " -> " + after
+                + " (" + threads.getTotalStartedThreadCount() + " started)");
+    }
+
     private static void onOtherThread(Runnable work) throws InterruptedException {
         Thread thread = new Thread(work, "callbacks");
         thread.start();
@@ -325,7 +385,10 @@ public final class EmbeddedGameCheck {
             expect(await(game, peer, "READY", 5) != null, "the peer did not start");
             peer.send("discover");
             String rooms = null;
-            for (int i = 0; i < 50 && rooms == null; i++) {
+            // The peer answers at once, so the wait is counted in time, not in questions: its
+            // probe of the room may take a few of its probe periods on a loaded machine.
+            long roomsBy = System.nanoTime() + 10_000_000_000L;
+            while (rooms == null && System.nanoTime() < roomsBy) {
                 peer.send("rooms");
                 String line = await(game, peer, "ROOMS", 1);
                 if (line != null && !line.equals("ROOMS 0")) rooms = line;

@@ -17,4 +17,8 @@ final class ExportsDriver {
 
     // The answer as text ("void", "true", "42", a string), or null for an unknown name.
     static native String call(String name, String[] args);
+
+    // The same call from `threads` native threads the VM does not know, one after the other,
+    // each ending after its call; the last answer.
+    static native String callOnNativeThreads(String name, String[] args, int threads);
 }

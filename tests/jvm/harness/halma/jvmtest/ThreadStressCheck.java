@@ -110,8 +110,8 @@ public final class ThreadStressCheck {
         for (double elapsed = 0; elapsed < SECONDS; elapsed = (System.nanoTime() - begin) / 1e9) {
             NativeDriver.step();
             ++frames;
-            // What the callbacks left for the check: taken, so that nothing piles up.
-            NativeDriver.takeEffects();
+            // The host's calls are taken; what the callbacks caused is left, as a host that never
+            // asks would: the library's record of it must stay bounded all the same.
             Recorder.take();
             if (warmRss < 0 && elapsed >= WARM_UP_SECONDS) warmRss = residentMegabytes();
         }
@@ -130,6 +130,10 @@ public final class ThreadStressCheck {
             System.out.println(failures.size() + " failures");
             System.exit(1);
         }
+        // Callbacks still waiting for a frame when the VM ends: the library's end must not trip
+        // over them.
+        Random last = new Random(7);
+        for (int i = 0; i < 200; i++) callBack(last);
         System.out.println("THREAD STRESS OK: " + THREADS + " threads, " + callbacksMade.get()
                 + " callbacks, " + hostCallsMade.get() + " host calls, " + frames
                 + " frames; resident " + warmRss + " MB after the warm-up, " + endRss
