@@ -256,7 +256,7 @@ void onBoardDigest(const Message& m) {
     event.kind = RoomEvent::Kind::DIGEST;
     event.turn = room().turn;
     event.seat = *seat;
-    event.hole = *turn;  // the room master's count, for the log
+    event.roomTurn = *turn;
     event.digest = static_cast<uint32_t>(*digest);
     room().events.push(std::move(event));
 }
