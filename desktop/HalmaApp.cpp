@@ -76,6 +76,7 @@ HalmaNuviHost ownHost(HostWindow& window) {
 DesktopServicesOptions servicesOptions(const HalmaOptions& options) {
     DesktopServicesOptions services;
     services.nearby.discoveryPort = options.nearbyPort;
+    services.nearby.roomPort = options.nearbyRoomPort;
     services.nearby.targets = options.nearbyTargets;
     services.broker = options.nearbyBroker;
     return services;
@@ -214,6 +215,15 @@ int runHalma(const HalmaOptions& options) {
         }
     } sinkBack{options.logTime, previousSink};
 
+    // One level for the game's lines and halma's own: the flag's, else the profile's (which the
+    // game reads when it starts), else info.
+    engine::LogLevel level = engine::LogLevel::INFO;
+    if (engine::parseLogLevel(options.logLevel, level)) {
+        halma_nuvi_set_log_level(level == engine::LogLevel::DEBUG ? HALMA_NUVI_LOG_DEBUG
+                                                                  : HALMA_NUVI_LOG_INFO);
+    }
+    engine::setLogLevel(level);
+
     const std::filesystem::path resources = options.resourceDir.empty()
                                                 ? defaultResourceDir()
                                                 : std::filesystem::path(options.resourceDir);
@@ -269,6 +279,8 @@ int runHalma(const HalmaOptions& options) {
         sayStartupFailure(why, windowed);
         return 1;
     }
+    engine::setLogLevel(halma_nuvi_log_level() == HALMA_NUVI_LOG_DEBUG ? engine::LogLevel::DEBUG
+                                                                       : engine::LogLevel::INFO);
     services.started(game);
     if (!services.startProblem().empty()) {
         std::cerr << "halma: " << services.startProblem() << "\n";

@@ -5,6 +5,7 @@
 #include "embed/GameSlot.h"
 #include "embed/HostCallbackTable.h"
 #include "embed/HostCallbacks.h"
+#include "embed/LogLevelSetting.h"
 #include "embed/RenderCall.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Utf8.h"
@@ -23,6 +24,22 @@ int32_t halma_nuvi_api_version(void) {
 
 const char* halma_nuvi_last_error(void) {
     return embed::lastError().c_str();
+}
+
+int halma_nuvi_set_log_level(int32_t level) {
+    if (level != HALMA_NUVI_LOG_DEBUG && level != HALMA_NUVI_LOG_INFO) {
+        return fail(HALMA_NUVI_ERROR_ARGUMENT, "halma_nuvi_set_log_level",
+                    "the level " + std::to_string(level) + " is neither debug (0) nor info (1)");
+    }
+    embed::chooseLogLevel(level == HALMA_NUVI_LOG_DEBUG ? engine::LogLevel::DEBUG
+                                                        : engine::LogLevel::INFO);
+    embed::clearError();
+    return HALMA_NUVI_OK;
+}
+
+int32_t halma_nuvi_log_level(void) {
+    return engine::logLevel() == engine::LogLevel::DEBUG ? HALMA_NUVI_LOG_DEBUG
+                                                         : HALMA_NUVI_LOG_INFO;
 }
 
 int halma_nuvi_create(const HalmaNuviConfig* config, HalmaNuvi** game) {

@@ -35,6 +35,7 @@ constexpr std::size_t MAX_SETTINGS_FILE = engine::Settings::MAX_FILE_SIZE / 2;
 constexpr std::size_t MAX_ITEM_TEXT_BYTES = 4096;
 constexpr float MAX_ITEM_EXTENT = 4096;  // design units: sizes, padding, corners, offsets
 constexpr float MAX_FONT_SIZE = 256;     // design units
+constexpr float MIN_FONT_SIZE = 1;       // for text; 0 draws none
 
 bool isHostKey(std::string_view key) {
     return key.size() > HOST_KEY_PREFIX.size() &&
@@ -79,6 +80,10 @@ std::string itemProblem(const HalmaNuviOverlayItem& item) {
         if (!inRange(size, 0, MAX_ITEM_EXTENT)) return "has a size that is negative or too large";
     }
     if (!inRange(item.fontSize, 0, MAX_FONT_SIZE)) return "has a font size out of 0 to 256";
+    // The font has no size that small: its text could not be drawn at all.
+    if (!text.empty() && item.fontSize > 0 && item.fontSize < MIN_FONT_SIZE) {
+        return "has a font size under 1: text that small cannot be drawn";
+    }
     if (!inRange(item.wrap, 0, 1)) return "has a wrap share out of 0 to 1";
     return "";
 }

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "dialogs/BreloGUI.h"
+#include "embed/LogLevelSetting.h"
 #include "embed/OnlineWaitSettings.h"
 #include "embed/ScreenQueries.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
@@ -67,6 +69,7 @@ EmbeddedGame::EmbeddedGame(const GameOptions& options, HostServices services)
     });
 
     engine::Settings::shared().open(options.profileDir);
+    applyLogLevelSetting(engine::Settings::shared());
     applyOnlineWaitSettings(engine::Settings::shared());
     notices_.listen(engine::Settings::shared());
     engine::Random::shared().seed(options.seed);
@@ -131,6 +134,9 @@ bool EmbeddedGame::step(double dt) {
 
 const std::vector<engine::PixelBox>& EmbeddedGame::render(const FrameTarget& target, bool keep) {
     engine::Director::shared().draw(renderer_);
+    // What the host's overlay let go of since the last step goes now, not at the next step: a
+    // host may draw many frames without stepping (a still game), each with new items.
+    engine::AutoreleasePool::shared().drain();
     const engine::PixelBox area{area_.x, area_.y, area_.x + area_.width, area_.y + area_.height};
     return frames_.write(renderer_, area, target, keep);
 }

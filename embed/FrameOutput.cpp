@@ -1,5 +1,6 @@
 #include "embed/FrameOutput.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/SoftwareRenderer.h"
@@ -23,16 +24,34 @@ void fillBlack(uint8_t* out, int count) {
     }
 }
 
+// R and B change places and X is opaque, four pixels at a time as the 32-bit lanes of a vector
+// (shifts and masks, which SSE2 and NEON have): a window's order costs about what a plain copy
+// does. Pixels are read as little-endian words: R is the low byte.
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline uint32_t toBgrx(uint32_t rgba) {
+    return (rgba & 0x0000FF00u) | ((rgba << 16) & 0x00FF0000u) | ((rgba >> 16) & 0xFFu) |
+           0xFF000000u;
+}
+
 void copyRow(uint8_t* out, const uint8_t* in, int count, PixelOrder order) {
     if (order == PixelOrder::RGBA) {
         std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
         return;
     }
-    for (int i = 0; i < count; ++i, out += 4, in += 4) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-        out[3] = OPAQUE;
+    static_assert(std::endian::native == std::endian::little);
+    int i = 0;
+    for (; i + 4 <= count; i += 4, out += 16, in += 16) {
+        U32x4 v;
+        std::memcpy(&v, in, 16);
+        v = (v & 0x0000FF00u) | ((v << 16) & 0x00FF0000u) | ((v >> 16) & 0xFFu) | 0xFF000000u;
+        std::memcpy(out, &v, 16);
+    }
+    for (; i < count; ++i, out += 4, in += 4) {
+        uint32_t v;
+        std::memcpy(&v, in, 4);
+        v = toBgrx(v);
+        std::memcpy(out, &v, 4);
     }
 }
 

@@ -154,6 +154,14 @@ JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_foreground(JNIEnv*, jclass, jl
     return halma_nuvi_foreground(handleOf(game));
 }
 
+JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_setLogLevel(JNIEnv*, jclass, jint level) {
+    return halma_nuvi_set_log_level(level);
+}
+
+JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_logLevel(JNIEnv*, jclass) {
+    return halma_nuvi_log_level();
+}
+
 JNIEXPORT jint JNICALL Java_halma_embed_HalmaNuvi_close(JNIEnv*, jclass, jlong game) {
     return halma_nuvi_close(handleOf(game));
 }
@@ -231,6 +239,7 @@ std::vector<engine::JniNative> embeddingNatives() {
         native("foreground", "(J)I", &Java_halma_embed_HalmaNuvi_foreground),
         native("status", "(J)Lhalma/embed/GameStatus;", &Java_halma_embed_HalmaNuvi_status),
         native("refusedCallbacks", "(J)[J", &Java_halma_embed_HalmaNuvi_refusedCallbacks),
+        native("close", "(J)I", &Java_halma_embed_HalmaNuvi_close),
         native("destroy", "(J)I", &Java_halma_embed_HalmaNuvi_destroy),
     };
 }

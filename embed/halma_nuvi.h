@@ -25,11 +25,11 @@
  *   the calling thread. No call ever ends the process or throws.
  * - One game per process (the game's state is process-wide, as on a phone, and survives a
  *   destroy and a new create just as it survives an activity being made again).
- * - Threads: every call but halma_nuvi_api_version and halma_nuvi_last_error must come from the
- *   thread that created the game. From any other thread a call is refused with
- *   HALMA_NUVI_ERROR_THREAD and changes nothing; the host forwards its input to that thread
- *   itself. The host's callbacks below are always called on that thread, from inside one of the
- *   calls.
+ * - Threads: every call but halma_nuvi_api_version, halma_nuvi_last_error and the log level's
+ *   (set_log_level, log_level) must come from the thread that created the game. From any other
+ * thread a call is refused with HALMA_NUVI_ERROR_THREAD and changes nothing; the host forwards its
+ * input to that thread itself. The host's callbacks below are always called on that thread, from
+ * inside one of the calls.
  * - From inside a host callback only the calls that change nothing (halma_nuvi_status,
  *   halma_nuvi_last_error and the driver's queries of version 2: has_node, label_text,
  *   input_ready, visible_area, board_report, and refused_callbacks of version 3) and
@@ -177,9 +177,10 @@ int halma_nuvi_render(HalmaNuvi* game, uint8_t* rgba, int32_t width, int32_t hei
 int halma_nuvi_touch(HalmaNuvi* game, int phase, int64_t id, float x, float y);
 /* The device's back key, pressed and released. */
 int halma_nuvi_back(HalmaNuvi* game);
-/* Typed text for the text field that has the keyboard. HALMA_NUVI_ERROR_STATE when none has, and
- * when the field took none of the text (it is full, or refuses those characters): the last
- * error says which. */
+/* Typed text for the text field that has the keyboard, character by character. HALMA_NUVI_OK when
+ * it took any of it (a field that fills up drops the rest); HALMA_NUVI_ERROR_STATE when no field
+ * has the keyboard, and when the field took none of it (it is full, or refuses those
+ * characters): the last error says which. */
 int halma_nuvi_text(HalmaNuvi* game, const char* utf8);
 /* The keyboard's delete key for that field. */
 int halma_nuvi_delete_backward(HalmaNuvi* game);
@@ -292,7 +293,8 @@ typedef void (*HalmaNuviOverlayTouched)(void* user, int32_t id);
  * it may be null (the items' touches are then only kept from the game). HALMA_NUVI_ERROR_ARGUMENT
  * for more than HALMA_NUVI_MAX_OVERLAY_ITEMS items, a null text, text that is not UTF-8 or is
  * longer than 4096 bytes, an unknown anchor, a size that is not finite, negative or more than
- * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256 or a wrap beyond 0 to 1. */
+ * 4096 units (offsets: beyond -4096 to 4096), a font size beyond 256, a font size under 1 for
+ * text that is not "" (text that small cannot be drawn; 0 draws none) or a wrap beyond 0 to 1. */
 int halma_nuvi_set_overlay(HalmaNuvi* game, const HalmaNuviOverlayItem* items, int32_t count,
                            HalmaNuviOverlayTouched touched, void* user);
 
@@ -359,6 +361,21 @@ int halma_nuvi_refused_callbacks(const HalmaNuvi* game, HalmaNuviRefusedCallback
  * static native) makes the load fail with an UnsatisfiedLinkError that names it, instead of a
  * crash at the first call. A thread of the host's own that the library had to attach to the VM
  * (a native thread calling the exported calls) is detached when that thread ends. */
+
+/* ---- The log (version 3) ----
+ * The game's log lines go to the host's log function (or stderr) at one of two levels: INFO says
+ * what happens (screens, rooms, moves, players, errors); DEBUG adds the lines the running
+ * screens write every tick or every message. Without a level chosen by the host, a game takes
+ * the level its profile's setting "desktop.log_level" names ("debug" or "info") when it is
+ * created, and INFO when there is none. Both calls may be made at any time from any thread,
+ * also before halma_nuvi_create; the host's choice then holds over the profile's. */
+typedef enum HalmaNuviLogLevel {
+    HALMA_NUVI_LOG_DEBUG = 0,
+    HALMA_NUVI_LOG_INFO = 1
+} HalmaNuviLogLevel;
+/* HALMA_NUVI_ERROR_ARGUMENT for a level that is neither. */
+int halma_nuvi_set_log_level(int32_t level);
+int32_t halma_nuvi_log_level(void);
 
 #ifdef __cplusplus
 }

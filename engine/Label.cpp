@@ -104,13 +104,15 @@ const Image& Label::getRenderedImage() {
 
 std::optional<TextClip> Label::paintClipFor(const Transform& transform) const {
     const Size& size = getContentSize();
-    if (size.width <= PAINT_WHOLE_SIDE && size.height <= PAINT_WHOLE_SIDE) return std::nullopt;
-    // The screen in the label's own space, with an eighth of it more on every side, snapped out
-    // to a coarse grid so that small moves keep the same part.
+    // Text that overflows a box of fixed size is painted past it: its lines count too.
+    const float width = std::max(size.width, layout_.textWidth());
+    const float height = std::max(size.height, layout_.textHeight());
+    if (width <= PAINT_WHOLE_SIDE && height <= PAINT_WHOLE_SIDE) return std::nullopt;
+    // The screen in the label's own space, snapped out to a grid so that small moves keep the
+    // same part: a large label that moves is painted again every GRID units of its way.
     const Size& visible = Director::shared().getVisibleSize();
     const Rect shown = transform.inverse().applyToRect({0, 0, visible.width, visible.height});
-    const float marginX = shown.size.width / 8, marginY = shown.size.height / 8;
-    constexpr float GRID = 128;
+    constexpr float GRID = 64;
     const auto down = [](float v) {
         return static_cast<float>(std::floor(std::clamp(v, -1e7f, 1e7f) / GRID) * GRID);
     };
@@ -118,9 +120,8 @@ std::optional<TextClip> Label::paintClipFor(const Transform& transform) const {
         return static_cast<float>(std::ceil(std::clamp(v, -1e7f, 1e7f) / GRID) * GRID);
     };
     // From the content's top-left, y down.
-    float x0 = down(shown.getMinX() - marginX), x1 = up(shown.getMaxX() + marginX);
-    float y0 = down(size.height - shown.getMaxY() - marginY);
-    float y1 = up(size.height - shown.getMinY() + marginY);
+    float x0 = down(shown.getMinX()), x1 = up(shown.getMaxX());
+    float y0 = down(size.height - shown.getMaxY()), y1 = up(size.height - shown.getMinY());
     // A label shrunk to almost nothing shows little of its text: its middle part at most.
     const auto cap = [](float& low, float& high) {
         if (high - low <= PAINT_MAX_SIDE) return;

@@ -15,8 +15,10 @@
 //
 // A label's cost is bounded whatever text it is given (a name from a peer, a host's notice):
 // laying out is in proportion to the text's length, and a label larger than PAINT_WHOLE_SIDE
-// in either side paints only the part of it that lies on the screen (with a margin, so that a
-// label that moves a little is not painted again), never more than PAINT_MAX_SIDE a side.
+// in either side (its text's lines counted, when they overflow its box) paints only the part of
+// it that lies on the screen (snapped out to a grid of 64,
+// so that a label that moves a little is not painted again), never more than PAINT_MAX_SIDE a
+// side.
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -22,16 +23,13 @@ std::recursive_mutex& sinkMutex() {
     return mutex;
 }
 
-}  // namespace
+std::atomic<int> currentLevel{static_cast<int>(LogLevel::DEBUG)};
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+void logLine(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     char small[512];
     int needed = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     std::string line;
     if (needed < 0) {
         line = format;  // a broken format still leaves a trace of what was meant
@@ -51,6 +49,42 @@ void log(const char* format, ...) {
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    logLine(format, args);
+    va_end(args);
+}
+
+void logDebug(const char* format, ...) {
+    if (currentLevel.load(std::memory_order_relaxed) > static_cast<int>(LogLevel::DEBUG)) return;
+    va_list args;
+    va_start(args, format);
+    logLine(format, args);
+    va_end(args);
+}
+
+void setLogLevel(LogLevel level) {
+    currentLevel.store(static_cast<int>(level));
+}
+
+LogLevel logLevel() {
+    return static_cast<LogLevel>(currentLevel.load());
+}
+
+bool parseLogLevel(const std::string& text, LogLevel& level) {
+    if (text == "debug") {
+        level = LogLevel::DEBUG;
+    } else if (text == "info") {
+        level = LogLevel::INFO;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -1,10 +1,25 @@
 #include "engine/PropertyList.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 namespace engine {
+
+namespace {
+
+// A number written as C writes it ("0.5", "-3", "+1e2"), read the same whatever the process's
+// locale: a host may have set one whose decimal separator is a comma (a Java VM sets the user's).
+// Answers where the number ends, or `p` when none starts there.
+const char* readNumber(const char* p, const char* last, double& value) {
+    const char* start = (p < last && *p == '+') ? p + 1 : p;
+    auto [end, error] = std::from_chars(start, last, value);
+    if (error != std::errc() || end == start) return p;
+    return end;
+}
+
+}  // namespace
 
 const PlistValue* PlistValue::find(const std::string& key) const {
     if (type != Type::DICT) return nullptr;
@@ -196,7 +211,10 @@ class Reader {
                 out.real = static_cast<double>(out.integer);
             } else if (name == "real") {
                 out.type = PlistValue::Type::REAL;
-                out.real = std::strtod(out.text.c_str(), nullptr);
+                out.real = 0.0;
+                const char* first = out.text.c_str();
+                while (std::isspace(static_cast<unsigned char>(*first))) ++first;
+                readNumber(first, out.text.c_str() + out.text.size(), out.real);
                 out.integer = static_cast<int64_t>(out.real);
             } else {
                 out.type = PlistValue::Type::STRING;
@@ -254,10 +272,11 @@ bool PropertyList::parse(const std::string& xml, PlistValue& out, std::string& e
 std::vector<double> PropertyList::numbersIn(const std::string& braces) {
     std::vector<double> numbers;
     const char* p = braces.c_str();
+    const char* last = p + braces.size();
     while (*p) {
         if (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+' || *p == '.') {
-            char* end = nullptr;
-            double v = std::strtod(p, &end);
+            double v = 0.0;
+            const char* end = readNumber(p, last, v);
             if (end != p) {
                 numbers.push_back(v);
                 p = end;

@@ -184,20 +184,25 @@ void paintTurnedRun(uint8_t* row, int from, int to, int x0, float s0, float dsdx
         const I4 overX = ix > lastX, overY = iy > lastY;
         ix = (ix & ~overX) | (lastX & overX);
         iy = (iy & ~overY) | (lastY & overY);
-        uint32_t texel[4];
-        for (int i = 0; i < 4; ++i)
-            texel[i] = load32(tx.pixels + (static_cast<std::size_t>(iy[i]) * tx.width + ix[i]) * 4);
+        // The texels straight into registers: an array on the stack, written 32 bits at a time
+        // and read back 64, would stall every group on the store.
+        const auto fetch = [&](int i) {
+            return load32(
+                tx.pixels +
+                (static_cast<std::size_t>(iy[i]) * tx.width + static_cast<std::size_t>(ix[i])) * 4);
+        };
+        uint32_t t0 = fetch(0), t1 = fetch(1), t2 = fetch(2), t3 = fetch(3);
         if (!tx.plain) {
-            for (int i = 0; i < 4; i += 2) {
-                const uint64_t both =
-                    tint2(texel[i] | static_cast<uint64_t>(texel[i + 1]) << 32, tint);
-                texel[i] = static_cast<uint32_t>(both);
-                texel[i + 1] = static_cast<uint32_t>(both >> 32);
-            }
+            const uint64_t first = tint2(t0 | static_cast<uint64_t>(t1) << 32, tint);
+            const uint64_t second = tint2(t2 | static_cast<uint64_t>(t3) << 32, tint);
+            t0 = static_cast<uint32_t>(first);
+            t1 = static_cast<uint32_t>(first >> 32);
+            t2 = static_cast<uint32_t>(second);
+            t3 = static_cast<uint32_t>(second >> 32);
         }
         uint8_t* d = row + static_cast<std::size_t>(x) * 4;
-        blendPair(d, texel[0], texel[1]);
-        blendPair(d + 8, texel[2], texel[3]);
+        blendPair(d, t0, t1);
+        blendPair(d + 8, t2, t3);
     }
     for (; x < to; ++x) {
         const float s = s0 + dsdx * static_cast<float>(x - x0);
@@ -448,6 +453,22 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
                 const int iy =
                     std::min(static_cast<int>(texels.ty0 + texels.tyt * t), texels.lastY);
                 texels0 = texels.pixels + iy * texRow;
+                // The next row's texels lie a texture row or more away, in a page the hardware
+                // has not seen streaming yet: asked for now, they arrive while this row paints.
+                if (y + 1 < yTo) {
+                    const float next = (u.x * (py + 1.0f) - u.y * px0) / det;
+                    if (next >= 0 && next < 1) {
+                        const int ny = std::min(static_cast<int>(texels.ty0 + texels.tyt * next),
+                                                texels.lastY);
+                        if (ny != iy) {
+                            const uint8_t* base = texels.pixels + ny * texRow;
+                            const std::ptrdiff_t a = std::min(columns[from], columns[to - 1]);
+                            const std::ptrdiff_t b = std::max(columns[from], columns[to - 1]);
+                            for (std::ptrdiff_t o = a; o <= b + 63; o += 64)
+                                __builtin_prefetch(base + std::min(o, b));
+                        }
+                    }
+                }
             } else {
                 const int ix =
                     std::min(static_cast<int>(texels.tx0 + texels.txt * t), texels.lastX);

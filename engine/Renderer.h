@@ -16,6 +16,7 @@
 
 #include "engine/Color.h"
 #include "engine/Geometry.h"
+#include "engine/Image.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -51,6 +52,11 @@ class Renderer {
     virtual TextureId loadTexture(const std::string& path) = 0;
     // Makes a texture from RGBA pixels, rows top to bottom.
     virtual TextureId createTexture(int width, int height, const uint8_t* rgbaPixels) = 0;
+    // Makes a texture of a picture that never changes: a renderer that keeps its textures in
+    // memory holds this one instead of a copy (until the texture is released); others upload it.
+    virtual TextureId shareTexture(std::shared_ptr<const Image> picture) {
+        return createTexture(picture->width(), picture->height(), picture->pixels().data());
+    }
     virtual void releaseTexture(TextureId texture) = 0;
     // Pixel size of a texture; (0, 0) for an unknown one.
     virtual Size getTextureSize(TextureId texture) const = 0;
@@ -75,7 +81,7 @@ class Renderer {
     // before releasing them.
     std::weak_ptr<void> lifetime() const { return lifetime_; }
 
-private:
+  private:
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

@@ -22,9 +22,7 @@ void SoftwareRenderer::resize(int width, int height) {
 TextureId SoftwareRenderer::loadTexture(const std::string& path) {
     Image image;
     if (!Image::loadPng(path, image)) return NO_TEXTURE;
-    const TextureId id = nextTexture_++;
-    textures_[id] = std::move(image);
-    return id;
+    return shareTexture(std::make_shared<const Image>(std::move(image)));
 }
 
 TextureId SoftwareRenderer::createTexture(int width, int height, const uint8_t* rgbaPixels) {
@@ -32,8 +30,13 @@ TextureId SoftwareRenderer::createTexture(int width, int height, const uint8_t* 
     Image image(width, height);
     std::copy(rgbaPixels, rgbaPixels + static_cast<std::size_t>(width) * height * 4,
               image.pixels().begin());
+    return shareTexture(std::make_shared<const Image>(std::move(image)));
+}
+
+TextureId SoftwareRenderer::shareTexture(std::shared_ptr<const Image> picture) {
+    if (!picture || picture->empty()) return NO_TEXTURE;
     const TextureId id = nextTexture_++;
-    textures_[id] = std::move(image);
+    textures_[id] = std::move(picture);
     return id;
 }
 
@@ -48,7 +51,7 @@ void SoftwareRenderer::releaseTexture(TextureId texture) {
 Size SoftwareRenderer::getTextureSize(TextureId texture) const {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return {};
-    return {static_cast<float>(it->second.width()), static_cast<float>(it->second.height())};
+    return {static_cast<float>(it->second->width()), static_cast<float>(it->second->height())};
 }
 
 void SoftwareRenderer::beginFrame(const Size& visibleSize) {
@@ -183,7 +186,7 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     if (!recording()) return;
     auto it = textures_.find(quad.texture);
     if (it == textures_.end()) return;
-    const Image& texture = it->second;
+    const Image& texture = *it->second;
     const Rect& src = quad.source;
     const int lastX = std::min(texture.width() - 1, static_cast<int>(std::ceil(src.getMaxX())) - 1);
     const int lastY =

@@ -27,6 +27,7 @@
 // the drawing that stays the same frame after frame is kept as a picture of its own, and
 // damaged pixels start from it instead of being painted again from black through every layer.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/DamageRegion.h"
@@ -44,6 +45,8 @@ class SoftwareRenderer : public Renderer {
 
     TextureId loadTexture(const std::string& path) override;
     TextureId createTexture(int width, int height, const uint8_t* rgbaPixels) override;
+    // Holds the picture itself, not a copy.
+    TextureId shareTexture(std::shared_ptr<const Image> picture) override;
     // Released at the end of the frame when called during one (its quads may still be painted).
     void releaseTexture(TextureId texture) override;
     Size getTextureSize(TextureId texture) const override;
@@ -95,7 +98,7 @@ class SoftwareRenderer : public Renderer {
     Letterbox letterbox_;
     // The pixels the design area covers: all of the target, or what lies between the bars.
     PixelBox designBox_;
-    std::map<TextureId, Image> textures_;
+    std::map<TextureId, std::shared_ptr<const Image>> textures_;
     TextureId nextTexture_ = 1;
     std::vector<TextureId> releases_;
 

@@ -25,9 +25,10 @@ float measure(Font& font, const std::vector<char32_t>& codes) {
 
 // The width of a line `width` wide, ending in codes[from - 1] when `joined`, once codes[from,
 // to) are set after it: the additions measure() makes, in its order, so the sums are the same.
+// It stops once past `limit`: whether a word fits costs no more than a line's width.
 float extend(Font& font, float width, bool joined, const std::vector<char32_t>& codes,
-             std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
+             std::size_t from, std::size_t to, float limit) {
+    for (std::size_t i = from; i < to && width <= limit; ++i) {
         if (joined || i > from) width += font.kerning(codes[i - 1], codes[i]);
         width += font.advance(codes[i]);
     }
@@ -52,7 +53,8 @@ void wrap(Font& font, const std::vector<char32_t>& paragraph, float maxWidth,
         while (end < paragraph.size() && paragraph[end] == U' ') ++end;
         while (end < paragraph.size() && paragraph[end] != U' ') ++end;
         // The line so far ends just before i: its words are taken whole, spaces and all.
-        const float candidate = extend(font, currentWidth, !current.empty(), paragraph, i, end);
+        const float candidate =
+            extend(font, currentWidth, !current.empty(), paragraph, i, end, maxWidth);
         if (candidate <= maxWidth) {
             current.insert(current.end(), paragraph.begin() + i, paragraph.begin() + end);
             currentWidth = candidate;
@@ -68,9 +70,9 @@ void wrap(Font& font, const std::vector<char32_t>& paragraph, float maxWidth,
         }
         // A word wider than the box: as many characters as fit (at least one).
         std::size_t cut = i + 1;
-        float partWidth = extend(font, 0, false, paragraph, i, cut);
+        float partWidth = extend(font, 0, false, paragraph, i, cut, maxWidth);
         while (cut < end) {
-            const float longer = extend(font, partWidth, true, paragraph, cut, cut + 1);
+            const float longer = extend(font, partWidth, true, paragraph, cut, cut + 1, maxWidth);
             if (longer > maxWidth) break;
             partWidth = longer;
             ++cut;
@@ -107,6 +109,8 @@ TextLayout TextLayout::make(Font& font, const std::string& text, const TextLayou
     float widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     const float blockHeight = static_cast<float>(lines.size()) * font.lineHeight();
+    layout.textWidth_ = lines.empty() ? 0 : widest + 2 * outline;
+    layout.textHeight_ = lines.empty() ? 0 : blockHeight + 2 * outline;
     layout.width_ =
         options.boxWidth > 0 ? options.boxWidth : (lines.empty() ? 0 : widest + 2 * outline);
     layout.height_ =
@@ -220,6 +224,24 @@ Image TextLayout::render(Font& font, Rgba textColor, Rgba outlineColor, int* lef
         }
     }
 
+    if (radius == 0) {
+        // Text alone: its colour with the coverage as alpha, the same values as the mix below
+        // gives without an outline, looked up once per coverage level.
+        uint8_t alphaOf[256];
+        for (int m = 0; m < 256; ++m) {
+            const float ta = static_cast<float>(m) / 255.0f * textColor.a / 255.0f;
+            alphaOf[m] = static_cast<uint8_t>(std::lround(ta * 255));
+        }
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = &mask[static_cast<std::size_t>(y + y0 - wy0) * ww +
+                                       static_cast<std::size_t>(x0 - wx0)];
+            for (int x = 0; x < w; ++x) {
+                if (alphaOf[row[x]] == 0) continue;
+                image.setPixel(x, y, {textColor.r, textColor.g, textColor.b, alphaOf[row[x]]});
+            }
+        }
+        return image;
+    }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y + y0 - wy0) * ww +

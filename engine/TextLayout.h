@@ -52,6 +52,10 @@ class TextLayout {
 
     float width() const { return width_; }
     float height() const { return height_; }
+    // The lines' own extent, outline included, whatever the box: larger than the box when text
+    // overflows a box of fixed size (its ink is painted past the box).
+    float textWidth() const { return textWidth_; }
+    float textHeight() const { return textHeight_; }
     std::size_t lineCount() const { return lineCount_; }
     const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
 
@@ -66,6 +70,8 @@ class TextLayout {
   private:
     float width_ = 0;
     float height_ = 0;
+    float textWidth_ = 0;
+    float textHeight_ = 0;
     float outline_ = 0;
     std::size_t lineCount_ = 0;
     std::vector<PlacedGlyph> glyphs_;

@@ -12,7 +12,7 @@ Texture::~Texture() {
 }
 
 void Texture::replaceImage(Image image) {
-    image_ = std::move(image);
+    image_ = std::make_shared<const Image>(std::move(image));
     ++revision_;
 }
 
@@ -31,9 +31,8 @@ TextureId Texture::idFor(Renderer& renderer) {
         renderer.releaseTexture(found->id);
         found->id = NO_TEXTURE;
     }
-    if (image_.empty()) return NO_TEXTURE;
-    const TextureId id =
-        renderer.createTexture(image_.width(), image_.height(), image_.pixels().data());
+    if (image_->empty()) return NO_TEXTURE;
+    const TextureId id = renderer.shareTexture(image_);
     if (!found) {
         uploads_.push_back({&renderer, renderer.lifetime(), NO_TEXTURE, 0});
         found = &uploads_.back();

@@ -1,7 +1,8 @@
 #pragma once
 // Texture: a picture the nodes draw from. The CPU Image stays with the texture; the renderer
-// that draws it gets its own copy (a TextureId) the first time, and again after the picture
-// changes.
+// that draws it gets it as a TextureId the first time, and again after the picture changes. A
+// renderer that keeps its pictures in memory (the CPU renderer) shares the texture's pixels
+// instead of copying them (Renderer::shareTexture): the game's texture packs are held once.
 //
 //   auto texture = engine::Texture::create(std::move(image), "tpack/HalmaNuvi-0.png");
 //   texture->width(); texture->image().pixelAt(x, y);
@@ -28,11 +29,12 @@ class Texture {
     Texture& operator=(const Texture&) = delete;
 
     const std::string& key() const { return key_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
-    const Image& image() const { return image_; }
+    int width() const { return image_->width(); }
+    int height() const { return image_->height(); }
+    const Image& image() const { return *image_; }
 
-    // New pixels; the renderer's copy is made again on the next draw.
+    // New pixels; the renderer's copy is made again on the next draw (a renderer that shares the
+    // old pixels keeps them until it releases their id).
     void replaceImage(Image image);
     uint32_t revision() const { return revision_; }
 
@@ -41,7 +43,8 @@ class Texture {
     TextureId idFor(Renderer& renderer);
 
   private:
-    Texture(Image image, std::string key) : key_(std::move(key)), image_(std::move(image)) {}
+    Texture(Image image, std::string key)
+        : key_(std::move(key)), image_(std::make_shared<const Image>(std::move(image))) {}
     struct Upload {
         Renderer* renderer = nullptr;
         std::weak_ptr<void> rendererAlive;  // expired once the renderer is gone
@@ -50,7 +53,8 @@ class Texture {
     };
 
     std::string key_;
-    Image image_;
+    // Never changed in place: new pixels are a new picture, so a renderer may share this one.
+    std::shared_ptr<const Image> image_;
     uint32_t revision_ = 1;
     // One copy per renderer that drew the texture (a window and a screenshot renderer, say).
     std::vector<Upload> uploads_;

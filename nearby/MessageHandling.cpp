@@ -302,7 +302,7 @@ void onDoneListen(const Message& m, int32_t k) {
     std::optional<int32_t> flag = fieldIn(m, 1, 0, 1);
     if (!flag) return;
     if (*flag == 1) {
-        engine::log("player-%d done listen", k);
+        engine::logDebug("player-%d done listen", k);
         CustomVar::w_doneListen[k] = true;
         if (room().reports[k] < 2) room().reports[k] += 1;
         return;
@@ -342,7 +342,7 @@ void onReadyToPlay(const Message& m, int32_t k) {
 void onAlive(const Message& m, int32_t k) {
     if (!isRoomMaster()) return;
     if (!fromPlayer(m, k)) return;
-    engine::log("player-%d alive", k);
+    engine::logDebug("player-%d alive", k);
     CustomVar::w_isAlive[k] = true;
     CustomVar::w_aliveCounter[k] = 0;
 }
@@ -507,7 +507,7 @@ void CustomVar::translateMessage(const std::string& message, const std::string& 
         engine::log("msg_code dropped: the code is not a number");
         return;
     }
-    engine::log("msg_code: %d", *code);
+    engine::logDebug("msg_code: %d", *code);
     // Every field is read whole or the message is dropped: nothing is played from a part of it.
     if (const char* why = MessageFields::misfit(*code, fields)) {
         engine::log("msg_code %d dropped: %s", *code, why);

@@ -35,7 +35,7 @@ void onAcceptingClient(const std::string& player) {
 
 void onMessageReceived(const std::string& senderId, const std::string& message) {
     if (senderId.empty() || message.empty()) return;
-    engine::log("RECEIVE: %s | %s", message.c_str(), senderId.c_str());
+    engine::logDebug("RECEIVE: %s | %s", message.c_str(), senderId.c_str());
     CustomVar::checkDoubleMessages(message, senderId);
 }
 

@@ -22,13 +22,21 @@ bool ComputerGame::playTurn(const RandomInt& draw) {
     Seat& seat = seats_[current_];
     const AiEvaluation evaluation =
         evaluatePawns(position_.occupied(), seat.posPawn, current_, width_, search_);
-    const std::optional<AiEntry> choice =
-        computerMove(evaluation, position_.occupied(), seat.posPawn, search_, draw);
+    // computerMove's choice, with the random legal move drawn from the evaluation's searches
+    // instead of searching the ten pawns again.
+    std::optional<AiEntry> choice = chooseMove(evaluation, draw);
+    if (!choice) choice = randomLegalMove(evaluation.destinations, draw);
     if (choice) {
         const int from = seat.posPawn[choice->pawn];
-        search_.setHelper(position_.occupied(), from);
-        std::array<int, board::HOLE_COUNT> path;
-        const int length = search_.path(choice->hole, path);
+        // The evaluation measured the path to its own candidate; a random legal move is searched
+        // again.
+        int length = evaluation.candidateHole[choice->pawn] == choice->hole
+                         ? evaluation.candidatePathLength[choice->pawn]
+                         : 0;
+        if (length == 0) {
+            search_.setHelper(position_.occupied(), from);
+            length = search_.pathLength(choice->hole);
+        }
         recordMove(seat, choice->pawn, choice->hole, length);
         position_.move(from, choice->hole);
         if (evaluateFinish(seat, targetPointOf(current_)).finished) {

@@ -126,12 +126,17 @@ void evaluateInMiddle(int i, int targetPoint, const Penalties& freeOfAny, float 
 std::optional<AiEntry> randomLegalMove(HoleSet occupied, const Pawns& pawns, MoveSearch& search,
                                        const RandomInt& draw) {
     std::array<HoleSet, PAWN_COUNT> destinations;
-    int total = 0;
     for (int pawn = 0; pawn < PAWN_COUNT; ++pawn) {
         search.setHelper(occupied, pawns[pawn]);
         destinations[pawn] = search.destinations();
-        total += holeCount(destinations[pawn]);
     }
+    return randomLegalMove(destinations, draw);
+}
+
+std::optional<AiEntry> randomLegalMove(const std::array<HoleSet, PAWN_COUNT>& destinations,
+                                       const RandomInt& draw) {
+    int total = 0;
+    for (const HoleSet& d : destinations) total += holeCount(d);
     if (total == 0) return std::nullopt;
     int pick = draw(0, total - 1);
     if (pick < 0 || pick >= total) pick = 0;
@@ -159,6 +164,8 @@ AiEvaluation evaluatePawns(HoleSet occupied, const Pawns& pawns, int homePoint, 
     out.candidatePawn.fill(-1);
     out.candidateHole.fill(-1);
     out.weight.fill(0.0f);
+    out.candidatePathLength.fill(0);
+    out.destinations.fill(HoleSet{});
     out.keptCount = 0;
 
     const int targetPoint = targetPointOf(homePoint);
@@ -171,21 +178,25 @@ AiEvaluation evaluatePawns(HoleSet occupied, const Pawns& pawns, int homePoint, 
         const int hole = pawns[i];
         search.setHelper(occupied, hole);
         if (!search.helperFound()) continue;
+        out.destinations[i] = search.destinations();
         out.weight[i] = 0.0f;
         out.candidatePawn[i] = i;
         const int r = isOnStart(hole, targetPoint);
         if (r >= 0) {
             evaluateFromStart(i, r, hole, homePoint, targetPoint, freeOfOwn, visibleWidth, search,
                               out);
-            continue;
+        } else {
+            out.weight[i] = WEIGHT_TARGET_ZONE;
+            const int f = isOnFinish(hole, targetPoint);
+            if (f >= 1)
+                evaluateInTarget(i, f, hole, targetPoint, search, out);
+            else if (f < 0)
+                evaluateInMiddle(i, targetPoint, freeOfAny, visibleWidth, search, out);
+            // f == 0: the pawn on the tip of its target stays where it is.
         }
-        out.weight[i] = WEIGHT_TARGET_ZONE;
-        const int f = isOnFinish(hole, targetPoint);
-        if (f >= 1)
-            evaluateInTarget(i, f, hole, targetPoint, search, out);
-        else if (f < 0)
-            evaluateInMiddle(i, targetPoint, freeOfAny, visibleWidth, search, out);
-        // f == 0: the pawn on the tip of its target stays where it is.
+        // Read while this pawn's search is the current one.
+        if (out.candidateHole[i] >= 0)
+            out.candidatePathLength[i] = search.pathLength(out.candidateHole[i]);
     }
 
     for (int i = 0; i < PAWN_COUNT; ++i)

@@ -43,6 +43,13 @@ struct AiEvaluation {
     std::array<int, PAWN_COUNT> candidatePawn;  // i when pawn i has a destination, else -1
     std::array<int, PAWN_COUNT> candidateHole;  // the chosen destination, or -1
     std::array<float, PAWN_COUNT> weight;
+    // The holes on the searched path to candidateHole, start and destination included (what a
+    // committed move books), or 0 when the pawn keeps no candidate: a caller that plays the
+    // choice needs no second search of its pawn.
+    std::array<int, PAWN_COUNT> candidatePathLength;
+    // Every destination of each pawn, as the search found them: what a random legal move is
+    // drawn from when no pawn keeps a candidate.
+    std::array<HoleSet, PAWN_COUNT> destinations;
     std::array<AiEntry, PAWN_COUNT> kept;  // pawns with both set, in pawn order
     int keptCount;
 };
@@ -74,6 +81,9 @@ std::optional<AiEntry> chooseMove(const AiEvaluation& evaluation, const RandomIn
 // then would leave both seats waiting for each other for ever, while a random legal move opens
 // the wall sooner or later. The entry's weight is 0.
 std::optional<AiEntry> randomLegalMove(HoleSet occupied, const Pawns& pawns, MoveSearch& search,
+                                       const RandomInt& draw);
+// The same draw among destinations already searched (an evaluation's, on the same board).
+std::optional<AiEntry> randomLegalMove(const std::array<HoleSet, PAWN_COUNT>& destinations,
                                        const RandomInt& draw);
 
 // The computer's whole turn: its choice among the kept entries, or else a random legal move,

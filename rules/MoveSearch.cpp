@@ -120,6 +120,39 @@ constexpr bool walksUp(int d) {
     return d >= RIGHT && d <= BOTTOM_LEFT;
 }
 
+// What one jump attempt from a hole in one direction reads, side by side: the line word, where
+// the window of the holes ahead starts in it, and the holes along the ray. Sixteen bytes, so a
+// hole's six directions take a cache line and a half.
+struct RayLine {
+    uint8_t word;
+    uint8_t shift;
+    std::array<int8_t, MAX_RAY> holes;
+};
+static_assert(sizeof(RayLine) <= 16);
+
+using RayLines = std::array<std::array<RayLine, 6>, board::HOLE_COUNT>;
+
+constexpr RayLines buildRayLines() {
+    RayLines t{};
+    for (int h = 0; h < board::HOLE_COUNT; ++h)
+        for (int d = 0; d < 6; ++d) t[h][d] = {LINES.word[h][d], LINES.shift[h][d], RAYS[h][d]};
+    return t;
+}
+
+constexpr RayLines RAY_LINES = buildRayLines();
+
+// The landing hole of a jump from `from` in direction D on the board `lines`, or -1; never over
+// `start`. D is a template argument so that the table a direction reads is chosen when compiled.
+template <int D>
+[[gnu::always_inline]] inline int landingOn(
+    const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines, int from, int start) {
+    const RayLine& ray = RAY_LINES[from][D];
+    const auto window = static_cast<uint32_t>(lines[ray.word] >> ray.shift) & 0xFFF;
+    const int n = walksUp(D) ? JUMP_DISTANCE.up[window] : JUMP_DISTANCE.down[window];
+    if (n == 0 || ray.holes[n - 1] == start) return -1;
+    return ray.holes[2 * n - 1];
+}
+
 }  // namespace
 
 void MoveSearch::loadBoard(HoleSet occupied) {
@@ -171,14 +204,20 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
     while (head < tail) {
         const int from = queue[head++];
         const auto nextWeight = static_cast<int8_t>(weight_[from] + 1);
-        for (int d = 5; d >= 0; --d) {
-            const int to = landing(from, d);
-            if (to < 0 || ((reached[to >> 6] >> (to & 63)) & 1)) continue;
+        const auto arrive = [&](int to) {
+            if (to < 0 || ((reached[to >> 6] >> (to & 63)) & 1)) return;
             reached[to >> 6] |= uint64_t{1} << (to & 63);
             weight_[to] = nextWeight;
             backTrack_[to] = static_cast<int8_t>(from);
             queue[tail++] = static_cast<int8_t>(to);
-        }
+        };
+        // Directions LEFT back to TOP_LEFT, as above.
+        arrive(landingOn<5>(lines_, from, start));
+        arrive(landingOn<4>(lines_, from, start));
+        arrive(landingOn<3>(lines_, from, start));
+        arrive(landingOn<2>(lines_, from, start));
+        arrive(landingOn<1>(lines_, from, start));
+        arrive(landingOn<0>(lines_, from, start));
     }
     reached[start >> 6] &= ~(uint64_t{1} << (start & 63));
     helpers_ = steps | HoleSet{reached[0], reached[1]};

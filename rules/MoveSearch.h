@@ -49,6 +49,13 @@ class MoveSearch {
     std::vector<int> path(int destination) const;
     // As above into a caller's buffer; returns the number of holes written.
     int path(int destination, std::array<int, board::HOLE_COUNT>& out) const;
+    // The number of holes path() gives, without walking it: a step visits two holes and a chain
+    // of n jumps n + 1.
+    int pathLength(int destination) const {
+        if (destination < 0 || destination >= board::HOLE_COUNT || !isDestination(destination))
+            return 0;
+        return weight_[destination] == 0 ? 2 : weight_[destination] + 1;
+    }
 
     // One jump attempt of the last search's pawn from hole from in direction d: the landing
     // hole, or -1.

@@ -96,7 +96,7 @@ void DialogPlaySelects::listenTryFindRoom(float) {
     }
     ++pollTicks_;
     if (pollTicks_ < pollTickLimit()) {
-        engine::log("listen tryfindroom: %d", pollTicks_);
+        engine::logDebug("listen tryfindroom: %d", pollTicks_);
         return;
     }
     if (!stopPoll(POLL_TRY_FIND_ROOM)) return;
@@ -111,7 +111,7 @@ void DialogPlaySelects::listenFindRoom(float) {
         return;
     }
     const int32_t found = std::min(NearbyVar::jniGetRoomCount(), MAX_LISTED_ROOMS);
-    engine::log("PanelRoom: %d | found: %d", static_cast<int>(rooms_.size()), found);
+    engine::logDebug("PanelRoom: %d | found: %d", static_cast<int>(rooms_.size()), found);
     if (found > roomsExamined_) {
         if (!searching_) {
             releaseScreen(true);
@@ -138,7 +138,7 @@ void DialogPlaySelects::listenFindRoom(float) {
         return;
     }
     if (NearbyVar::state == NearbyVar::STATE_STARTED_FIND_ROOM) {
-        engine::log("listen find room: %d", pollTicks_);
+        engine::logDebug("listen find room: %d", pollTicks_);
     }
 }
 
@@ -227,7 +227,7 @@ void DialogPlaySelects::listenJoinRoom(float) {
     }
     ++pollTicks_;
     if (pollTicks_ < pollTickLimit()) {
-        engine::log("listen join room: %d", pollTicks_);
+        engine::logDebug("listen join room: %d", pollTicks_);
         return;
     }
     if (!stopPoll(POLL_JOIN_ROOM)) return;
@@ -257,7 +257,7 @@ void DialogPlaySelects::listenGetData(float) {
     }
     ++pollTicks_;
     if (pollTicks_ < pollTickLimit()) {
-        engine::log("listen get data: %d", pollTicks_);
+        engine::logDebug("listen get data: %d", pollTicks_);
         return;
     }
     if (!stopPoll(POLL_GET_DATA)) return;
@@ -296,7 +296,7 @@ void DialogPlaySelects::createRoom(const std::string& name) {
 }
 
 void DialogPlaySelects::listenCreateRoom(float) {
-    engine::log("listen create room");
+    engine::logDebug("listen create room");
     if (NearbyVar::state == NearbyVar::STATE_CREATED_ROOM && !CustomVar::w_roomMaster) {
         if (!stopPoll(POLL_CREATE_ROOM)) return;
         engine::log("room created");
@@ -319,7 +319,7 @@ void DialogPlaySelects::listenCreateRoom(float) {
     }
     ++pollTicks_;
     if (pollTicks_ < pollTickLimit()) {
-        engine::log("listening create room: %d", pollTicks_);
+        engine::logDebug("listening create room: %d", pollTicks_);
         return;
     }
     if (!isFrozen()) return;

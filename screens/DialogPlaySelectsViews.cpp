@@ -295,7 +295,7 @@ bool DialogPlaySelects::onTextFieldInsertText(engine::TextFieldTTF* field,
 
 bool DialogPlaySelects::touchBegan(const engine::Vec2& location) {
     if (isFrozen()) return false;
-    engine::log("not freeze");
+    engine::logDebug("not freeze");
     if (BreloGUI::STATE == STATE_JOIN_VIEW) {
         if (searchBox_ != nullptr && searchBox_->getBoundingBox().containsPoint(location)) {
             if (searchField_ != nullptr) searchField_->attachWithIME();

@@ -63,10 +63,10 @@ void ScenePlayOn::waitStep() {
     if (CustomVar::w_roomMaster) {
         const std::array<bool, SEAT_COUNT>& flags =
             wait == Wait::START ? CustomVar::w_readyToPlay : CustomVar::w_doneListen;
-        engine::log("wait: %d %d %d %d %d %d", flags[0], flags[1], flags[2], flags[3], flags[4],
-                    flags[5]);
+        engine::logDebug("wait: %d %d %d %d %d %d", flags[0], flags[1], flags[2], flags[3],
+                         flags[4], flags[5]);
     } else if (wait == Wait::END_TURN) {
-        engine::log("w_currentPlayer: %d", CustomVar::w_currentPlayer);
+        engine::logDebug("w_currentPlayer: %d", CustomVar::w_currentPlayer);
     }
     if (waitSatisfied(wait)) {
         wait_ = Wait::NONE;
@@ -433,7 +433,7 @@ void ScenePlayOn::listenRoomState(float) {
         endForLackOfPlayers();
     } else if (isGameOver()) {
         // The result follows from the last turn's end.
-        engine::log("game over");
+        engine::logDebug("game over");
     } else {
         listenRoomState();
     }
@@ -456,7 +456,7 @@ bool ScenePlayOn::isAllDC() const {
 }
 
 void ScenePlayOn::listenRoomState() {
-    engine::log("listening");
+    engine::logDebug("listening");
     RoomAuthority::tick(RoomAuthority::now());
     if (!CustomVar::w_roomMaster && turnOpen_ && currentSeat_ != ownSeat_) {
         // Long without the mover's move: ask the room master whether it was lost on the way.

@@ -396,7 +396,7 @@ void SceneWaitingRoom::listenRoomState() {
         }
         return;
     }
-    engine::log("listen room state");
+    engine::logDebug("listen room state");
     armWatch();
 }
 

@@ -24,7 +24,7 @@ device() {
     seed=$2
     shift 2
     cat "$@" | sed "s|OUT/|$out/|" > "$work/$name.txt"
-    "$halma" --headless --real-time --seed "$seed" --profile "$work/$name" \
+    "$halma" --headless --real-time --log-level debug --seed "$seed" --profile "$work/$name" \
         --nearby-targets "127.0.0.1:$port" --nearby-port "$port" \
         --script "$work/$name.txt" 2> "$work/$name.log" &
     pids="$pids $!"

@@ -16,32 +16,46 @@ work=$(mktemp -d)
 pids=""
 trap 'for p in $pids; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 mkdir -p "$out"
-base=$((43000 + $$ % 2000))
+# Ports two apart: each room master's TCP port is its discovery port + 1.
+base=$((43000 + $$ % 2000 * 2))
 targets=""
 i=0
 for name in Garden Cloud9 Lantern; do
-    port=$((base + i))
+    port=$((base + 2 * i))
     # The peer reads its commands from a pipe it holds open itself, so it never sees the end.
     mkfifo "$work/peer$i"
     "$peer" --nearby-port "$port" <> "$work/peer$i" > "$work/peer$i.log" 2>&1 &
     pids="$pids $!"
-    echo "create $name" > "$work/peer$i"
     targets="$targets${targets:+,}127.0.0.1:$port"
     i=$((i + 1))
 done
 own=$((base + 10))
 sed "s|OUT/|$out/|" "$root/scripts/room_screenshots.txt" > "$work/script.txt"
-"$halma" --headless --real-time --seed 1 --profile "$work/profile" \
+# At the debug level the log shows the join view's search polling (the rooms are made then).
+"$halma" --headless --real-time --log-level debug --seed 1 --profile "$work/profile" \
     --nearby-targets "$targets,127.0.0.1:$own" --nearby-port "$own" \
     --script "$work/script.txt" 2> "$work/log" &
 game=$!
-# Once the game's room is up, two devices join it and announce their players.
-tries=0
-until grep -q "room created" "$work/log" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 400 ] && kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
+# until_log TEXT: the game has logged TEXT (false when it ended or 40 s passed).
+until_log() {
+    tries=0
+    until grep -q "$1" "$work/log" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 400 ] && kill -0 "$game" 2>/dev/null || return 1
+        sleep 0.1
+    done
+}
+# The rooms appear one after another while the game searches, a second apart: they are listed
+# in that order on every run, so the picture stays the same.
+until_log "listen find room" || true
+i=0
+for name in Garden Cloud9 Lantern; do
+    echo "create $name" > "$work/peer$i"
+    sleep 1
+    i=$((i + 1))
 done
+# Once the game's room is up, two devices join it and announce their players.
+until_log "room created" || true
 for name in Budi_217 Cara_508; do
     mkfifo "$work/$name"
     "$peer" --nearby-port "$own" --nearby-targets "127.0.0.1:$own" <> "$work/$name" \

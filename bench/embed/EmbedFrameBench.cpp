@@ -121,8 +121,8 @@ enum class Draw { WHOLE_COPY, KEPT_WINDOW };
 
 // Frames of `screen` (stepped first when `step`), drawn whole with halma_nuvi_render or kept in a
 // window-like BGRX buffer with halma_nuvi_render_into. A whole copy sets `wholeCopy` to its time
-// a frame; a kept window reports the boxes it wrote and its time as a share of `wholeCopy`
-// (counter `share`), both measured in this run.
+// a frame; a kept window reports the boxes and pixels it wrote and its time as a share of
+// `wholeCopy` (counter `share`), both measured in this run.
 // `eachFrame`, when given, runs before every frame is drawn (and before the first), with the
 // frame's number: a host handing over its overlay.
 using EachFrame = std::function<void(HalmaNuvi* game, int64_t frame)>;
@@ -142,6 +142,7 @@ void frames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw
     halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
                            HALMA_NUVI_PIXELS_BGRX, 0, boxes, 16, &count);
     int64_t boxesWritten = 0;
+    int64_t pixelsWritten = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (step) halma_nuvi_step(game.get(), FRAME);
@@ -152,6 +153,8 @@ void frames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw
             halma_nuvi_render_into(game.get(), pixels.data(), WIDTH, HEIGHT, WIDTH * 4,
                                    HALMA_NUVI_PIXELS_BGRX, 1, boxes, 16, &count);
             boxesWritten += count;
+            for (int32_t i = 0; i < count; ++i)
+                pixelsWritten += static_cast<int64_t>(boxes[i].width) * boxes[i].height;
         }
         benchmark::DoNotOptimize(pixels.data());
     }
@@ -163,6 +166,7 @@ void frames(benchmark::State& state, LibraryGame::Screen screen, bool step, Draw
         wholeCopy = perFrame;
     } else {
         state.counters["boxes"] = static_cast<double>(boxesWritten) / state.iterations();
+        state.counters["written_px"] = static_cast<double>(pixelsWritten) / state.iterations();
         if (wholeCopy > 0) state.counters[share] = perFrame / wholeCopy;
     }
 }
@@ -285,6 +289,6 @@ void BM_StillMenuOverlayAtLimitsChanging(benchmark::State& state) {
 }
 BENCHMARK(BM_StillMenuOverlayAtLimitsWholeCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StillMenuOverlayAtLimitsKeptWindow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StillMenuOverlayAtLimitsChanging)->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_StillMenuOverlayAtLimitsChanging)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 }  // namespace

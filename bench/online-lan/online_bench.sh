@@ -11,13 +11,18 @@ halma=$1
 game=$(cd "$(dirname "$0")/../../tests/online-lan" && pwd)/online_game.sh
 kept() { sed -n 's/^kept //p' "$1"; }
 
+# The runs' outputs in a folder of this run's own, so that two runs never share a file.
+out=$(mktemp -d "${TMPDIR:-/tmp}/online_bench.XXXXXX")
+whole= latency=
+trap 'rm -rf "$out" ${whole:+"$whole"} ${latency:+"$latency"}' EXIT
+# Every message received is a debug line, stamped with the wall clock.
+flags="--log-time --log-level debug"
 start=$(date +%s.%N)
-KEEP_WORK=1 HALMA_FLAGS=--log-time "$game" "$halma" 6 12 >/tmp/online_bench_6.out 2>/tmp/online_bench_6.err
+KEEP_WORK=1 HALMA_FLAGS=$flags "$game" "$halma" 6 12 >"$out/6.out" 2>"$out/6.err"
 end=$(date +%s.%N)
-whole=$(kept /tmp/online_bench_6.err)
-KEEP_WORK=1 HALMA_FLAGS=--log-time PLAY_SECONDS=90 "$game" "$halma" 3 1 \
-    >/tmp/online_bench_3.out 2>/tmp/online_bench_3.err
-latency=$(kept /tmp/online_bench_3.err)
+whole=$(kept "$out/6.err")
+KEEP_WORK=1 HALMA_FLAGS=$flags PLAY_SECONDS=90 "$game" "$halma" 3 1 >"$out/3.out" 2>"$out/3.err"
+latency=$(kept "$out/3.err")
 
 python3 - "$whole" 6 "$start" "$end" "$latency" 3 <<'PY'
 import re, statistics, sys
@@ -68,4 +73,3 @@ def summary(values):
 print("touch to display on another device (3 devices, real time):", summary(shows))
 print("  beside one loopback hop, mover to room master:", summary(hops))
 PY
-rm -rf "$whole" "$latency"

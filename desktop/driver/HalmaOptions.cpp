@@ -107,13 +107,15 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
         } else if (flag == "--nearby-port") {
             if (!value(text)) return parsed;
             if (!parseNearbyPort(text, o.nearbyPort, parsed.error)) return parsed;
+        } else if (flag == "--nearby-room-port") {
+            if (!value(text)) return parsed;
+            uint16_t port = 0;
+            if (!parseNearbyPort(text, port, parsed.error, "--nearby-room-port")) return parsed;
+            o.nearbyRoomPort = port;
         } else if (flag == "--nearby-broker") {
             if (!value(text)) return parsed;
             BrokerList brokers;
-            if (!parseBrokerList(text, brokers, parsed.error)) {
-                parsed.error = "--nearby-broker " + parsed.error;
-                return parsed;
-            }
+            if (!parseBrokerList(text, brokers, parsed.error)) return parsed;
             o.nearbyBroker = brokers;
         } else if (flag == "--drawing") {
             if (!value(o.drawing)) return parsed;

@@ -39,6 +39,8 @@ struct HalmaOptions {
     // Where the nearby component looks for rooms; empty: broadcast on every network.
     std::vector<NearbyTarget> nearbyTargets;
     uint16_t nearbyPort = DEFAULT_DISCOVERY_PORT;  // UDP port on which rooms are found
+    // TCP port of a room this device creates; none: nearbyPort + 1 (desktop/nearby/RoomListener.h)
+    std::optional<uint16_t> nearbyRoomPort;
     // Rooms through this MQTT broker (or any node of the list) instead of the LAN; none: the
     // stored setting, else the LAN.
     std::optional<BrokerList> nearbyBroker;

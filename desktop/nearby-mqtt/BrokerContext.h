@@ -19,6 +19,8 @@ struct BrokerContext {
     void send(const std::string& to, std::string_view envelope) {
         link.publish(topics.inbox(me, to), envelope, false);
     }
+    // A heartbeat to device `to`, at QoS 0 where the link can (BrokerLink::publishLight).
+    void ping(const std::string& to) { link.publishLight(topics.inbox(me, to), encodePing()); }
     // This device's retained status; empty withdraws it.
     void setStatus(std::string_view status) { link.publish(topics.status(me), status, true); }
     void watch(const std::string& device) { link.subscribe(topics.status(device)); }

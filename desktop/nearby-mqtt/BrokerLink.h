@@ -82,6 +82,12 @@ class BrokerLink {
 
     // False when the link would not queue it (no connection, too large).
     virtual bool publish(const std::string& topic, std::string_view payload, bool retain) = 0;
+    // Not retained, at QoS 0 where the link can (this default sends it as publish does): what
+    // the next one makes stale, a heartbeat. A cluster that stores every QoS 1 message in its
+    // replicated store carries these at a fraction of the cost.
+    virtual bool publishLight(const std::string& topic, std::string_view payload) {
+        return publish(topic, payload, false);
+    }
     virtual bool subscribe(const std::string& filter, bool bulk = false) = 0;
     virtual void unsubscribe(const std::string& filter) = 0;
 };

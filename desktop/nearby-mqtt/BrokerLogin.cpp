@@ -29,6 +29,7 @@ int usage(const std::string& why) {
     return 2;
 }
 
+// The first line of stdin, without its line end; empty when there is none.
 std::string readPassword() {
     bool terminal = ::isatty(STDIN_FILENO) != 0;
     termios saved{};
@@ -40,7 +41,8 @@ std::string readPassword() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
     std::string password;
-    std::getline(std::cin, password);
+    if (!std::getline(std::cin, password)) password.clear();
+    if (!password.empty() && password.back() == '\r') password.pop_back();
     if (terminal) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::cerr << "\n";
@@ -76,8 +78,8 @@ int main(int argc, char** argv) {
     if (positional.size() != 2) return usage("wants a broker address and a user name");
     desktop::BrokerList brokers;
     std::string error;
-    if (!desktop::parseBrokerList(positional[0], brokers, error)) {
-        return usage("the broker address " + error);
+    if (!desktop::parseBrokerList(positional[0], brokers, error, "the broker address")) {
+        return usage(error);
     }
     const std::string& user = positional[1];
     if (user != "-" && !desktop::isValidClientId(user)) {
@@ -93,6 +95,15 @@ int main(int argc, char** argv) {
         return usage("a prefix is 1 to 64 visible characters without + # or empty levels");
     }
 
+    // The password before anything is stored: none, and nothing changes.
+    std::string password;
+    if (user != "-") {
+        password = readPassword();
+        if (password.empty()) {
+            return usage("no password on stdin (its first line; USER - stores no account)");
+        }
+    }
+
     engine::Settings& store = engine::Settings::shared();
     store.open(profile.empty() ? engine::Settings::dirFromArgs({})
                                : std::filesystem::path(profile));
@@ -103,7 +114,7 @@ int main(int argc, char** argv) {
         store.remove(K::PASSWORD);
     } else {
         store.setString(K::USER, user);
-        store.setString(K::PASSWORD, readPassword());
+        store.setString(K::PASSWORD, password);
     }
     if (!caFile.empty()) store.setString(K::CA_FILE, caFile);
     if (!prefix.empty()) store.setString(K::PREFIX, prefix);

@@ -17,7 +17,9 @@ std::string BrokerAddress::text() const {
     return std::string(tls ? "mqtts://" : "mqtt://") + host + ":" + std::to_string(port);
 }
 
-bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::string& error) {
+bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::string& error,
+                        std::string_view what) {
+    const std::string named(what);
     const std::string shown = "'" + std::string(text.substr(0, 80)) + "'";
     BrokerAddress parsed;
     std::string_view rest;
@@ -28,14 +30,14 @@ bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::stri
         parsed.port = DEFAULT_MQTTS_PORT;
         rest = text.substr(8);
     } else {
-        error = "wants mqtt://HOST[:PORT] or mqtts://HOST[:PORT], not " + shown;
+        error = named + " wants mqtt://HOST[:PORT] or mqtts://HOST[:PORT], not " + shown;
         return false;
     }
     if (rest.ends_with("/")) rest.remove_suffix(1);
     if (rest.find('@') != std::string_view::npos) {
-        error =
-            "takes no user name or password: set desktop.nearby_broker_user and "
-            "desktop.nearby_broker_password in the profile's settings.ini";
+        error = named +
+                " takes no user name or password: set desktop.nearby_broker_user and "
+                "desktop.nearby_broker_password in the profile's settings.ini";
         return false;
     }
     std::string_view host = rest;
@@ -50,7 +52,7 @@ bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::stri
             if (ok) value = value * 10 + static_cast<uint32_t>(c - '0');
         }
         if (!ok || value == 0 || value > 65535) {
-            error = shown + " wants a port from 1 to 65535 after ':'";
+            error = named + ": " + shown + " wants a port from 1 to 65535 after ':'";
             return false;
         }
         parsed.port = static_cast<uint16_t>(value);
@@ -58,7 +60,7 @@ bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::stri
     bool hostOk = !host.empty() && host.size() <= MAX_HOST_BYTES && host.front() != '-';
     for (char c : host) hostOk = hostOk && isHostChar(c);
     if (!hostOk) {
-        error = shown + " wants an IPv4 address or a host name";
+        error = named + ": " + shown + " wants an IPv4 address or a host name";
         return false;
     }
     parsed.host = std::string(host);
@@ -66,19 +68,20 @@ bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::stri
     return true;
 }
 
-bool parseBrokerList(std::string_view text, BrokerList& brokers, std::string& error) {
+bool parseBrokerList(std::string_view text, BrokerList& brokers, std::string& error,
+                     std::string_view what) {
     BrokerList parsed;
     while (true) {
         size_t comma = text.find(',');
         BrokerAddress address;
-        if (!parseBrokerAddress(text.substr(0, comma), address, error)) return false;
+        if (!parseBrokerAddress(text.substr(0, comma), address, error, what)) return false;
         if (!parsed.empty() && address.tls != parsed.front().tls) {
-            error = "the brokers of a list are all mqtt:// or all mqtts://";
+            error = std::string(what) + ": the brokers of a list are all mqtt:// or all mqtts://";
             return false;
         }
         parsed.push_back(std::move(address));
         if (parsed.size() > MAX_BROKERS) {
-            error = "at most " + std::to_string(MAX_BROKERS) + " brokers";
+            error = std::string(what) + ": at most " + std::to_string(MAX_BROKERS) + " brokers";
             return false;
         }
         if (comma == std::string_view::npos) break;

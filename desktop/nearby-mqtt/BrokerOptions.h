@@ -31,10 +31,13 @@ struct BrokerAddress {
 constexpr size_t MAX_BROKERS = 16;
 using BrokerList = std::vector<BrokerAddress>;
 
-// False, with a line for the user in `error`, when the text is not a broker address.
-bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::string& error);
+// False, with a line for the user in `error`, when the text is not a broker address; `what`
+// names where the text came from (a flag, a setting, an argument).
+bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::string& error,
+                        std::string_view what = "--nearby-broker");
 // A comma-separated list of one or more addresses; false, with the reason, otherwise.
-bool parseBrokerList(std::string_view text, BrokerList& brokers, std::string& error);
+bool parseBrokerList(std::string_view text, BrokerList& brokers, std::string& error,
+                     std::string_view what = "--nearby-broker");
 // "mqtt://A:1883,mqtt://B:1883".
 std::string brokerListText(const BrokerList& brokers);
 

@@ -24,6 +24,15 @@ int main(int argc, char** argv) {
     bool haveBroker = false;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") {
+            std::printf(
+                "usage: nearby-mqtt-peer --broker mqtt://HOST[:PORT] [--profile DIR]\n"
+                "                        [--client-id ID] [--connect-timeout MS]\n"
+                "                        [--announce-timeout MS] [--app-id ID]\n"
+                "One device of a nearby room over an MQTT broker, driven by line commands on\n"
+                "stdin (desktop/nearby/PeerConsole.h); the account comes from DIR/settings.ini.\n");
+            return 0;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "nearby-mqtt-peer: %s wants a value\n", flag.c_str());
             return 2;

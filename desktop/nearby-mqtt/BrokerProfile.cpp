@@ -42,10 +42,7 @@ bool chooseBroker(const std::optional<BrokerList>& fromCommandLine, const Settin
     } else {
         std::string stored = store(BrokerKeys::ADDRESS, "");
         if (stored.empty()) return false;
-        if (!parseBrokerList(stored, settings.brokers, error)) {
-            error = std::string(BrokerKeys::ADDRESS) + ": " + error;
-            return false;
-        }
+        if (!parseBrokerList(stored, settings.brokers, error, BrokerKeys::ADDRESS)) return false;
     }
     return true;
 }

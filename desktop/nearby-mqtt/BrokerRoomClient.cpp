@@ -119,7 +119,7 @@ void BrokerRoomClient::tick(Clock::time_point now, Clock::duration heartbeat,
         if (now - lastHeard_ > peerTimeout) {
             roomLost("the room master was silent for too long");
         } else if (now - lastSent_ >= heartbeat) {
-            context_.send(masterId_, encodePing());
+            context_.ping(masterId_);
             lastSent_ = now;
         }
     }

@@ -200,7 +200,8 @@ void BrokerRoomHost::tick(Clock::time_point now, const Periods& periods) {
         } else if (now - guest.lastHeard > periods.peerTimeout) {
             silent.push_back(guest.id);
         } else if (now - guest.lastSent >= periods.heartbeat) {
-            sendTo(guest, encodePing());
+            context_.ping(guest.id);
+            guest.lastSent = now;
         }
     }
     for (const std::string& id : late) drop(id, "never showed its status", false);

@@ -31,9 +31,11 @@ struct BrokerSettings {
     std::chrono::milliseconds heartbeatInterval{1000};
     std::chrono::milliseconds peerTimeout{3500};
     // The same over a list of brokers (a cluster): a cluster that loses a node holds its stored
-    // (QoS 1) traffic, and the connections that send it, while it elects new leaders for it
-    // (about 4 s with nats-server 2.9), which the room must wait out.
-    std::chrono::milliseconds clusterPeerTimeout{9500};
+    // (QoS 1) traffic, and the connections that send it, while it elects new leaders for it,
+    // and a node takes a device in only once its store answers (nats-server 2.9 gives up such a
+    // request after 4 s, and the device tries the next node): 4 to 9 s here, which the room must
+    // wait out.
+    std::chrono::milliseconds clusterPeerTimeout{14500};
     // A join that is not welcomed within this time fails.
     std::chrono::milliseconds connectTimeout{5000};
     // On the room master: a welcomed client must announce its player (the game's first

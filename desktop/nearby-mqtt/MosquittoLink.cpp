@@ -222,6 +222,13 @@ bool MosquittoLink::publish(const std::string& topic, std::string_view payload, 
     return rc == MOSQ_ERR_SUCCESS;
 }
 
+bool MosquittoLink::publishLight(const std::string& topic, std::string_view payload) {
+    if (mosq_ == nullptr) return false;
+    int rc = mosquitto_publish(mosq_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                               payload.data(), 0, false);
+    return rc == MOSQ_ERR_SUCCESS;
+}
+
 bool MosquittoLink::subscribe(const std::string& filter, bool bulk) {
     if (mosq_ == nullptr) return false;
     return mosquitto_subscribe(mosq_, nullptr, filter.c_str(), bulk ? 0 : 1) == MOSQ_ERR_SUCCESS;

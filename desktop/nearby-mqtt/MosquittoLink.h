@@ -30,6 +30,7 @@ class MosquittoLink : public BrokerLink {
     bool connect(std::string& why) override;
     bool isConnected() const override;
     bool publish(const std::string& topic, std::string_view payload, bool retain) override;
+    bool publishLight(const std::string& topic, std::string_view payload) override;
     bool subscribe(const std::string& filter, bool bulk = false) override;
     void unsubscribe(const std::string& filter) override;
 

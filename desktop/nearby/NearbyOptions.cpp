@@ -64,9 +64,11 @@ bool parseNearbyTargets(std::string_view text, std::vector<NearbyTarget>& target
     return true;
 }
 
-bool parseNearbyPort(std::string_view text, uint16_t& port, std::string& error) {
+bool parseNearbyPort(std::string_view text, uint16_t& port, std::string& error,
+                     std::string_view flag) {
     if (!parsePortNumber(text, port)) {
-        error = "--nearby-port wants a port from 1 to 65535, not '" + std::string(text) + "'";
+        error =
+            std::string(flag) + " wants a port from 1 to 65535, not '" + std::string(text) + "'";
         return false;
     }
     return true;
@@ -77,7 +79,11 @@ std::string nearbyUsage() {
            "                    look for rooms at these hosts instead of broadcasting on\n"
            "                    every network (one machine, or networks without broadcast)\n"
            "  --nearby-port N   UDP port on which rooms are found (default " +
-           std::to_string(DEFAULT_DISCOVERY_PORT) + ")\n";
+           std::to_string(DEFAULT_DISCOVERY_PORT) + ")\n" +
+           "  --nearby-room-port N\n"
+           "                    TCP port on which a room master takes its clients (default\n"
+           "                    the --nearby-port + 1, " +
+           std::to_string(DEFAULT_DISCOVERY_PORT + 1) + ")\n";
 }
 
 }  // namespace desktop

@@ -4,6 +4,8 @@
 //   --nearby-targets HOST[:PORT],...   probe these hosts for rooms instead of broadcasting on every
 //                                      network (play on one machine, or across routed networks)
 //   --nearby-port N                    UDP port on which rooms are found (default 41723)
+//   --nearby-room-port N               TCP port on which a room master takes its clients
+//                                      (default: the discovery port + 1)
 //
 // HOST is an IPv4 address or a host name; a target without PORT uses the discovery port.
 #include <cstdint>
@@ -25,9 +27,11 @@ struct NearbyTarget {
 // Both answer false and set `error` to a line for the user when the text is not understood.
 bool parseNearbyTargets(std::string_view text, std::vector<NearbyTarget>& targets,
                         std::string& error);
-bool parseNearbyPort(std::string_view text, uint16_t& port, std::string& error);
+// `flag` names the flag in the error.
+bool parseNearbyPort(std::string_view text, uint16_t& port, std::string& error,
+                     std::string_view flag = "--nearby-port");
 
-// The lines that --help shows for these two flags.
+// The lines that --help shows for these flags.
 std::string nearbyUsage();
 
 }  // namespace desktop

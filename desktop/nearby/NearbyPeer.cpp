@@ -23,6 +23,15 @@ int main(int argc, char** argv) {
     std::string appId = "com.pindoworks.quorrel.service";
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") {
+            std::printf(
+                "usage: nearby-peer [--nearby-port N] [--nearby-targets HOST[:PORT],...]\n"
+                "                   [--heartbeat MS] [--timeout MS] [--probe MS]\n"
+                "                   [--connect-timeout MS] [--app-id ID]\n"
+                "One LAN device of a nearby room, driven by line commands on stdin (create NAME,\n"
+                "discover, rooms, join-index N, send TEXT, ...: desktop/nearby/PeerConsole.h).\n");
+            return 0;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "nearby-peer: %s wants a value\n", flag.c_str());
             return 2;

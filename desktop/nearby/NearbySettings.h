@@ -3,6 +3,7 @@
 // the periods and use their own ports.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "desktop/nearby/NearbyOptions.h"
@@ -24,6 +25,9 @@ struct NearbySettings {
     // (NearbyComponent::roomDiscoveryPort tells which), for tests that run side by side; a
     // device looking for rooms then probes its targets only.
     uint16_t discoveryPort = DEFAULT_DISCOVERY_PORT;
+    // TCP port on which a room master takes its clients (RoomListener.h); none: the discovery
+    // port + 1, or a free port when that is taken; 0: any free port.
+    std::optional<uint16_t> roomPort;
     // Where probes go; empty: the broadcast address of every active IPv4 interface.
     std::vector<NearbyTarget> targets;
     // Every connection sends a heartbeat this often and is given up when nothing arrived for

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "desktop/nearby/RoomListener.h"
+
 namespace desktop {
 
 RoomHost::RoomHost(asio::io_context& io, const NearbySettings& settings, NearbyEventQueue& events)
@@ -17,11 +19,8 @@ RoomHost::RoomHost(asio::io_context& io, const NearbySettings& settings, NearbyE
 bool RoomHost::open(const std::string& serviceId, const std::string& roomName,
                     const std::string& roomId, uint64_t session) {
     close();
-    asio::error_code error;
-    asio::ip::tcp::endpoint listenAt(asio::ip::address_v4::any(), 0);
-    acceptor_.open(listenAt.protocol(), error);
-    if (!error) acceptor_.bind(listenAt, error);
-    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    std::string portNote;
+    asio::error_code error = openRoomListener(acceptor_, settings_, portNote);
     asio::ip::udp::endpoint answerAt(asio::ip::address_v4::any(), settings_.discoveryPort);
     if (!error) responder_.open(answerAt.protocol(), error);
     if (!error) responder_.set_option(asio::socket_base::reuse_address(true), error);
@@ -41,6 +40,7 @@ bool RoomHost::open(const std::string& serviceId, const std::string& roomName,
     ++generation_;
     serviceId_ = serviceId;
     tcpPort_ = acceptor_.local_endpoint(error).port();
+    if (!portNote.empty()) log(portNote);
     discoveryPort_ = responder_.local_endpoint(error).port();
     advert_ = encodeAdvert({serviceId, roomId, tcpPort_, roomName});
     acceptNext();

@@ -35,7 +35,7 @@ class RoomHost {
   public:
     RoomHost(asio::io_context& io, const NearbySettings& settings, NearbyEventQueue& events);
 
-    // Opens the room: a TCP listener on a free port and the probe responder on the discovery
+    // Opens the room: a TCP listener (RoomListener.h) and the probe responder on the discovery
     // port. Answers false (and holds nothing open) when either cannot be opened.
     bool open(const std::string& serviceId, const std::string& roomName, const std::string& roomId,
               uint64_t session);

@@ -96,8 +96,9 @@ std::unique_ptr<HostWindow> HostWindow::open(const WindowConfig& config, std::st
         window->height_ = window->gameHeight_ = config.height;
         return window;
     }
-    if (!engine::startVideo(error)) return nullptr;
+    // Decided before the video starts: a probe runs in a child process of its own.
     const bool onCpu = engine::drawWindowOnCpu(config.drawing, config.width, config.height);
+    if (!engine::startVideo(error)) return nullptr;
     SDL_Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
     SDL_Rect usable{};
     if (config.tileCount > 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -242,7 +243,7 @@ bool HostWindow::presentOnSurface(const FrameSource& frames) {
     if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
         return failed("cannot show the frame");
     showAll_ = false;
-    ++framesShown_;
+    if (++framesShown_ == 1) engine::log("window: first frame shown");
     return true;
 }
 
@@ -287,7 +288,7 @@ bool HostWindow::presentWithRenderer(const FrameSource& frames) {
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     showAll_ = false;
-    ++framesShown_;
+    if (++framesShown_ == 1) engine::log("window: first frame shown");
     return true;
 }
 

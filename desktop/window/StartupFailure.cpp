@@ -27,7 +27,7 @@ void sayStartupFailure(const std::string& text, bool windowed) {
     // Shown without a window of the game's: SDL opens its own connection to the display, and
     // fails at once where there is none.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Halma Nuvi", text.c_str(), nullptr) != 0)
-        engine::log("halma: no message box either: %s", SDL_GetError());
+        engine::logDebug("halma: no message box either: %s", SDL_GetError());
 }
 
 }  // namespace desktop

@@ -23,10 +23,11 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayConfig& config) {
         return display;
     }
 
+    // Decided before the video starts: a probe runs in a child process of its own.
+    const bool onCpu = drawWindowOnCpu(config.drawing, config.width, config.height);
     std::string why;
     if (!startVideo(why)) return nullptr;
     display->videoInitialised_ = true;
-    const bool onCpu = drawWindowOnCpu(config.drawing, config.width, config.height);
     display->window_ =
         createGameWindow(config.title.c_str(), config.width, config.height, config.fullscreen);
     if (!display->window_) return nullptr;

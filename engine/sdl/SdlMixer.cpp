@@ -18,7 +18,9 @@ std::unique_ptr<SdlMixer> SdlMixer::open() {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("sound: no audio device: %s", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays initialised: quitting it waits for SDL's ALSA hot-plug
+        // thread, up to a tenth of a second that would delay the game's first frame. It ends
+        // with the process.
         return nullptr;
     }
     Mix_AllocateChannels(CHANNEL_COUNT);

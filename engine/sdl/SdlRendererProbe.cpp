@@ -1,8 +1,16 @@
 #include "engine/sdl/SdlRendererProbe.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 namespace engine {
@@ -87,6 +95,86 @@ RendererProbe probeAcceleratedRenderer(int width, int height) {
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     return probe;
+}
+
+namespace {
+
+// What the child writes to its parent: fixed size, one write.
+struct ProbeAnswer {
+    int accelerated;
+    double cpuMsPerFrame;
+    char name[64];
+};
+
+bool readAll(int fd, void* data, std::size_t size, int timeoutMs) {
+    auto* bytes = static_cast<char*>(data);
+    std::size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (got < size) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        const ssize_t n = read(fd, bytes + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+RendererProbe probeAcceleratedRendererApart(int width, int height, int timeoutMs) {
+    RendererProbe probe;
+    int fds[2];
+    if (pipe(fds) != 0) return probe;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return probe;
+    }
+    if (child == 0) {
+        // The child: its own SDL video, one probe, the answer, and out without running the
+        // parent's exit handlers.
+        close(fds[0]);
+        ProbeAnswer answer{};
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const RendererProbe found = probeAcceleratedRenderer(width, height);
+            answer.accelerated = found.accelerated ? 1 : 0;
+            answer.cpuMsPerFrame = found.cpuMsPerFrame;
+            std::strncpy(answer.name, found.name.c_str(), sizeof answer.name - 1);
+        }
+        const ssize_t written = write(fds[1], &answer, sizeof answer);
+        _exit(written == static_cast<ssize_t>(sizeof answer) ? 0 : 1);
+    }
+    close(fds[1]);
+    ProbeAnswer answer{};
+    const bool answered = readAll(fds[0], &answer, sizeof answer, timeoutMs);
+    close(fds[0]);
+    if (!answered) kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!answered) return probe;
+    answer.name[sizeof answer.name - 1] = '\0';
+    probe.accelerated = answer.accelerated != 0;
+    probe.cpuMsPerFrame = answer.cpuMsPerFrame;
+    probe.name = answer.name;
+    return probe;
+}
+
+bool hasRenderNode(const char* renderNodes) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(renderNodes, error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

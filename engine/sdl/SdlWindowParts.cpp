@@ -53,7 +53,11 @@ bool drawWindowOnCpu(SdlDrawing drawing, int width, int height) {
         case SdlDrawing::AUTO:
             break;
     }
-    const RendererProbe probe = probeAcceleratedRenderer(width, height);
+    if (!hasRenderNode()) {
+        log("window: no graphics device (no render node in /dev/dri): drawing on the CPU");
+        return true;
+    }
+    const RendererProbe probe = probeAcceleratedRendererApart(width, height);
     if (!probe.accelerated) {
         log("window: no accelerated renderer");
         return true;

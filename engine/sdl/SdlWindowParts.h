@@ -35,8 +35,11 @@ constexpr int WINDOW_MINIMUM_HEIGHT = 360;
 // true answer.
 bool startVideo(std::string& why);
 
-// True when a window of this size is to be drawn on the CPU (AUTO measures, SdlRendererProbe.h);
-// the choice and its reason go to the log.
+// True when a window of this size is to be drawn on the CPU; the choice and its reason go to the
+// log. AUTO on a machine with no graphics device (no render node) draws on the CPU without
+// looking further; with one, it measures the accelerated renderer in a child process
+// (SdlRendererProbe.h), so that the OpenGL it loads stays out of the game's memory. Call it
+// before startVideo.
 bool drawWindowOnCpu(SdlDrawing drawing, int width, int height);
 
 // A resizable, HiDPI-aware window, centred unless a position is given, with the minimum size

@@ -3,8 +3,11 @@
 #   source x11_session.sh; x11_start WIDTHxHEIGHT
 # starts Xvfb on a display number it picks (-displayfd) and a window manager with click-to-focus
 # and title bars (openbox, as on a desktop), exports DISPLAY, and stops both when the test ends.
-# A machine without them skips the test (exit 77).
+# A machine without them skips the test (exit 77), or fails it under HALMA_REQUIRE_ALL=1.
 set -euo pipefail
+# The window tools hand titles ("Halma Nuvi — A") over in the locale's encoding: without one (a
+# fresh machine sets none) wmctrl reads them as "N/A". UTF-8 whatever the caller's.
+export LC_ALL=C.UTF-8
 
 x11_pids=()
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/halma-x11.XXXXXX")
@@ -21,6 +24,7 @@ x11_stop() {
     exit "$status"
 }
 trap x11_stop EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/../support/skip.sh"
 trap 'exit 130' INT TERM
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -29,8 +33,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 x11_keep() { x11_pids+=("$1"); }
 
 x11_start() {
-    for tool in Xvfb openbox xdotool wmctrl xwininfo xprop; do
-        command -v "$tool" >/dev/null || { echo "SKIP: no $tool (scripts/packages.txt)"; exit 77; }
+    local tool package
+    for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool wmctrl:wmctrl xwininfo:x11-utils \
+        xprop:x11-utils; do
+        package=${tool#*:} tool=${tool%%:*}
+        command -v "$tool" >/dev/null || skip_without_package "$package" "no $tool"
     done
     local fifo=$x11_work/displayfd
     mkfifo "$fifo"

@@ -129,6 +129,7 @@ TEST(HalmaOptions, refusesBadCommandLinesWithAReason) {
         {{"--nearby-port", "0"}, "--nearby-port wants a port from 1 to 65535, not '0'"},
         {{"--nearby-port=65536"}, "--nearby-port wants a port"},
         {{"--nearby-port", "12ab"}, "--nearby-port wants a port"},
+        {{"--nearby-room-port", "0"}, "--nearby-room-port wants a port from 1 to 65535, not '0'"},
         {{"--nearby-broker"}, "--nearby-broker needs a value"},
         {{"--nearby-broker", "tcp://host"}, "wants mqtt://HOST[:PORT] or mqtts://HOST[:PORT]"},
         // Credentials never on the command line, and the refusal does not repeat them.
@@ -165,7 +166,9 @@ TEST(HalmaOptions, nearbyFlagsTakeTargetsAndThePortInBothSpellings) {
         ASSERT_TRUE(parsed.ok()) << parsed.error;
         EXPECT_EQ(parsed.options.nearbyTargets, c.targets);
         EXPECT_EQ(parsed.options.nearbyPort, c.port);
+        EXPECT_FALSE(parsed.options.nearbyRoomPort);
     }
+    EXPECT_EQ(parseHalmaOptions({"--nearby-room-port=5001"}).options.nearbyRoomPort, 5001);
 }
 
 TEST(HalmaOptions, aBrokerIsChosenOnlyWhenAsked) {

@@ -96,7 +96,7 @@ TEST_F(HalmaRunTest, aFailedExpectationEndsTheRunWithStatusOneAndItsLine) {
         {"wait 0.1\nexpect-text nothing x\n",
          "line 2: expect-text nothing: the screen SceneSplash has no such label"},
         {"wait 0.1\njump\n", "line 2: unknown command 'jump'"},
-        {"wait 0.1\nscreenshot /nonexistent/dir/shot.png\n", "line 2: screenshot"},
+        {"wait 0.1\nscreenshot /proc/no-such-folder/shot.png\n", "line 2: screenshot"},
         {"wait 0.1\nsave-board board.txt\n",
          "line 2: save-board board.txt: the screen shows no board"},
     };
@@ -191,6 +191,48 @@ TEST_F(HalmaRunTest, theExecutableRunsHeadlessFromItsCommandLine) {
     EXPECT_NE(errors.find("--nearby-targets: 'box:99999' wants a port"), std::string::npos)
         << errors;
     EXPECT_NE(errors.find("--nearby-port N"), std::string::npos) << errors;  // the usage follows
+}
+
+// A screenshot makes the folders it goes into; where one cannot be made the line says so.
+TEST_F(HalmaRunTest, aScreenshotMakesItsFolderOrSaysWhyItCannot) {
+    const std::filesystem::path shot = dir.path() / "new" / "deeper" / "shot.png";
+    std::string errors;
+    EXPECT_EQ(run(headless("wait 0.1\nscreenshot " + shot.string() + "\nquit\n"), errors), 0)
+        << errors;
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot));
+    const std::filesystem::path blocked = dir.path() / "a-file";
+    std::ofstream(blocked) << "not a folder";
+    EXPECT_EQ(
+        run(headless("wait 0.1\nscreenshot " + (blocked / "shot.png").string() + "\n"), errors), 1);
+    EXPECT_NE(errors.find("line 2: screenshot"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cannot make the folder " + blocked.string()), std::string::npos)
+        << errors;
+}
+
+// The default log says what happens; a touch's "not freeze" and every tick's poll are debug
+// lines, shown with --log-level debug or the profile's desktop.log_level, the flag first.
+TEST_F(HalmaRunTest, debugLinesShowOnlyAtTheDebugLevelFromTheFlagOrTheProfile) {
+    const std::filesystem::path errorFile = dir.path() / "stderr.txt";
+    const std::string script =
+        writeScript(std::string(TO_MENU) + "tap 683 288\nwait 1.5\ntap 100 100\nwait 0.2\nquit\n");
+    auto run = [&](const std::string& profile, std::vector<std::string> flags) {
+        std::vector<std::string> args = {HALMA_EXECUTABLE, "--headless", "--seed",   "3",
+                                         "--profile",      profile,      "--script", script};
+        args.insert(args.end(), flags.begin(), flags.end());
+        std::string errors;
+        EXPECT_EQ(enginetest::runProgram(args, errors, errorFile), 0) << errors;
+        EXPECT_NE(errors.find("analytics: screen DialogPlaySelects"), std::string::npos) << errors;
+        return errors.find("not freeze") != std::string::npos;
+    };
+    const std::string plain = (dir.path() / "plain").string();
+    EXPECT_FALSE(run(plain, {}));
+    EXPECT_TRUE(run(plain, {"--log-level", "debug"}));
+    const std::filesystem::path debugging = dir.path() / "debugging";
+    std::filesystem::create_directories(debugging);
+    std::ofstream(debugging / "settings.ini")
+        << "# halma-nuvi settings 1\ns desktop.log_level=debug\n";
+    EXPECT_TRUE(run(debugging.string(), {}));
+    EXPECT_FALSE(run(debugging.string(), {"--log-level=info"}));
 }
 
 TEST_F(HalmaRunTest, sigtermAndSigintEndTheGameCleanlyInEveryState) {

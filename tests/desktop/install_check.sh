@@ -8,7 +8,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null
 entry="$prefix/share/applications/halma-nuvi.desktop"
-for file in "$prefix/bin/halma" "$entry" \
+for file in "$prefix/bin/halma" "$prefix/bin/halma-broker-login" "$entry" \
             "$prefix/share/icons/hicolor/256x256/apps/halma-nuvi.png" \
             "$prefix/share/icons/hicolor/scalable/apps/halma-nuvi.svg" \
             "$prefix/share/halma-nuvi/tpack/HalmaNuvi-0.png"; do
@@ -16,6 +16,8 @@ for file in "$prefix/bin/halma" "$entry" \
 done
 grep -qx 'Exec=halma' "$entry" || { echo "$entry: no Exec=halma" >&2; exit 1; }
 grep -qx 'Icon=halma-nuvi' "$entry" || { echo "$entry: no Icon=halma-nuvi" >&2; exit 1; }
+# The desktop ties the window (whose class is the program's name) to the entry.
+grep -qx 'StartupWMClass=halma' "$entry" || { echo "$entry: no StartupWMClass=halma" >&2; exit 1; }
 # Away from the build, which it must not need: the menu comes up with the installed content.
 printf 'wait 6.5\nexpect-screen SceneMenu\nexpect-node buttonPlay\nquit\n' > "$prefix/script.txt"
 cd /

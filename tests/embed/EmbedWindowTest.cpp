@@ -574,6 +574,10 @@ TEST_F(EmbedWindowTest, BadFramesAndOverlaysAreRefusedAndOtherThreadsToo) {
         {"an infinite place",
          with([](HalmaNuviOverlayItem& i) { i.x = std::numeric_limits<float>::infinity(); })},
         {"a font of 10000 units", with([](HalmaNuviOverlayItem& i) { i.fontSize = 10000; })},
+        {"text at a font size too small to draw", with([](HalmaNuviOverlayItem& i) {
+             i.text = "x";
+             i.fontSize = 0.001f;
+         })},
         {"a corner of a million units",
          with([](HalmaNuviOverlayItem& i) { i.cornerRadius = 1e6f; })},
         {"a wrap of twice the width", with([](HalmaNuviOverlayItem& i) { i.wrap = 2; })},

@@ -94,4 +94,23 @@ TEST_F(Labels, ALabelLargerThanTheScreenPaintsOnlyWhatIsOnIt) {
     EXPECT_GT(yellow, visible.width / 10) << "the letters across the screen";
 }
 
+TEST_F(Labels, TextOverflowingAFixedBoxPaintsNoMoreThanTheScreen) {
+    // A name panel's box, 130 x 39, given a name of twenty thousand letters: thousands of lines
+    // below the box.
+    engine::Label* label =
+        engine::Label::createWithTTF(std::string(20000, 'm'), "fonts/test.ttf", 23, {130, 39});
+    ASSERT_NE(label, nullptr);
+    const engine::Size visible = engine::Director::shared().getVisibleSize();
+    label->setPosition(visible.width / 2, visible.height - 40);
+    scene_->addChild(label);
+    engine::SoftwareRenderer renderer(static_cast<int>(visible.width),
+                                      static_cast<int>(visible.height));
+    renderer.beginFrame(visible);
+    scene_->visit(renderer, engine::Transform::identity(), 255, engine::Color3B::white());
+    renderer.endFrame();
+    const engine::Image& painted = label->getRenderedImage();
+    EXPECT_LE(painted.height(), visible.height + 2 * 64);
+    EXPECT_GT(painted.height(), 39) << "the overflowing lines on the screen are painted";
+}
+
 }  // namespace

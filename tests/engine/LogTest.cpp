@@ -27,4 +27,27 @@ TEST(Log, goesToStderrWithoutASink) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "DC: 3\n");
 }
 
+TEST(Log, debugLinesPassOnlyAtTheDebugLevelAndTheRestAlways) {
+    std::vector<std::string> lines;
+    engine::LogSink previous =
+        engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    const engine::LogLevel before = engine::logLevel();
+    engine::setLogLevel(engine::LogLevel::INFO);
+    engine::logDebug("listen room state");
+    engine::log("move %d: seat %d", 1, 0);
+    engine::setLogLevel(engine::LogLevel::DEBUG);
+    engine::logDebug("idxPawn: %d | %d", 3, 4);
+    engine::setLogLevel(before);
+    engine::setLogSink(previous);
+    EXPECT_EQ(lines, (std::vector<std::string>{"move 1: seat 0", "idxPawn: 3 | 4"}));
+
+    engine::LogLevel level = engine::LogLevel::INFO;
+    EXPECT_TRUE(engine::parseLogLevel("debug", level));
+    EXPECT_EQ(level, engine::LogLevel::DEBUG);
+    EXPECT_TRUE(engine::parseLogLevel("info", level));
+    EXPECT_EQ(level, engine::LogLevel::INFO);
+    for (const char* bad : {"", "DEBUG", "verbose", "info "})
+        EXPECT_FALSE(engine::parseLogLevel(bad, level)) << bad;
+}
+
 }  // namespace

@@ -226,7 +226,9 @@ TEST(HostileLan, ABurstForRelayCostsOnlyItsSender) {
         const size_t relayed = quiet->linesStartingWith("MESSAGE SERVER 50", quietFrom).size() +
                                quiet->linesStartingWith("MESSAGE SERVER xxx", quietFrom).size();
         EXPECT_GT(relayed, 0u);
-        EXPECT_LE(relayed, desktop::DEFAULT_RELAY_RATE.burst.messages + 8);
+        // The burst, and what refilled while the flood came in (well within a second).
+        EXPECT_LE(relayed, desktop::DEFAULT_RELAY_RATE.burst.messages +
+                               desktop::DEFAULT_RELAY_RATE.perSecond.messages);
         EXPECT_EQ(master.peer.linesStartingWith("DISCONNECTED", masterFrom).size(), 1u);
     }
 }

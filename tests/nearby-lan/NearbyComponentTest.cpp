@@ -144,3 +144,61 @@ TEST(NearbyComponent, AStreamThatDoesNotFrameDropsOnlyThatConnection) {
     for (const std::string& line : master.events.lines)
         EXPECT_NE(line.rfind("DISCONNECTED", 0), 0u);
 }
+
+// The room master's TCP port is one a firewall can be opened for: the discovery port + 1 by
+// default (another free port, said in the log, when that is taken), or the one set, which must
+// be free.
+TEST(NearbyComponent, TheRoomsTcpPortIsTheDiscoveryPortPlusOneOrTheOneSet) {
+    // A discovery port whose next port is free for TCP too.
+    uint16_t discovery = 0;
+    for (int attempt = 0; attempt < 50 && discovery == 0; ++attempt) {
+        LoopbackSocket udp(SOCK_DGRAM), tcp(SOCK_STREAM);
+        const uint16_t port = udp.bindLoopback();
+        if (port == 0 || port == UINT16_MAX) continue;
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<uint16_t>(port + 1));
+        at.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (bind(tcp.fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) discovery = port;
+    }
+    ASSERT_NE(discovery, 0);
+    const uint16_t next = static_cast<uint16_t>(discovery + 1);
+
+    // create: the room's answer and its TCP port; the component is stopped after.
+    auto create = [&](NearbySettings settings, std::vector<std::string>* logs = nullptr) {
+        Device device(std::move(settings));
+        device.component.connectGoogleApiClient();
+        EXPECT_TRUE(
+            pollUntil({&device.component}, [&] { return device.events.has("SERVICE_STARTED"); }));
+        device.component.createRoom("room");
+        EXPECT_TRUE(pollUntil({&device.component}, [&] {
+            return device.events.has("START_ROOM 1") || device.events.has("START_ROOM 0");
+        }));
+        if (logs) *logs = device.events.logs;
+        return std::make_pair(device.events.has("START_ROOM 1"), device.component.roomTcpPort());
+    };
+
+    EXPECT_EQ(create(loopbackSettings(discovery)), std::make_pair(true, next));
+    NearbySettings chosen = loopbackSettings(discovery);
+    chosen.roomPort = next;
+    EXPECT_EQ(create(chosen), std::make_pair(true, next));
+
+    LoopbackSocket holder(SOCK_STREAM);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(next);
+    at.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(bind(holder.fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(holder.fd, 1), 0);
+    std::vector<std::string> logs;
+    const auto fallback = create(loopbackSettings(discovery), &logs);
+    EXPECT_TRUE(fallback.first);
+    EXPECT_NE(fallback.second, next);
+    EXPECT_NE(fallback.second, 0);
+    const std::string note = "TCP port " + std::to_string(next) + " is taken";
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [&](const std::string& line) {
+        return line.find(note) != line.npos;
+    })) << ::testing::PrintToString(logs);
+    // A port the player named is that port or no room.
+    EXPECT_FALSE(create(chosen).first);
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "desktop/nearby/NearbySettings.h"
 #include "tests/nearby-lan/PeerProcess.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
 #include "tests/nearby-mqtt/PeerRooms.h"
@@ -166,6 +167,36 @@ TEST_F(BrokerPeers, KilledFrozenAndLeavingClientsAreReportedByTheirPlaceInTheRoo
     clients[4]->drain(100ms);
     EXPECT_TRUE(clients[4]->linesStartingWith("DISCONNECTED").empty());
     clients[3]->signal(SIGCONT);
+}
+
+// A player writes 3,000 pause and resume messages at once for the room master to relay: it is
+// sent away once past its own relay allowance, and the quiet player that receives the relayed
+// copies stays in the room with no more than about that allowance of them.
+TEST_F(BrokerPeers, ABurstForRelayCostsOnlyItsSender) {
+    auto m = master("Relay");
+    m->command("relay-everything 1");
+    auto quiet = connected("p1");
+    ASSERT_TRUE(join(*m, *quiet, "p1"));
+    auto flooder = connected("p2");
+    ASSERT_TRUE(join(*m, *flooder, "p2"));
+    size_t from = m->mark();
+    size_t quietFrom = quiet->mark();
+    flooder->command("burst 3000 502:");
+    ASSERT_TRUE(m->waitForLine("DISCONNECTED 2", from, 5000ms));
+    EXPECT_TRUE(m->waitFor(
+        [](const std::string& l) {
+            return l.find("sends faster than the room relays") != std::string::npos;
+        },
+        from));
+    m->command("send 510:1;");
+    ASSERT_TRUE(quiet->waitForLine("MESSAGE SERVER 510:1;", quietFrom));
+    // The burst, and what refilled while the flood came in (well within a second): far from
+    // the 3,000 sent.
+    EXPECT_LE(quiet->linesStartingWith("MESSAGE SERVER 502:", quietFrom).size(),
+              desktop::DEFAULT_RELAY_RATE.burst.messages +
+                  desktop::DEFAULT_RELAY_RATE.perSecond.messages);
+    EXPECT_TRUE(quiet->linesStartingWith("DISCONNECTED", quietFrom).empty());
+    EXPECT_EQ(m->linesStartingWith("DISCONNECTED", from).size(), 1u);
 }
 
 TEST_F(BrokerPeers, TheRoomMasterLostIsReportedOnEveryClient) {

@@ -82,16 +82,14 @@ BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& 
         return;
     }
     std::string passwords = folder_ + "/passwords";
-    bool first = true;
-    for (const auto& [user, password] : accounts) {
-        std::vector<std::string> args = {MOSQUITTO_PASSWD, "-b"};
-        if (first) args.push_back("-c");
-        args.insert(args.end(), {passwords, user, password});
-        if (!runProgram(args)) {
-            why_ = "mosquitto_passwd failed";
-            return;
-        }
-        first = false;
+    // Every account in one go (a benchmark makes thousands): the plain file, then hashed.
+    {
+        std::ofstream plain(passwords);
+        for (const auto& [user, password] : accounts) plain << user << ":" << password << "\n";
+    }
+    if (!runProgram({MOSQUITTO_PASSWD, "-U", passwords})) {
+        why_ = "mosquitto_passwd failed";
+        return;
     }
     // The shipped ACL, with this test's lines added, is copied beside the passwords: a broker
     // started as root reads it as the mosquitto user, who may not enter the clone (a home

@@ -28,6 +28,7 @@ class BrokerProcess {
     bool ok() const { return pid_ > 0; }
     const std::string& why() const { return why_; }
     uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
     // The shipped WebSockets listener's port, for browsers (ws://127.0.0.1:PORT).
     uint16_t webSocketPort() const { return webSocketPort_; }
     // A second listener with TLS, its certificate for "localhost" signed by a CA made for the

@@ -57,8 +57,10 @@ class GameDevices : public ::testing::Test {
         std::ofstream(path) << script;
         // Each device its own seed, as each phone has its own random numbers.
         std::string seed = std::to_string(1 + std::hash<std::string>{}(user) % 100000);
-        std::vector<std::string> args = {HALMA_PATH,  "--headless", "--seed",   seed,
-                                         "--profile", profile,      "--script", path};
+        // At the debug level: the checks read the messages each device received.
+        std::vector<std::string> args = {HALMA_PATH, "--headless", "--log-level", "debug",
+                                         "--seed",   seed,         "--profile",   profile,
+                                         "--script", path};
         args.insert(args.end(), pace.begin(), pace.end());
         args.insert(args.end(), extra.begin(), extra.end());
         return enginetest::runProgram(args, log, profile + "/log.txt");

@@ -41,10 +41,15 @@ same_boards() {  # same_boards A B: both wrote the same board
     [ -s "$work/$1.board" ] && [ -s "$work/$2.board" ] || fail "$1 or $2 wrote no board"
     diff "$work/$1.board" "$work/$2.board" >&2 || fail "$1 and $2 ended on different boards"
 }
-lost_seat_gone() {  # lost_seat_gone BOARD_OWNER: seat 2 (point 4) left the board
-    local board
+lost_seat_gone() {  # lost_seat_gone BOARD_OWNER LOST: device LOST's seat left the board
+    local board seat point
     board=$(grep "^board " "$work/$1.board" | cut -d' ' -f2)
-    case $board in *4*) fail "the lost seat's pawns are still on the board: $board" ;; esac
+    # The seat its waiting room gave it: the order the devices joined in, which a slow machine
+    # may change. Online seats take the points 0, 2, 4 in turn.
+    seat=$(sed -n 's/^seat \([0-5]\): You$/\1/p' "$work/$2.log" | tail -n 1)
+    [ -n "$seat" ] || fail "$2's waiting room showed no seat of its own"
+    point=$(((2 * seat) % 6))
+    case $board in *$point*) fail "the lost seat's pawns (point $point) are still on the board: $board" ;; esac
     [ "$(grep -c '^rank ' "$work/$1.board")" = 2 ] || fail "the result does not rank the two players"
 }
 
@@ -60,7 +65,7 @@ kill-client)
         grep -qF "toast: $name is disconnected" "$work/$name_.log" || fail "$name_ did not say $name left"
     done
     same_boards d0 d1
-    lost_seat_gone d0
+    lost_seat_gone d0 d2
     ;;
 stop-client)
     limits='# halma-nuvi settings 1\nf desktop.online_wait_seconds=2\ni desktop.online_wait_misses=2\n'
@@ -73,7 +78,7 @@ stop-client)
     for name_ in d0 d1; do wait "$(eval echo \$pid_$name_)" || fail "$name_'s script failed"; done
     kill -0 "$pid_d2" 2>/dev/null || fail "the resumed client died"
     same_boards d0 d1
-    lost_seat_gone d0
+    lost_seat_gone d0 d2
     ;;
 kill-master)
     back='wait-screen ScenePlayOn 40\nwait-screen SceneMenu 60\nwait 1\nquit'

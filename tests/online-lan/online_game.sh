@@ -9,6 +9,7 @@
 # NETNS_PREFIX, HALMA_FLAGS and KEEP_WORK as in tests/rooms-lan/lan_devices.sh (the devices are
 # d0 to dN-1).
 set -u
+if (($# < 2)); then echo "usage: online_game.sh HALMA N [SPEED]" >&2; exit 2; fi
 halma=$1
 devices=$2
 speed=${3:-6}

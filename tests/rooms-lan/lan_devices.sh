@@ -1,16 +1,18 @@
 # Sourced by the tests that run several `halma` processes as the devices of one room on this
 # machine: headless, each with its own profile, finding each other through loopback targets on a
 # free port. Set `halma` (the executable) before sourcing; afterwards `device_flags` holds the
-# flags every device gets (paced to the wall clock unless a test changes it).
+# flags every device gets (paced to the wall clock unless a test changes it, and logging at the
+# debug level: the tests read every message received).
 #   HALMA_FLAGS    more flags for every device (benchmarks: --log-time)
 #   NETNS_PREFIX   run device NAME in the network namespace ${NETNS_PREFIX}NAME and find the room
 #                  by broadcast (tests/nearby-lan/netns.sh makes the namespaces)
 #   KEEP_WORK      keep the devices' folder (profiles, scripts, logs) and print where it is
+#   targets_NAME   the --nearby-targets of device NAME (default: 127.0.0.1 on the shared port)
 # Everything started here is killed and the folder removed when the test ends.
 parts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)  # the script parts of the room screens
 work=$(mktemp -d)
 pids=()
-device_flags=(--real-time)
+device_flags=(--real-time --log-level debug)
 port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
 lan_cleanup() {
@@ -38,7 +40,8 @@ run() {  # run NAME SCRIPT_PARTS...: starts device NAME on the parts joined; its
     local name=$1
     shift
     cat "$@" > "$work/$name.txt"
-    local wrap=() net=(--nearby-targets "127.0.0.1:$port")
+    local targets_of="targets_$name"  # a test may give a device targets of its own
+    local wrap=() net=(--nearby-targets "${!targets_of:-127.0.0.1:$port}")
     if [ -n "${NETNS_PREFIX:-}" ]; then
         wrap=(ip netns exec "${NETNS_PREFIX}$name")
         net=()

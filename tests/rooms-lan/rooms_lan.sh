@@ -5,6 +5,7 @@
 # One device creates "alpha" (after a refused short name); a second finds it, joins and reaches
 # the waiting room; a third lists it when searching "alp", a fourth lists nothing for "Alp".
 set -u
+if (($# < 1)); then echo "usage: rooms_lan.sh HALMA" >&2; exit 2; fi
 halma=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # Every process listens for probes on the same free port and probes it on loopback.

@@ -4,6 +4,7 @@
 # again; the master starts and every device opens the online game.
 #   waiting_room_lan.sh HALMA
 set -u
+if (($# < 1)); then echo "usage: waiting_room_lan.sh HALMA" >&2; exit 2; fi
 halma=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lan_devices.sh"

@@ -108,6 +108,9 @@ void expectSameAsReference(const Position& p, ReferenceSearch& reference, MoveSe
             ASSERT_EQ(fast.weight(h), t.getWeight()) << p.text() << " from " << start << " " << h;
             ASSERT_EQ(fast.backTrack(h), t.getBackTrack()->getIdx())
                 << p.text() << " from " << start << " to " << h;
+            // The length a computer's move books without walking the path.
+            ASSERT_EQ(static_cast<std::size_t>(fast.pathLength(h)), fast.path(h).size())
+                << p.text() << " from " << start << " to " << h;
         }
     });
 }

@@ -84,7 +84,12 @@ int runPerft(const Args& args) {
     if (!readPosition(args[0], position)) return EXIT_BAD_INPUT;
     std::vector<int> seats;
     std::string error;
-    if (!rules::parseIntList(args[1], 0, 5, seats, error)) return badInput("seats: " + error);
+    if (!readSeats(args[1], seats, error)) return badInput(error);
+    // A seat with nothing to move would only pass: the count would hide a mistyped seat.
+    for (int s : seats) {
+        if (rules::holeCount(position.seatHoles(s)) == 0)
+            return badInput("seats: seat " + std::to_string(s) + " has no pawn on the board");
+    }
     int depth = 0;
     if (!readInt(args[2], 0, 64, depth, error)) return badInput("depth: " + error);
     std::printf("%llu\n", static_cast<unsigned long long>(rules::perft(position, seats, depth)));
@@ -102,12 +107,7 @@ int runSelfplay(const Args& args) {
         if (i + 1 >= args.size()) return badInput(flag + " needs a value");
         const std::string& value = args[++i];
         if (flag == "--seats") {
-            if (!rules::parseIntList(value, 0, 5, seats, error)) return badInput("seats: " + error);
-            rules::HoleSet seen;
-            for (int s : seats) {
-                if (rules::contains(seen, s)) return badInput("seats: seat listed twice");
-                seen |= rules::holeBit(s);
-            }
+            if (!readSeats(value, seats, error)) return badInput(error);
             if (seats.size() < 2) return badInput("seats: a game needs at least two seats");
         } else if (flag == "--games") {
             if (!readInt(value, 1, 1000000, games, error)) return badInput("games: " + error);

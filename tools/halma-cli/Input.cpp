@@ -21,6 +21,22 @@ bool readInt(const std::string& text, int lo, int hi, int& out, std::string& err
     return true;
 }
 
+bool readSeats(const std::string& text, std::vector<int>& seats, std::string& error) {
+    if (!rules::parseIntList(text, 0, 5, seats, error)) {
+        error = "seats: " + error;
+        return false;
+    }
+    rules::HoleSet seen;
+    for (int s : seats) {
+        if (rules::contains(seen, s)) {
+            error = "seats: seat " + std::to_string(s) + " is listed twice";
+            return false;
+        }
+        seen |= rules::holeBit(s);
+    }
+    return true;
+}
+
 bool readPawns(const std::string& text, const rules::Position& position, int seat,
                rules::Pawns& out, std::string& error) {
     std::vector<int> holes;

@@ -20,6 +20,9 @@ public final class HalmaNuvi {
     public static final int TOUCH_ENDED = 2;
     public static final int TOUCH_CANCELLED = 3;
 
+    public static final int LOG_DEBUG = 0;
+    public static final int LOG_INFO = 1;
+
     private HalmaNuvi() {}
 
     // Loads the library once; its load hook puts the static calls into the host's classes in
@@ -56,6 +59,12 @@ public final class HalmaNuvi {
     public static native int background(long game);
 
     public static native int foreground(long game);
+
+    // The level of the game's log lines (LOG_DEBUG adds every tick's), from now on; it holds
+    // over the profile's "desktop.log_level". Any thread, also before create.
+    public static native int setLogLevel(int level);
+
+    public static native int logLevel();
 
     // The window's close button: OK when the game took it (it asks the player first, as its
     // pause dialog does mid-game), ENDED when the host should end the run.

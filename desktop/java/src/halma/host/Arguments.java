@@ -7,7 +7,13 @@ final class Arguments {
     static final String USAGE = "usage: halma-java [--resources DIR] [--profile DIR] [--seed N]"
             + " [--size WxH]\n                  [--nearby-port N]"
             + " [--nearby-targets HOST[:PORT],...]\n"
-            + "                  [--frames N] [--screenshot FILE.png] [--help]";
+            + "                  [--log-level info|debug] [--frames N] [--screenshot FILE.png]"
+            + " [--help]";
+
+    // The flags that take a value.
+    private static final java.util.Set<String> VALUED = java.util.Set.of("--resources",
+            "--profile", "--seed", "--size", "--nearby-port", "--nearby-targets", "--log-level",
+            "--frames", "--screenshot");
 
     String resources = System.getProperty("halma.resources", "resources");
     String profile = defaultProfile();
@@ -18,6 +24,7 @@ final class Arguments {
     String nearbyTargets = "";
     int frames;
     String screenshot;
+    String logLevel;  // null: the profile's setting
     boolean help;
 
     private static String defaultProfile() {
@@ -36,6 +43,7 @@ final class Arguments {
                 a.help = true;
                 continue;
             }
+            if (!VALUED.contains(flag)) throw new IllegalArgumentException("unknown flag " + flag);
             if (i + 1 >= args.length) throw new IllegalArgumentException(flag + " needs a value");
             String value = args[++i];
             switch (flag) {
@@ -52,6 +60,12 @@ final class Arguments {
                 case "--nearby-targets" -> a.nearbyTargets = value;
                 case "--frames" -> a.frames = (int) number(flag, value, 1, Integer.MAX_VALUE);
                 case "--screenshot" -> a.screenshot = value;
+                case "--log-level" -> {
+                    if (!value.equals("info") && !value.equals("debug")) {
+                        throw new IllegalArgumentException("--log-level is info or debug");
+                    }
+                    a.logLevel = value;
+                }
                 default -> throw new IllegalArgumentException("unknown flag " + flag);
             }
         }

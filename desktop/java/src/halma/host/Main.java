@@ -15,7 +15,7 @@ import javax.imageio.ImageIO;
 //
 //   halma-java [--resources DIR] [--profile DIR] [--seed N] [--size WxH]
 //              [--nearby-port N] [--nearby-targets HOST[:PORT],...]
-//              [--frames N] [--screenshot FILE.png]
+//              [--log-level info|debug] [--frames N] [--screenshot FILE.png]
 //
 // Without a display (java.awt.headless) the game runs as fast as it can on a virtual clock of
 // 1/60 s a frame, for --frames frames (600 unless given), and writes the last frame to
@@ -39,6 +39,11 @@ public final class Main {
         if (parsed.help) {
             System.out.println(Arguments.USAGE);
             return;
+        }
+        if (parsed.logLevel != null) {
+            halma.embed.HalmaNuvi.load();
+            halma.embed.HalmaNuvi.setLogLevel(parsed.logLevel.equals("debug")
+                    ? halma.embed.HalmaNuvi.LOG_DEBUG : halma.embed.HalmaNuvi.LOG_INFO);
         }
         LanNearby.start(parsed.nearbyPort, parsed.nearbyTargets);
         GameSession session;

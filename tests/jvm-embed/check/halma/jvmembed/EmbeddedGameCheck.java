@@ -43,6 +43,12 @@ public final class EmbeddedGameCheck {
 
     public static void main(String[] args) throws Exception {
         EmbeddedGameCheck check = new EmbeddedGameCheck(args[2], args[3]);
+        // The checks read each message the nearby callbacks log, a debug line.
+        HalmaNuvi.load();
+        if (HalmaNuvi.setLogLevel(HalmaNuvi.LOG_DEBUG) != HalmaNuvi.OK
+                || HalmaNuvi.logLevel() != HalmaNuvi.LOG_DEBUG) {
+            check.fail("the log level was not taken");
+        }
         // Rooms on loopback only, on a port of their own.
         if (!LanNearby.start(0, "127.0.0.1")) check.fail("the LAN component did not start");
         GameSession game = check.callbacksBeforeTheGame();
