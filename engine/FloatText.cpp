@@ -1,11 +1,12 @@
 #include "engine/FloatText.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
+#include <locale>
+#include <sstream>
 
 namespace engine {
 
@@ -26,19 +27,42 @@ std::string scientific(const Digits& d) {
     return text + exponent;
 }
 
+// The whole of `text` (digits with a point and an exponent, as C writes them) as a T, read in the
+// classic "C" locale whatever locale the process runs in (a Java VM sets the user's, whose
+// decimal separator may be a comma). False when it does not read whole or is out of T's range.
+template <typename T>
+bool readClassic(const std::string& text, T& value) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    T read{};
+    in >> read;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || std::isinf(read)) return false;
+    // Rounded to zero from digits that are not all zeros: below the range, as from_chars says.
+    if (read == 0) {
+        for (char c : text) {
+            if (c == 'e' || c == 'E') break;
+            if (c >= '1' && c <= '9') return false;
+        }
+    }
+    value = read;
+    return true;
+}
+
 bool readsBackAs(const Digits& d, float value) {
-    return std::strtof(scientific(d).c_str(), nullptr) == value;
+    float back = 0.0f;
+    return readClassic(scientific(d), back) && back == value;
 }
 
 // `count` significant digits of a positive finite value, rounded to nearest by printf.
 Digits rounded(float value, int count) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*e", count - 1, static_cast<double>(value));
+    // The digits only: the point between them is the locale's, and may be a comma.
     Digits d;
     const char* p = text;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') d.digits += *p;
-    d.exponent = std::atoi(p + 1);
+    for (; *p != 'e' && *p != '\0'; ++p)
+        if (*p >= '0' && *p <= '9') d.digits += *p;
+    d.exponent = *p == 'e' ? std::atoi(p + 1) : 0;
     return d;
 }
 
@@ -123,30 +147,37 @@ bool sameLetters(std::string_view text, std::string_view lower) {
     return true;
 }
 
-// from_chars's plain grammar after the optional minus.
-bool wellFormed(std::string_view s) {
-    if (sameLetters(s, "inf") || sameLetters(s, "infinity") || sameLetters(s, "nan")) return true;
+// "inf", "infinity", "nan" or "nan(chars)", in any case.
+bool notANumberOrInfinity(std::string_view s, bool& infinity) {
+    infinity = sameLetters(s, "inf") || sameLetters(s, "infinity");
+    if (infinity || sameLetters(s, "nan")) return true;
     if (s.size() >= 5 && sameLetters(s.substr(0, 4), "nan(") && s.back() == ')') {
         for (char c : s.substr(4, s.size() - 5))
             if (!(isDigit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
                 return false;
         return true;
     }
+    return false;
+}
+
+// How long the decimal number at the start of `s` is in from_chars's plain grammar (digits with
+// an optional point and exponent, no sign); 0 when none starts there.
+std::size_t decimalLength(std::string_view s) {
     std::size_t i = 0, digits = 0;
     while (i < s.size() && isDigit(s[i])) ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
         while (i < s.size() && isDigit(s[i])) ++i, ++digits;
     }
-    if (digits == 0) return false;
+    if (digits == 0) return 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        const std::size_t start = i;
-        while (i < s.size() && isDigit(s[i])) ++i;
-        if (i == start) return false;
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        const std::size_t start = j;
+        while (j < s.size() && isDigit(s[j])) ++j;
+        if (j > start) i = j;  // an exponent without digits is not part of the number
     }
-    return i == s.size();
+    return i;
 }
 
 }  // namespace
@@ -163,18 +194,25 @@ std::string floatText(float value) {
 }
 
 bool parseFloatText(std::string_view text, float& value) {
-    const std::string_view body = !text.empty() && text[0] == '-' ? text.substr(1) : text;
-    if (!wellFormed(body)) return false;
-    const std::string copy(text);
-    errno = 0;
-    char* end = nullptr;
-    const float parsed = std::strtof(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size()) return false;
-    // strtof also says ERANGE for a subnormal result, which from_chars takes; beyond the range
-    // (rounded to zero or infinity) both refuse.
-    if (errno == ERANGE && (parsed == 0.0f || std::isinf(parsed))) return false;
-    value = parsed;
-    return true;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view body = negative ? text.substr(1) : text;
+    bool infinity = false;
+    if (notANumberOrInfinity(body, infinity)) {
+        const float special = infinity ? std::numeric_limits<float>::infinity()
+                                       : std::numeric_limits<float>::quiet_NaN();
+        value = negative ? -special : special;
+        return true;
+    }
+    if (body.empty() || decimalLength(body) != body.size()) return false;
+    return readClassic(std::string(text), value);
+}
+
+const char* readDecimal(const char* first, const char* last, double& value) {
+    const char* digits = first < last && *first == '-' ? first + 1 : first;
+    const std::size_t length = decimalLength(std::string_view(digits, last - digits));
+    if (length == 0) return first;
+    const char* end = digits + length;
+    return readClassic(std::string(first, end), value) ? end : first;
 }
 
 }  // namespace engine

@@ -3,43 +3,20 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <locale>
-#include <sstream>
-#include <string>
+
+#include "engine/FloatText.h"
 
 namespace engine {
 
 namespace {
 
-// A number written as C writes it ("0.5", "-3", "+1e2", ".5"), read the same whatever the
-// process's locale: a host may have set one whose decimal separator is a comma (a Java VM sets
-// the user's). Answers where the number ends, or `p` when none starts there. The digits are
-// found here and read by a stream in the classic locale, since the browser build's C++ library
-// has no floating-point from_chars.
+// A number written as C writes it ("0.5", "-3", "+1e2"), read the same whatever the process's
+// locale: a host may have set one whose decimal separator is a comma (a Java VM sets the user's).
+// Answers where the number ends, or `p` when none starts there.
 const char* readNumber(const char* p, const char* last, double& value) {
-    const char* q = (p < last && *p == '+') ? p + 1 : p;
-    const char* start = q;
-    if (q < last && *q == '-') ++q;
-    auto digits = [&](const char* at) {
-        while (at < last && std::isdigit(static_cast<unsigned char>(*at))) ++at;
-        return at;
-    };
-    const char* intEnd = digits(q);
-    const char* end = intEnd;
-    if (end < last && *end == '.') end = digits(end + 1);
-    if (intEnd == q && end <= intEnd + 1) return p;  // no digit before or after the point
-    if (end < last && (*end == 'e' || *end == 'E')) {
-        const char* e = end + 1;
-        if (e < last && (*e == '+' || *e == '-')) ++e;
-        const char* expEnd = digits(e);
-        if (expEnd > e) end = expEnd;
-    }
-    std::istringstream in(std::string(start, end));
-    in.imbue(std::locale::classic());
-    double read = 0.0;
-    if (!(in >> read)) return p;
-    value = read;
-    return end;
+    const char* start = (p < last && *p == '+') ? p + 1 : p;
+    const char* end = engine::readDecimal(start, last, value);
+    return end == start ? p : end;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The settings file's float text against the C++ library's to_chars and from_chars, which the
 // desktop wrote and read it with before: the same characters for every kind of float (powers of
 // two, whose lower neighbour is nearer, integers beyond the float's exact digits, subnormals,
-// signed zeros, infinities), and the same verdict on text.
+// signed zeros, infinities), and the same verdict on text; and the texture packs' numbers read
+// as far as from_chars reads them.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -82,6 +83,49 @@ TEST(FloatText, readsWhatFromCharsReads) {
         EXPECT_EQ(engine::parseFloatText(text, ours), whole) << '"' << text << '"';
         if (whole && !std::isnan(expected)) EXPECT_EQ(ours, expected) << text;
         if (!whole) EXPECT_EQ(ours, 42.0f) << text;
+    }
+}
+
+TEST(FloatText, readsANumberAsFarAsFromCharsReadsIt) {
+    const std::vector<std::string> texts = {
+        "0",
+        "0.5",
+        "-3",
+        "12.75,3",
+        "1e2}",
+        "1e+2 ",
+        "1e",
+        "1e-",
+        "2.5e-3x",
+        ".5",
+        "-.25",
+        "1.",
+        "5.e1",
+        "-",
+        "",
+        "x1",
+        "+1",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "4.9e-324",
+        "123456789012345678901234567890",
+        "0.1000000000000000055511151231257827",
+        "00012",
+        "1..2",
+        "7e1.5",
+    };
+    for (const std::string& text : texts) {
+        const char* first = text.data();
+        const char* last = text.data() + text.size();
+        double expected = 42.0;
+        const auto [end, error] = std::from_chars(first, last, expected);
+        const char* expectedEnd = error == std::errc() ? end : first;
+        if (expectedEnd == first) expected = 42.0;
+        double ours = 42.0;
+        const char* ourEnd = engine::readDecimal(first, last, ours);
+        EXPECT_EQ(ourEnd - first, expectedEnd - first) << '"' << text << '"';
+        EXPECT_EQ(ours, expected) << '"' << text << '"';
     }
 }
 

@@ -31,7 +31,8 @@ class HalmaMqtt {
   open(attempt, url, clientId, user, password, willTopic, keepalive) {
     const conn = {
       attempt, url, socket: null, buffer: new Uint8Array(0), accepted: false, done: false,
-      nextId: 1, lastSent: 0, lastHeard: 0, keepalive: Math.max(1, keepalive), timer: 0,
+      nextId: 1, lastSent: 0, lastHeard: performance.now(), keepalive: Math.max(1, keepalive),
+      timer: 0,
     };
     this.connections.set(attempt, conn);
     // Everything is reported from the event loop, a failure to start included.
@@ -46,7 +47,6 @@ class HalmaMqtt {
       conn.socket.binaryType = 'arraybuffer';
       conn.socket.onopen = () => {
         this.send(conn, this.connectPacket(clientId, user, password, willTopic, conn.keepalive));
-        conn.lastHeard = performance.now();
       };
       conn.socket.onmessage = (event) => this.received(conn, new Uint8Array(event.data));
       conn.socket.onclose = (event) => {
@@ -113,7 +113,8 @@ class HalmaMqtt {
     if (conn.done || !conn.socket) return;
     const now = performance.now();
     if (!conn.accepted) {
-      if (conn.lastHeard && now - conn.lastHeard > HalmaMqtt.CONNECT_TIMEOUT_MS)
+      // The WebSocket's handshake and the CONNACK together, within the deadline.
+      if (now - conn.lastHeard > HalmaMqtt.CONNECT_TIMEOUT_MS)
         this.finish(conn, 'the room server at ' + conn.url + ' did not answer', false);
       return;
     }
