@@ -174,7 +174,8 @@ TEST_F(HostWindowTest, aFrameAsAPngOrWhyNot) {
     EXPECT_FALSE(std::filesystem::exists(file));
     game.fail = false;
     error.clear();
-    EXPECT_FALSE(desktop::saveFramePng(game.source(), 40, 30, "/no-such-folder/shot.png", error));
+    // A folder that cannot exist, even for root on a machine where someone made /no-such-folder.
+    EXPECT_FALSE(desktop::saveFramePng(game.source(), 40, 30, "/dev/null/shot.png", error));
     EXPECT_FALSE(error.empty());
 }
 
