@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -175,12 +174,9 @@ TEST_F(HostWindowTest, aFrameAsAPngOrWhyNot) {
     EXPECT_FALSE(std::filesystem::exists(file));
     game.fail = false;
     error.clear();
-    // A folder that cannot be made, whoever runs the test: its parent is a regular file.
-    const std::filesystem::path notAFolder = file.string() + ".file";
-    std::fclose(std::fopen(notAFolder.c_str(), "w"));
-    EXPECT_FALSE(desktop::saveFramePng(game.source(), 40, 30, notAFolder / "shot.png", error));
+    // A folder that cannot exist, even for root on a machine where someone made /no-such-folder.
+    EXPECT_FALSE(desktop::saveFramePng(game.source(), 40, 30, "/dev/null/shot.png", error));
     EXPECT_FALSE(error.empty());
-    std::filesystem::remove(notAFolder);
 }
 
 }  // namespace
