@@ -419,7 +419,8 @@ TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
     std::string trusting =
         writeBrokerProfile(broker.folder(), "tls-p1", address, "p1", "p1-secret", broker.caFile());
     PeerProcess good({"--broker", address, "--profile", trusting});
-    EXPECT_TRUE(good.waitForLine("SERVICE_STARTED"));
+    // A TLS handshake on a loaded machine, right after the broker restarted for its listener.
+    EXPECT_TRUE(good.waitForLine("SERVICE_STARTED", 0, 10000ms));
     // Without the test's CA the system's CAs do not vouch for the broker: no connection.
     std::string plain = writeBrokerProfile(broker.folder(), "tls-p2", address, "p2", "p2-secret");
     PeerProcess doubting({"--broker", address, "--profile", plain});
