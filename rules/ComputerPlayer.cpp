@@ -227,14 +227,21 @@ AiOptions choiceOptions(const AiEvaluation& evaluation) {
         options.entries[0] = evaluation.kept[0];
         return options;
     }
-    // Exchange sort on a strictly greater weight: adjacent swaps, so ties keep pawn order.
-    std::array<AiEntry, PAWN_COUNT> sorted = evaluation.kept;
-    for (int pass = 0; pass < n - 1; ++pass)
-        for (int j = 0; j < n - 1 - pass; ++j)
-            if (sorted[j].weight > sorted[j + 1].weight) std::swap(sorted[j], sorted[j + 1]);
+    // The first two entries of the kept ones sorted by weight with ties in pawn order (a stable
+    // sort): the first entry of the least weight, then the first of the least weight among the
+    // others.
+    const auto firstLeast = [&](int skip) {
+        int best = -1;
+        for (int j = 0; j < n; ++j)
+            if (j != skip && (best < 0 || evaluation.kept[j].weight < evaluation.kept[best].weight))
+                best = j;
+        return best;
+    };
+    const int first = firstLeast(-1);
+    const int second = firstLeast(first);
     options.count = 2;
     options.drawn = true;
-    options.entries = {sorted[0], sorted[1]};
+    options.entries = {evaluation.kept[first], evaluation.kept[second]};
     return options;
 }
 
