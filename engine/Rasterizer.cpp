@@ -338,8 +338,7 @@ void Rasterizer::paintDrawing(Pass& pass, const DrawCommand& c) {
     if (upright) return paintUprightQuad(pass, c);
     const Texels texels(c);
     paintGeneral(
-        pass, c, [&](float s, float t) { return texels.at(s, t); },
-        texels.plain ? &texels : nullptr);
+        pass, c, [&](float s, float t) { return texels.at(s, t); }, &texels);
 }
 
 template <class Sampler>
