@@ -2,6 +2,8 @@
 # One entry point for a fresh Debian 12 machine, run from any folder:
 #   ./run.sh play [halma flags]   set everything up, build the game and its content, start it
 #   ./run.sh test [ctest flags]   set everything up, build everything, run the whole test suite
+#   ./run.sh web [PORT]           set everything up, build the game for a web browser and serve
+#                                 its page on 127.0.0.1:PORT (8080 unless given)
 # The game runs in the caller's folder, so relative paths in its flags (--script, --profile, a
 # script's screenshots) are the caller's.
 set -euo pipefail
@@ -9,6 +11,7 @@ set -euo pipefail
 usage() {
   echo "usage: ./run.sh play [halma flags]   (see ./run.sh play --help)" >&2
   echo "       ./run.sh test [ctest flags]" >&2
+  echo "       ./run.sh web [PORT]" >&2
   exit 2
 }
 
@@ -16,6 +19,10 @@ usage() {
 what=${1:-play}
 case "$what" in
   play | test) ;;
+  web)
+    port=${2:-8080}
+    [[ $port =~ ^[0-9]+$ ]] && ((port > 0 && port < 65536)) && (($# <= 2)) || usage
+    ;;
   *) usage ;;
 esac
 shift || true
@@ -35,6 +42,12 @@ require_all=ON
     # Playing needs only the executable, the content it loads and the tool that stores a broker
     # account in a profile (halma-broker-login), not the tests and benchmarks.
     cmake --build --preset default --target halma halma-broker-login
+  elif [[ $what == web ]]; then
+    # The page preloads the content the native build makes; the game itself is built to
+    # WebAssembly by the web preset.
+    cmake --build --preset default --target halma_content
+    cmake --preset web >/dev/null
+    cmake --build --preset web
   else
     cmake --build --preset default
   fi
@@ -49,5 +62,12 @@ case "$what" in
   test)
     cd "$root"
     exec ctest --preset default "$@"
+    ;;
+  web)
+    page=$root/build/web/page
+    [[ -f $page/halma.wasm ]] || { echo "the page was not built" >&2; exit 1; }
+    echo "Halma Nuvi in a browser: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    # Python's own static server, on loopback only.
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
     ;;
 esac

@@ -282,6 +282,12 @@ int runHalma(const HalmaOptions& options) {
     engine::setLogLevel(halma_nuvi_log_level() == HALMA_NUVI_LOG_DEBUG ? engine::LogLevel::DEBUG
                                                                        : engine::LogLevel::INFO);
     services.started(game);
+    if (!services.startProblem().empty()) {
+        std::cerr << "halma: " << services.startProblem() << "\n";
+        services.stopping(game);
+        halma_nuvi_destroy(game);
+        return 2;
+    }
     if (options.autoplay && halma_nuvi_set_autoplay(game, 1) != HALMA_NUVI_OK) {
         engine::log("halma: no stand-in player: %s", halma_nuvi_last_error());
     }

@@ -26,15 +26,14 @@
  * - One game per process (the game's state is process-wide, as on a phone, and survives a
  *   destroy and a new create just as it survives an activity being made again).
  * - Threads: every call but halma_nuvi_api_version, halma_nuvi_last_error and the log level's
- *   (set_log_level, log_level) must come from the thread that created the game. From any other thread a call is refused with
- *   HALMA_NUVI_ERROR_THREAD and changes nothing; the host forwards its input to that thread
- *   itself. The host's callbacks below are always called on that thread, from inside one of the
- *   calls.
+ *   (set_log_level, log_level) must come from the thread that created the game. From any other
+ * thread a call is refused with HALMA_NUVI_ERROR_THREAD and changes nothing; the host forwards its
+ * input to that thread itself. The host's callbacks below are always called on that thread, from
+ * inside one of the calls.
  * - From inside a host callback only the calls that change nothing (halma_nuvi_status,
  *   halma_nuvi_last_error and the driver's queries of version 2: has_node, label_text,
  *   input_ready, visible_area, board_report, and refused_callbacks of version 3) and
- *   halma_nuvi_callback may be made; the others
- *   answer HALMA_NUVI_ERROR_STATE.
+ *   halma_nuvi_callback may be made; the others answer HALMA_NUVI_ERROR_STATE.
  * - Strings are UTF-8 and are copied before the call returns.
  */
 #include <stddef.h>

@@ -1,9 +1,10 @@
 #include "engine/PropertyList.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/FloatText.h"
 
 namespace engine {
 
@@ -14,9 +15,8 @@ namespace {
 // Answers where the number ends, or `p` when none starts there.
 const char* readNumber(const char* p, const char* last, double& value) {
     const char* start = (p < last && *p == '+') ? p + 1 : p;
-    auto [end, error] = std::from_chars(start, last, value);
-    if (error != std::errc() || end == start) return p;
-    return end;
+    const char* end = engine::readDecimal(start, last, value);
+    return end == start ? p : end;
 }
 
 }  // namespace

@@ -29,14 +29,21 @@ static_assert(std::endian::native == std::endian::little);
 // NEON on ARM): the hot loop of pictures over the frame.
 using U8x8 = uint8_t __attribute__((vector_size(8)));
 using U16x8 = uint16_t __attribute__((vector_size(16)));
+// std::bit_cast by the compiler builtin it stands on, which GCC and clang both have, since not
+// every C++ library has std::bit_cast (the browser build's has not).
+template <typename To, typename From>
+[[gnu::always_inline]] inline To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
 [[gnu::always_inline]] inline uint64_t over2(uint64_t dst, uint64_t src) {
-    const U16x8 s = __builtin_convertvector(std::bit_cast<U8x8>(src), U16x8);
-    const U16x8 d = __builtin_convertvector(std::bit_cast<U8x8>(dst), U16x8);
+    const U16x8 s = __builtin_convertvector(bitCast<U8x8>(src), U16x8);
+    const U16x8 d = __builtin_convertvector(bitCast<U8x8>(dst), U16x8);
     const U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
     U16x8 v = s * a + d * (255 - a) + 128;
     v = (v + (v >> 8)) >> 8;
     v |= U16x8{0, 0, 0, 255, 0, 0, 0, 255};
-    return std::bit_cast<uint64_t>(__builtin_convertvector(v, U8x8));
+    return bitCast<uint64_t>(__builtin_convertvector(v, U8x8));
 }
 
 [[gnu::always_inline]] inline uint32_t load32(const uint8_t* p) {
@@ -51,8 +58,8 @@ using U16x8 = uint16_t __attribute__((vector_size(16)));
 // Two texels tinted (each channel times the tint's, divided by 255 and truncated, as
 // Texels::tinted does: (x + 1 + (x >> 8)) >> 8 is x / 255 for every product of two bytes).
 [[gnu::always_inline]] inline uint64_t tint2(uint64_t texels, const U16x8& tint) {
-    const U16x8 x = __builtin_convertvector(std::bit_cast<U8x8>(texels), U16x8) * tint;
-    return std::bit_cast<uint64_t>(__builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8));
+    const U16x8 x = __builtin_convertvector(bitCast<U8x8>(texels), U16x8) * tint;
+    return bitCast<uint64_t>(__builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8));
 }
 
 // Two texels over two frame pixels: two opaque ones are copied, two clear ones leave the frame as

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/FloatText.h"
 #include "engine/Log.h"
 #include "engine/ProfileDir.h"
 
@@ -107,12 +108,22 @@ bool parseNumber(std::string_view text, T& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// Floats go through FloatText, the same text in every build (some C++ libraries have no
+// floating-point from_chars and to_chars).
+bool parseNumber(std::string_view text, float& out) {
+    return parseFloatText(text, out);
+}
+
 template <typename T>
 std::string formatNumber(T value) {
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (error != std::errc()) return "0";
     return std::string(buffer, end);
+}
+
+std::string formatNumber(float value) {
+    return floatText(value);
 }
 
 bool writeAll(int fd, std::string_view data) {

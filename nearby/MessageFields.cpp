@@ -51,6 +51,11 @@ std::optional<Shape> shapeOf(int32_t code) {
     auto inBlock = [code](int32_t base) { return code >= base && code < base + C::SEAT_COUNT; };
     if (code == C::CODE_NEW_PLAYER || inBlock(C::CODE_REPLY_DATA_PLAYER)) return Shape{1, true};
     if (code == C::CODE_HELPER) return Shape{2, false};
+    // The room master's digest (turn, seat, digest), its board (turn, seat, move made, then
+    // fifteen numbers a seat) and a client's request for it.
+    if (code == C::CODE_BOARD_DIGEST) return Shape{3, false};
+    if (code == C::CODE_BOARD_STATE) return Shape{3 + 15 * C::SEAT_COUNT, false};
+    if (code == C::CODE_ASK_BOARD) return Shape{1, false};
     switch (code) {
         case C::CODE_START_GAME:
         case C::CODE_PREPARE_GAME:
@@ -90,7 +95,7 @@ const char* misfit(int32_t code, const std::vector<std::string>& fields) {
     static const char* const NOT_A_NUMBER[] = {"field 1 is not a number",
                                                "field 2 is not a number"};
     for (size_t i = 1; i <= shape->numbers; ++i) {
-        if (!strictInt(fields[i])) return NOT_A_NUMBER[i - 1];
+        if (!strictInt(fields[i])) return i <= 2 ? NOT_A_NUMBER[i - 1] : "a field is not a number";
     }
     // A name is text, but never holds a NUL: it could not be handed on whole as a C string.
     if (shape->text && fields.back().find('\0') != std::string::npos) {

@@ -235,6 +235,9 @@ void onCurrentPlayer(const Message& m) {
     room().turn += 1;
     room().announcedSeat = *index;
     room().moveHeard = false;
+    // A new turn: nothing selected or moved in it yet.
+    CustomVar::w_pawn = -1;
+    CustomVar::w_helper = -1;
     RoomEvent event;
     event.kind = RoomEvent::Kind::TURN;
     event.turn = room().turn;
@@ -253,7 +256,7 @@ void onBoardDigest(const Message& m) {
     event.kind = RoomEvent::Kind::DIGEST;
     event.turn = room().turn;
     event.seat = *seat;
-    event.hole = *turn;  // the room master's count, for the log
+    event.roomTurn = *turn;
     event.digest = static_cast<uint32_t>(*digest);
     room().events.push(std::move(event));
 }

@@ -78,6 +78,8 @@ void OnlineBoard::openTurn(int seat) {
 void OnlineBoard::removeSeat(int seat) {
     if (seat < 0 || seat >= SEAT_COUNT) return;
     Seat& lost = seats[seat];
+    // A seat that finished keeps its pawns home, as every board shows them.
+    if (lost.type == 0) return;
     lost.type = 0;
     lost.onBoard = false;
     lost.jmlJump = 0;

@@ -40,7 +40,8 @@ class OnlineBoard {
     void play(int pawn, int hole);
     // The next turn is `seat`'s.
     void openTurn(int seat);
-    // A lost seat's pawns leave the board and its counters are cleared.
+    // A lost seat's pawns leave the board and its counters are cleared; a seat that had finished
+    // stays as it is.
     void removeSeat(int seat);
 
     // A 32-bit digest of the seat to move and every seat's pawns and counters: two boards with the

@@ -74,6 +74,8 @@ std::string boardMessage() {
 void announceTurn(int32_t seat) {
     RoomState& r = room();
     r.currentPlayer = seat;
+    r.pawn = -1;
+    r.helper = -1;
     r.turn += 1;
     r.announcedSeat = seat;
     r.reports.fill(0);

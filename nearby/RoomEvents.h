@@ -24,6 +24,7 @@ struct RoomEvent {
     int32_t pawn = -1;
     int32_t hole = -1;
     uint32_t digest = 0;
+    int32_t roomTurn = 0;  // DIGEST: the room master's count of turns, for the log
     OnlineBoard board;
 };
 

@@ -290,7 +290,7 @@ RoomEvents::Taken ScenePlayOn::takeEvent(const RoomEvent& event) {
                 engine::log(
                     "ScenePlayOn: the board differs from the room master's at turn %d "
                     "(%08x here, %08x there)",
-                    event.hole, own, event.digest);
+                    event.roomTurn, own, event.digest);
                 askForBoard("the digests differ");
             }
             return Taken::DONE;

@@ -10,6 +10,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -338,8 +339,9 @@ void SceneWaitingRoom::peopleJoined(int32_t index, const std::string& name) {
 
 void SceneWaitingRoom::armWatch() {
     stopActionByTag(WATCH_TAG);
+    // Every frame: a seat filled by the message handling shows on the frame it arrives.
     engine::Action* next =
-        engine::Sequence::create(engine::DelayTime::create(NearbyVar::DELAY_URGENT),
+        engine::Sequence::create(engine::DelayTime::create(0.0),
                                  engine::CallFunc::create([this] { listenRoomState(); }));
     next->setTag(WATCH_TAG);
     runAction(next);
@@ -396,7 +398,12 @@ void SceneWaitingRoom::listenRoomState() {
         }
         return;
     }
-    engine::logDebug("listen room state");
+    // The log says so about every tenth of a second, as it always has.
+    watchedFor_ += engine::Director::shared().getAnimationInterval();
+    if (watchedFor_ >= NearbyVar::DELAY_URGENT) {
+        watchedFor_ = 0.0;
+        engine::logDebug("listen room state");
+    }
     armWatch();
 }
 

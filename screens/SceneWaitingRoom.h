@@ -102,4 +102,6 @@ class SceneWaitingRoom : public Screen {
     bool transitionDone_ = false;
     int32_t playerCount_ = 0;
     int32_t indexWaitTicks_ = 0;
+    // Seconds since the watch last logged.
+    double watchedFor_ = 0.0;
 };

@@ -15,6 +15,7 @@
 
 #include "desktop/nearby-mqtt/BrokerNearbyComponent.h"
 #include "desktop/nearby-mqtt/BrokerWire.h"
+#include "desktop/nearby-mqtt/MosquittoLink.h"
 #include "desktop/nearby/NearbyComponent.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
 
@@ -58,10 +59,10 @@ bool spin(std::initializer_list<NearbyTransport*> devices, Done done) {
 std::unique_ptr<NearbyTransport> brokerDevice(const std::string& user, const std::string& pw) {
     BrokerSettings s;
     std::string error;
-    parseBrokerAddress(broker().address(), s.broker, error);
+    parseBrokerList(broker().address(), s.brokers, error);
     s.credentials.user = user;
     s.credentials.password = pw;
-    return std::make_unique<BrokerNearbyComponent>(s);
+    return std::make_unique<BrokerNearbyComponent>(s, makeMosquittoLink);
 }
 
 NearbySettings lanSettings(uint16_t masterPort) {

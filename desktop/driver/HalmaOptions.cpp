@@ -114,9 +114,9 @@ ParsedOptions parseHalmaOptions(const std::vector<std::string>& args) {
             o.nearbyRoomPort = port;
         } else if (flag == "--nearby-broker") {
             if (!value(text)) return parsed;
-            BrokerAddress broker;
-            if (!parseBrokerAddress(text, broker, parsed.error)) return parsed;
-            o.nearbyBroker = broker;
+            BrokerList brokers;
+            if (!parseBrokerList(text, brokers, parsed.error)) return parsed;
+            o.nearbyBroker = brokers;
         } else if (flag == "--drawing") {
             if (!value(o.drawing)) return parsed;
             if (o.drawing != "auto" && o.drawing != "gpu" && o.drawing != "cpu") {

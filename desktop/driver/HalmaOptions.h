@@ -4,7 +4,7 @@
 //   halma [--profile DIR] [--windowed | --fullscreen] [--size WxH] [--seed N] [--headless]
 //         [--real-time] [--speed F] [--script FILE] [--resources DIR]
 //         [--nearby-targets HOST[:PORT],...] [--nearby-port PORT] [--nearby-broker
-//         mqtt://HOST[:PORT]]
+//         mqtt://HOST[:PORT][,...]]
 //         [--autoplay] [--log-time] [--log-level info|debug] [--drawing auto|gpu|cpu]
 //         [--show-fps] [--title TEXT] [--tile K/N] [--help] [--version]
 //
@@ -41,8 +41,9 @@ struct HalmaOptions {
     uint16_t nearbyPort = DEFAULT_DISCOVERY_PORT;  // UDP port on which rooms are found
     // TCP port of a room this device creates; none: nearbyPort + 1 (desktop/nearby/RoomListener.h)
     std::optional<uint16_t> nearbyRoomPort;
-    // Rooms through this MQTT broker instead of the LAN; none: the stored setting, else the LAN.
-    std::optional<BrokerAddress> nearbyBroker;
+    // Rooms through this MQTT broker (or any node of the list) instead of the LAN; none: the
+    // stored setting, else the LAN.
+    std::optional<BrokerList> nearbyBroker;
     // How a window is drawn: "auto" measures at start-up (engine/sdl/SdlDisplay.h).
     std::string drawing = "auto";
     bool showFps = false;  // log the frame rate and CPU use every few seconds

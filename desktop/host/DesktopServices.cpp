@@ -8,6 +8,7 @@
 #ifdef HALMA_WITH_BROKER
 #include "desktop/nearby-mqtt/BrokerNearbyComponent.h"
 #include "desktop/nearby-mqtt/BrokerProfile.h"
+#include "desktop/nearby-mqtt/MosquittoLink.h"
 #endif
 
 namespace desktop {
@@ -77,7 +78,8 @@ void DesktopServices::started(HalmaNuvi* game) {
     attach(game);
     takeSettingsNotices(
         game_, [this](const std::string& text) { standIn_.toasts().show(text, LONG_TOAST); });
-    nearby_.start(chooseNearby(), &nearbyEvents_);
+    std::unique_ptr<NearbyTransport> nearby = chooseNearby();
+    if (nearby) nearby_.start(std::move(nearby), &nearbyEvents_);
 }
 
 std::unique_ptr<NearbyTransport> DesktopServices::chooseNearby() {
@@ -87,11 +89,16 @@ std::unique_ptr<NearbyTransport> DesktopServices::chooseNearby() {
     BrokerSettings broker;
     std::string problem;
     if (chooseBroker(options_.broker, settings_, broker, problem)) {
+        if (!readBrokerProfile(settings_, broker, problem)) {
+            // An account that could write as another device, say: no rooms with it at all.
+            startProblem_ = problem;
+            return nullptr;
+        }
         broker.notice = [this](const std::string& text) {
             standIn_.toasts().show(text, LONG_TOAST);
         };
-        engine::log("nearby: rooms through the broker %s", broker.broker.text().c_str());
-        return std::make_unique<BrokerNearbyComponent>(std::move(broker));
+        engine::log("nearby: rooms through the broker %s", brokerListText(broker.brokers).c_str());
+        return std::make_unique<BrokerNearbyComponent>(std::move(broker), makeMosquittoLink);
     }
     if (!problem.empty()) engine::log("nearby: %s; rooms on the LAN", problem.c_str());
 #endif

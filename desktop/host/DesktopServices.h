@@ -10,6 +10,7 @@
 //   frame(game, dt)       once a frame, before halma_nuvi_step(game, dt)
 //   stopping(game)        right before halma_nuvi_destroy
 #include <optional>
+#include <string>
 
 #include "desktop/host/HostStandIn.h"
 #include "desktop/host/LibraryPorts.h"
@@ -26,8 +27,8 @@ namespace desktop {
 
 // From the command line.
 struct DesktopServicesOptions {
-    NearbySettings nearby;                // --nearby-port, --nearby-targets
-    std::optional<BrokerAddress> broker;  // --nearby-broker
+    NearbySettings nearby;             // --nearby-port, --nearby-targets
+    std::optional<BrokerList> broker;  // --nearby-broker
 };
 
 class DesktopServices {
@@ -46,6 +47,9 @@ class DesktopServices {
     // nearby component (handing it the identity the game's start-up gave), and shows the
     // settings notices as toasts.
     void started(HalmaNuvi* game);
+    // Why the stored settings cannot be played with (the host then ends with this line), or
+    // empty; known once started() returned.
+    const std::string& startProblem() const { return startProblem_; }
     // Nearby events and the answers due go to the game (they run at the start of the coming
     // step), finished openers are collected, the toasts' clock moves, the overlay is set when
     // it changed, new settings notices become toasts, and changed settings are stored.
@@ -66,6 +70,7 @@ class DesktopServices {
 
     DesktopServicesOptions options_;
     HalmaNuvi* game_ = nullptr;
+    std::string startProblem_;
     engine::StaticCallRegistry registry_;
     RegistryCalls calls_{registry_};
     UrlLauncher launcher_;

@@ -5,21 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/nearby-mqtt/BrokerLink.h"
 #include "desktop/nearby-mqtt/BrokerWire.h"
-#include "desktop/nearby-mqtt/MosquittoLink.h"
 #include "desktop/nearby/NearbyEventQueue.h"
 
 namespace desktop {
 
 struct BrokerContext {
-    BrokerContext(MosquittoLink& link, BrokerTopics topics, std::string me,
-                  NearbyEventQueue& events)
+    BrokerContext(BrokerLink& link, BrokerTopics topics, std::string me, NearbyEventQueue& events)
         : link(link), topics(std::move(topics)), me(std::move(me)), events(events) {}
 
     // One envelope to device `to`.
     void send(const std::string& to, std::string_view envelope) {
         link.publish(topics.inbox(me, to), envelope, false);
     }
+    // A heartbeat to device `to`, at QoS 0 where the link can (BrokerLink::publishLight).
+    void ping(const std::string& to) { link.publishLight(topics.inbox(me, to), encodePing()); }
     // This device's retained status; empty withdraws it.
     void setStatus(std::string_view status) { link.publish(topics.status(me), status, true); }
     void watch(const std::string& device) { link.subscribe(topics.status(device)); }
@@ -31,7 +32,7 @@ struct BrokerContext {
         return events.push(std::move(event));
     }
 
-    MosquittoLink& link;
+    BrokerLink& link;
     const BrokerTopics topics;
     const std::string me;
     NearbyEventQueue& events;

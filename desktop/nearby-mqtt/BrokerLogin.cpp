@@ -1,7 +1,8 @@
 // halma-broker-login: stores the broker the game plays rooms through, and its account, in a
 // profile's settings.ini, so that no password is ever typed on a command line.
 //
-//   halma-broker-login [--profile DIR] [--ca-file FILE] [--prefix P] mqtt://HOST[:PORT] USER
+//   halma-broker-login [--profile DIR] [--ca-file FILE] [--prefix P] [--mqtt auto|5|3.1.1]
+//                      mqtt://HOST[:PORT][,mqtt://HOST2[:PORT],...] USER
 //
 // The password is the first line of stdin (typed without echo on a terminal). USER "-" stores
 // no account (a broker that lets devices in without one). DIR defaults as the game's does.
@@ -23,7 +24,8 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "halma-broker-login: " << why << "\n"
               << "usage: halma-broker-login [--profile DIR] [--ca-file FILE] [--prefix P] "
-                 "mqtt://HOST[:PORT] USER   (password on stdin)\n";
+                 "[--mqtt auto|5|3.1.1]\n"
+                 "       mqtt://HOST[:PORT][,mqtt://HOST2[:PORT],...] USER   (password on stdin)\n";
     return 2;
 }
 
@@ -55,9 +57,11 @@ int main(int argc, char** argv) {
     std::string profile;
     std::string caFile;
     std::string prefix;
+    std::string version;
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
-        bool takesValue = args[i] == "--profile" || args[i] == "--ca-file" || args[i] == "--prefix";
+        bool takesValue = args[i] == "--profile" || args[i] == "--ca-file" ||
+                          args[i] == "--prefix" || args[i] == "--mqtt";
         if (takesValue && i + 1 >= args.size()) return usage(args[i] + " wants a value");
         if (args[i] == "--profile") {
             profile = args[++i];
@@ -65,18 +69,27 @@ int main(int argc, char** argv) {
             caFile = args[++i];
         } else if (args[i] == "--prefix") {
             prefix = args[++i];
+        } else if (args[i] == "--mqtt") {
+            version = args[++i];
         } else {
             positional.push_back(args[i]);
         }
     }
     if (positional.size() != 2) return usage("wants a broker address and a user name");
-    desktop::BrokerAddress address;
+    desktop::BrokerList brokers;
     std::string error;
-    if (!desktop::parseBrokerAddress(positional[0], address, error, "the broker address"))
+    if (!desktop::parseBrokerList(positional[0], brokers, error, "the broker address")) {
         return usage(error);
+    }
     const std::string& user = positional[1];
     if (user != "-" && !desktop::isValidClientId(user)) {
-        return usage("a user name is 1 to 64 of A-Z a-z 0-9 . _ -");
+        return usage(
+            "a user name is 1 to 64 of A-Z a-z 0-9 . _ - (on a nats-server cluster "
+            "without '.')");
+    }
+    desktop::MqttVersion parsedVersion;
+    if (!version.empty() && !desktop::parseMqttVersion(version, parsedVersion)) {
+        return usage("--mqtt wants auto, 5 or 3.1.1");
     }
     if (!prefix.empty() && !desktop::isValidTopicPrefix(prefix)) {
         return usage("a prefix is 1 to 64 visible characters without + # or empty levels");
@@ -95,7 +108,7 @@ int main(int argc, char** argv) {
     store.open(profile.empty() ? engine::Settings::dirFromArgs({})
                                : std::filesystem::path(profile));
     namespace K = desktop::BrokerKeys;
-    store.setString(K::ADDRESS, address.text());
+    store.setString(K::ADDRESS, desktop::brokerListText(brokers));
     if (user == "-") {
         store.remove(K::USER);
         store.remove(K::PASSWORD);
@@ -105,11 +118,13 @@ int main(int argc, char** argv) {
     }
     if (!caFile.empty()) store.setString(K::CA_FILE, caFile);
     if (!prefix.empty()) store.setString(K::PREFIX, prefix);
+    if (!version.empty()) store.setString(K::MQTT_VERSION, version);
     if (!store.flush()) {
         std::cerr << "halma-broker-login: cannot write " << store.dir().string() << "\n";
         return 1;
     }
-    std::cout << "stored " << address.text() << (user == "-" ? "" : " for " + user) << " in "
+    std::cout << "stored " << desktop::brokerListText(brokers)
+              << (user == "-" ? "" : " for " + user) << " in "
               << (store.dir() / engine::Settings::FILE_NAME).string() << "\n";
     return 0;
 }

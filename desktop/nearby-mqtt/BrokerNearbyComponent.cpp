@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "desktop/nearby-mqtt/BrokerRoomHost.h"
 #include "desktop/nearby-mqtt/RoomDirectory.h"
 #include "desktop/nearby/DiscoveryDatagram.h"
-#include "desktop/nearby/RoomHost.h"
+#include "desktop/nearby/RoomLimits.h"
 #include "desktop/nearby/StreamFrame.h"
 
 namespace desktop {
@@ -38,18 +39,26 @@ uint64_t wallClockMs() {
 
 class BrokerNearbyComponent::Impl {
   public:
-    explicit Impl(BrokerSettings chosen)
-        : settings(std::move(chosen)),
+    Impl(BrokerSettings chosen, const BrokerLinkFactory& makeLink)
+        : settings(withPeerTimeout(std::move(chosen))),
           random(std::random_device{}()),
           topics(isValidTopicPrefix(settings.topicPrefix) ? settings.topicPrefix
                                                           : DEFAULT_TOPIC_PREFIX),
           me(chooseClientId()),
-          link(std::make_unique<MosquittoLink>(settings.broker, settings.credentials, me,
-                                               topics.status(me), settings.keepaliveSeconds,
-                                               handlers())),
+          link(makeLink({.brokers = settings.brokers,
+                         .credentials = settings.credentials,
+                         .clientId = me,
+                         .willTopic = topics.status(me),
+                         .keepaliveSeconds = settings.keepaliveSeconds,
+                         .version = settings.version},
+                        handlers())),
           context(*link, topics, me, events),
           host(context),
           client(context) {
+        if (settings.brokers.size() > 1) {
+            host.setGoneGrace(settings.peerTimeout);
+            client.setGoneGrace(settings.peerTimeout);
+        }
         if (!isValidTopicPrefix(settings.topicPrefix)) {
             setupProblem = "the topic prefix '" + settings.topicPrefix.substr(0, 80) +
                            "' is not 1 to 64 visible characters without + # or empty levels";
@@ -57,6 +66,7 @@ class BrokerNearbyComponent::Impl {
         if (!settings.credentials.user.empty() && !isValidClientId(settings.credentials.user)) {
             setupProblem = "the broker user name is not 1 to 64 of A-Z a-z 0-9 . _ -";
         }
+        if (settings.brokers.empty()) setupProblem = "no broker given";
     }
 
     ~Impl() {
@@ -67,44 +77,62 @@ class BrokerNearbyComponent::Impl {
         link.reset();  // says goodbye after what is queued; no handler runs after this
     }
 
+    // Over a cluster a room waits longer for a silent peer (BrokerSettings::clusterPeerTimeout).
+    static BrokerSettings withPeerTimeout(BrokerSettings chosen) {
+        if (chosen.brokers.size() > 1) chosen.peerTimeout = chosen.clusterPeerTimeout;
+        return chosen;
+    }
+
     std::string chooseClientId() {
         if (!settings.credentials.user.empty()) return settings.credentials.user;
         if (isValidClientId(settings.clientId)) return settings.clientId;
         return "hn-" + randomHex(random);
     }
 
-    MosquittoLink::Handlers handlers() {
-        MosquittoLink::Handlers h;
-        h.connected = [this] {
+    BrokerLink::Handlers handlers() {
+        BrokerLink::Handlers h;
+        h.connected = [this](const BrokerAddress& broker) {
             std::lock_guard<std::mutex> lock(mutex);
             connected = true;
-            problemShown = false;
+            outage.reset();
             link->subscribe(topics.inboxOf(me));
-            if (directory.running()) link->subscribe(topics.allStatuses(), true);
-            log("connected to " + settings.broker.text() + " as " + me);
+            // A kept session may still hold the room list's subscription of an earlier search.
+            if (directory.running()) {
+                link->subscribe(topics.allStatuses(), true);
+            } else {
+                link->unsubscribe(topics.allStatuses());
+            }
+            log("connected to " + broker.text() + " as " + me);
+            if (lostSince) {
+                // Back within the room's limit (on this node or another): the room goes on.
+                lostSince.reset();
+                host.resumed();
+                client.resumed();
+            }
             if (wanted) push(NearbyEvent::Kind::SERVICE_STARTED, true, 0);
         };
-        h.failed = [this](const std::string& why, bool refused) {
+        h.failed = [this](const BrokerAddress& broker, const std::string& why, bool refused) {
             std::lock_guard<std::mutex> lock(mutex);
-            log("cannot connect to " + settings.broker.text() + ": " + why);
-            if (problemShown) return;
-            problemShown = true;
-            notices.push_back(refused ? "The room server " + settings.broker.host +
-                                            " refused this device: check the broker user name "
-                                            "and password in the settings"
-                                      : "Cannot reach the room server " + settings.broker.host +
-                                            " (" + why + ")");
+            // Once per outage: the link goes on trying every broker in the background.
+            if (outage) return;
+            log("cannot connect to " + broker.text() + ": " + why);
+            outage = refused ? "The room server " + broker.host +
+                                   " refused this device: check the broker user name "
+                                   "and password in the settings"
+                             : "Cannot reach the room server " + broker.host + " (" + why + ")";
+            outageShown = false;
         };
-        h.lost = [this](const std::string& why) {
+        h.lost = [this](const BrokerAddress& broker, const std::string& why) {
             std::lock_guard<std::mutex> lock(mutex);
             connected = false;
-            log("lost the broker " + settings.broker.text() + ": " + why);
-            host.lostBroker();
-            client.lostBroker();
+            log("lost the broker " + broker.text() + ": " + why);
+            // The link is already on its way to the next broker; the room waits for it as
+            // long as its peers wait for a silent device.
+            if (host.isOpen() || client.isActive()) lostSince = Clock::now();
         };
-        h.message = [this](const std::string& topic, std::string_view payload) {
+        h.message = [this](const std::string& topic, std::string_view payload, bool retained) {
             std::lock_guard<std::mutex> lock(mutex);
-            receive(topic, payload);
+            receive(topic, payload, retained);
         };
         h.tick = [this] {
             std::lock_guard<std::mutex> lock(mutex);
@@ -117,8 +145,22 @@ class BrokerNearbyComponent::Impl {
         return h;
     }
 
+    // A room kept through a lost broker connection ends once no broker took the device back in
+    // time. On the polling thread.
+    void checkOutage(Clock::time_point now) {
+        if (!lostSince || now - *lostSince <= settings.peerTimeout) return;
+        lostSince.reset();
+        log("no broker took this device back within " +
+            std::to_string(settings.peerTimeout.count()) + " ms: the room is lost");
+        host.lostBroker();
+        client.lostBroker();
+    }
+
     // Everything read from the broker comes through here, under the lock.
-    void receive(const std::string& topic, std::string_view payload) {
+    // Only what the game itself writes is taken: a topic of the scheme, a status payload on a
+    // status topic, and an envelope, never retained (the game retains statuses only), on an
+    // inbox topic of this device.
+    void receive(const std::string& topic, std::string_view payload, bool retained) {
         BrokerTopics::Parsed where = topics.parse(topic);
         using Kind = BrokerTopics::Parsed::Kind;
         if (where.kind == Kind::STATUS) {
@@ -135,6 +177,10 @@ class BrokerNearbyComponent::Impl {
         }
         if (where.kind != Kind::INBOX || where.to != me) {
             log("dropped a message on an unknown topic");
+            return;
+        }
+        if (retained) {
+            log("dropped a retained envelope from " + where.from);
             return;
         }
         Envelope envelope = parseEnvelope(payload);
@@ -189,31 +235,34 @@ class BrokerNearbyComponent::Impl {
         client.leave();
     }
 
-    bool available() const { return wanted && connected; }
+    // A room waiting through a lost connection keeps the service available: the screens would
+    // take it for a lost room.
+    bool available() const { return wanted && (connected || lostSince.has_value()); }
 
     // Answers whether room requests can go ahead; otherwise logs why and tells the player.
     bool ready(const char* request) {
         if (available()) return true;
         std::string why = !setupProblem.empty() ? setupProblem
                           : !wanted             ? "the service is not connected"
-                                                : "not connected to " + settings.broker.text();
+                                    : "not connected to " + brokerListText(settings.brokers);
         log(std::string(request) + ": " + why);
-        if (wanted) notices.push_back("Not connected to the room server " + settings.broker.host);
+        if (!wanted) return false;
+        // The reason of this outage once, now that a screen asked; afterwards the short form.
+        if (outage && !outageShown) {
+            outageShown = true;
+            notices.push_back(*outage);
+        } else {
+            notices.push_back("Not connected to the room server " + settings.brokers.front().host);
+        }
         return false;
     }
 
     void startLink() {
-        if (!setupProblem.empty()) {
-            log("cannot use " + settings.broker.text() + ": " + setupProblem);
-            notices.push_back("The room server settings are not usable: " + setupProblem);
-            return;
-        }
-        problemShown = false;
-        std::string why;
-        if (!link->connect(why)) {
-            log("cannot use " + settings.broker.text() + ": " + why);
-            notices.push_back("Cannot reach the room server " + settings.broker.host + ": " + why);
-        }
+        std::string why = setupProblem;
+        if (why.empty() && link->connect(why)) return;
+        log("cannot use " + brokerListText(settings.brokers) + ": " + why);
+        outage = "The room server settings are not usable: " + why;
+        outageShown = false;
     }
 
     bool sendable(const std::string& message) {
@@ -231,7 +280,7 @@ class BrokerNearbyComponent::Impl {
 
     mutable std::mutex mutex;  // everything below, on both threads
     NearbyEventQueue events;
-    std::unique_ptr<MosquittoLink> link;
+    std::unique_ptr<BrokerLink> link;
     BrokerContext context;
     BrokerRoomHost host;
     BrokerRoomClient client;
@@ -240,7 +289,12 @@ class BrokerNearbyComponent::Impl {
     Clock::time_point listDeadline;
     bool wanted = false;     // the game asked for the service
     bool connected = false;  // the broker accepted this device
-    bool problemShown = false;
+    // Why no broker takes this device now, until one does: logged once, and told to the player
+    // once a screen asks for a room.
+    std::optional<std::string> outage;
+    bool outageShown = false;
+    // A room lived through a lost connection since then, waiting for the link's next broker.
+    std::optional<Clock::time_point> lostSince;
     bool linkStarted = false;
     std::vector<std::string> notices;
     std::string serviceId;
@@ -249,8 +303,9 @@ class BrokerNearbyComponent::Impl {
     NearbyEvents* sink = nullptr;  // the polling thread only
 };
 
-BrokerNearbyComponent::BrokerNearbyComponent(BrokerSettings settings)
-    : impl_(std::make_unique<Impl>(std::move(settings))) {}
+BrokerNearbyComponent::BrokerNearbyComponent(BrokerSettings settings,
+                                             const BrokerLinkFactory& makeLink)
+    : impl_(std::make_unique<Impl>(std::move(settings), makeLink)) {}
 
 BrokerNearbyComponent::~BrokerNearbyComponent() = default;
 
@@ -262,6 +317,7 @@ void BrokerNearbyComponent::poll() {
     std::vector<std::string> notices;
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->checkOutage(Clock::now());
         notices.swap(impl_->notices);
     }
     if (impl_->settings.notice) {

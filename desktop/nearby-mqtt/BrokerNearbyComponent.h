@@ -7,10 +7,13 @@
 //
 // The "service client" of the call table is the broker connection: available while the broker
 // has accepted this device. It is made at connectGoogleApiClient and kept up (tried again after
-// a loss); a lost connection ends the room this device served or joined, reported as on the LAN
-// (every player lost on the master, the master lost on a client). When the broker cannot be
-// reached or refuses the device, the player is told once through the settings' notice and every
-// room request fails at once with a log line; the game's screens stay usable.
+// a loss, on the next broker of the list). A room lives through a lost connection while the link
+// finds a broker again within the room's peer timeout: the device then shows its status again
+// and its peers, which heard nothing meanwhile, go on. Past that the room ends, reported as on
+// the LAN (every player lost on the master, the master lost on a client). When no broker can be
+// reached or one refuses the device, this is logged once per outage; every room request fails
+// at once with a log line and a notice (the outage's reason the first time); the game's screens
+// stay usable.
 //
 // Threads: as NearbyTransport. The link's thread hands what arrives to a queue under one lock;
 // poll() delivers it, and also runs the join and list deadlines.
@@ -24,7 +27,8 @@ namespace desktop {
 
 class BrokerNearbyComponent : public NearbyTransport {
   public:
-    explicit BrokerNearbyComponent(BrokerSettings settings);
+    // The link comes from `makeLink` (makeMosquittoLink on the desktop), made once here.
+    BrokerNearbyComponent(BrokerSettings settings, const BrokerLinkFactory& makeLink);
     ~BrokerNearbyComponent() override;
     BrokerNearbyComponent(const BrokerNearbyComponent&) = delete;
     BrokerNearbyComponent& operator=(const BrokerNearbyComponent&) = delete;

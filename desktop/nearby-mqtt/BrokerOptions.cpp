@@ -68,9 +68,42 @@ bool parseBrokerAddress(std::string_view text, BrokerAddress& address, std::stri
     return true;
 }
 
+bool parseBrokerList(std::string_view text, BrokerList& brokers, std::string& error,
+                     std::string_view what) {
+    BrokerList parsed;
+    while (true) {
+        size_t comma = text.find(',');
+        BrokerAddress address;
+        if (!parseBrokerAddress(text.substr(0, comma), address, error, what)) return false;
+        if (!parsed.empty() && address.tls != parsed.front().tls) {
+            error = std::string(what) + ": the brokers of a list are all mqtt:// or all mqtts://";
+            return false;
+        }
+        parsed.push_back(std::move(address));
+        if (parsed.size() > MAX_BROKERS) {
+            error = std::string(what) + ": at most " + std::to_string(MAX_BROKERS) + " brokers";
+            return false;
+        }
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    brokers = std::move(parsed);
+    return true;
+}
+
+std::string brokerListText(const BrokerList& brokers) {
+    std::string text;
+    for (const BrokerAddress& broker : brokers) {
+        if (!text.empty()) text += ",";
+        text += broker.text();
+    }
+    return text;
+}
+
 std::string brokerUsage() {
-    return "  --nearby-broker mqtt://HOST[:PORT] | mqtts://HOST[:PORT]\n"
-           "                    play rooms through this MQTT broker instead of the LAN\n"
+    return "  --nearby-broker mqtt://HOST[:PORT] | mqtts://HOST[:PORT] [,...]\n"
+           "                    play rooms through this MQTT broker (or any node of this\n"
+           "                    list) instead of the LAN\n"
            "                    (credentials come from the profile's settings only)\n";
 }
 

@@ -1,17 +1,19 @@
 // nearby-mqtt-peer: one device of a nearby room over an MQTT broker, driven by line commands on
 // stdin (see desktop/nearby/PeerConsole.h for the commands and the lines it prints).
 //
-//   nearby-mqtt-peer --broker mqtt://HOST[:PORT] [--profile DIR] [--client-id ID]
-//                    [--connect-timeout MS] [--announce-timeout MS] [--app-id ID]
+//   nearby-mqtt-peer --broker mqtt://HOST[:PORT][,mqtt://HOST2[:PORT],...] [--profile DIR]
+//                    [--client-id ID] [--connect-timeout MS] [--announce-timeout MS]
+//                    [--app-id ID]
 //
-// Credentials and the topic prefix are read from DIR/settings.ini under the same keys as the
-// game's (desktop.nearby_broker_user, ...), never from the command line. START_ROOM prints the
-// device's client id, which is its endpoint id in rooms it joins.
+// Credentials, the topic prefix and the MQTT version are read from DIR/settings.ini under the
+// same keys as the game's (desktop.nearby_broker_user, ...), never from the command line.
+// START_ROOM prints the device's client id, which is its endpoint id in rooms it joins.
 #include <cstdio>
 #include <string>
 
 #include "desktop/nearby-mqtt/BrokerNearbyComponent.h"
 #include "desktop/nearby-mqtt/BrokerProfile.h"
+#include "desktop/nearby-mqtt/MosquittoLink.h"
 #include "desktop/nearby/PeerConsole.h"
 #include "engine/Settings.h"
 
@@ -22,6 +24,15 @@ int main(int argc, char** argv) {
     bool haveBroker = false;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") {
+            std::printf(
+                "usage: nearby-mqtt-peer --broker mqtt://HOST[:PORT] [--profile DIR]\n"
+                "                        [--client-id ID] [--connect-timeout MS]\n"
+                "                        [--announce-timeout MS] [--app-id ID]\n"
+                "One device of a nearby room over an MQTT broker, driven by line commands on\n"
+                "stdin (desktop/nearby/PeerConsole.h); the account comes from DIR/settings.ini.\n");
+            return 0;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "nearby-mqtt-peer: %s wants a value\n", flag.c_str());
             return 2;
@@ -30,7 +41,7 @@ int main(int argc, char** argv) {
         std::string error;
         bool ok = true;
         if (flag == "--broker") {
-            ok = desktop::parseBrokerAddress(value, settings.broker, error);
+            ok = desktop::parseBrokerList(value, settings.brokers, error);
             haveBroker = ok;
         } else if (flag == "--profile") {
             profile = value;
@@ -58,12 +69,16 @@ int main(int argc, char** argv) {
     }
     if (!profile.empty()) {
         engine::Settings::shared().open(profile);
-        desktop::readBrokerProfile(engine::Settings::shared(), settings);
+        std::string error;
+        if (!desktop::readBrokerProfile(engine::Settings::shared(), settings, error)) {
+            std::fprintf(stderr, "nearby-mqtt-peer: %s\n", error.c_str());
+            return 2;
+        }
     }
     settings.notice = [](const std::string& text) {
         std::printf("NOTICE %s\n", text.c_str());
         std::fflush(stdout);
     };
-    desktop::BrokerNearbyComponent nearby(settings);
+    desktop::BrokerNearbyComponent nearby(settings, desktop::makeMosquittoLink);
     return desktop::runPeerConsole(nearby, appId);
 }

@@ -8,11 +8,19 @@ void BrokerRoomClient::join(const std::string& masterId, const std::string& room
     stage_ = Stage::JOINING;
     masterId_ = masterId;
     roomId_ = roomId;
+    serviceId_ = serviceId;
     deadline_ = deadline;
     // In this order on the wire: the master, on hello, finds the status already in place.
     context_.setStatus(encodeClientStatus(masterId, roomId));
     context_.watch(masterId);
     context_.send(masterId, encodeHello(serviceId, roomId));
+}
+
+void BrokerRoomClient::resumed() {
+    if (stage_ == Stage::IDLE) return;
+    context_.setStatus(encodeClientStatus(masterId_, roomId_));
+    context_.watch(masterId_);
+    if (stage_ == Stage::JOINING) context_.send(masterId_, encodeHello(serviceId_, roomId_));
 }
 
 void BrokerRoomClient::leave() {
@@ -92,7 +100,15 @@ void BrokerRoomClient::onStatus(const std::string& from, const DeviceStatus& sta
     bool same =
         (status.kind == DeviceStatus::Kind::ROOM || status.kind == DeviceStatus::Kind::PLAYING) &&
         status.roomId == roomId_;
-    if (same) return;
+    if (same) {
+        masterGoneSince_.reset();
+        return;
+    }
+    if (status.kind == DeviceStatus::Kind::GONE && stage_ == Stage::JOINED &&
+        goneGrace_ > Clock::duration::zero()) {
+        if (!masterGoneSince_) masterGoneSince_ = Clock::now();
+        return;
+    }
     std::string why = status.kind == DeviceStatus::Kind::GONE
                           ? "the room master is gone from the broker"
                           : "the room master is in another room";
@@ -108,10 +124,12 @@ void BrokerRoomClient::tick(Clock::time_point now, Clock::duration heartbeat,
     if (stage_ == Stage::JOINING && now >= deadline_) {
         finishJoin(false, "the room did not answer in time");
     } else if (stage_ == Stage::JOINED) {
-        if (now - lastHeard_ > peerTimeout) {
+        if (masterGoneSince_ && now - *masterGoneSince_ > goneGrace_) {
+            roomLost("the room master is gone from the broker");
+        } else if (now - lastHeard_ > peerTimeout) {
             roomLost("the room master was silent for too long");
         } else if (now - lastSent_ >= heartbeat) {
-            context_.send(masterId_, encodePing());
+            context_.ping(masterId_);
             lastSent_ = now;
         }
     }
@@ -143,6 +161,7 @@ void BrokerRoomClient::reset(bool tell) {
         context_.unwatch(masterId_);
     }
     stage_ = Stage::IDLE;
+    masterGoneSince_.reset();
     masterId_.clear();
     roomId_.clear();
 }

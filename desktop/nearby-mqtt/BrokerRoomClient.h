@@ -7,6 +7,7 @@
 // this room's master are taken; the master's status emptied or naming another room means the
 // room is gone.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "desktop/nearby-mqtt/BrokerContext.h"
@@ -26,12 +27,18 @@ class BrokerRoomClient {
     void leave();
     // The broker connection is gone: a joined room is reported lost, a join as failed.
     void lostBroker();
+    // A broker took the device back after a loss: its status and the watch of the master are
+    // made again, and a join still waiting asks again.
+    void resumed();
     bool isJoined() const { return stage_ == Stage::JOINED; }
+    bool isActive() const { return stage_ != Stage::IDLE; }
     void send(std::string_view message);
 
     void onEnvelope(const std::string& from, const Envelope& envelope);
     void onStatus(const std::string& from, const DeviceStatus& status);
     void tick(Clock::time_point now, Clock::duration heartbeat, Clock::duration peerTimeout);
+    // As BrokerRoomHost::setGoneGrace, for the room master's status.
+    void setGoneGrace(Clock::duration grace) { goneGrace_ = grace; }
 
   private:
     enum class Stage { IDLE, JOINING, JOINED };
@@ -45,9 +52,12 @@ class BrokerRoomClient {
     Stage stage_ = Stage::IDLE;
     std::string masterId_;
     std::string roomId_;
+    std::string serviceId_;
     Clock::time_point deadline_;
     Clock::time_point lastHeard_;
     Clock::time_point lastSent_;
+    Clock::duration goneGrace_{0};
+    std::optional<Clock::time_point> masterGoneSince_;
 };
 
 }  // namespace desktop

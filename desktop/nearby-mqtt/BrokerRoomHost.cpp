@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "desktop/nearby/RoomHost.h"
+#include "desktop/nearby/RoomLimits.h"
 
 namespace desktop {
 
@@ -46,6 +46,12 @@ void BrokerRoomHost::lostBroker() {
         event.number = index;
         context_.push(std::move(event));
     }
+}
+
+void BrokerRoomHost::resumed() {
+    if (!open_) return;
+    publishStatus();
+    for (const Guest& guest : guests_) context_.watch(guest.id);
 }
 
 void BrokerRoomHost::setStarted(bool started) {
@@ -167,6 +173,7 @@ void BrokerRoomHost::onStatus(const std::string& from, const DeviceStatus& statu
     bool inThisRoom = status.kind == DeviceStatus::Kind::CLIENT && status.masterId == context_.me &&
                       status.roomId == roomId_;
     if (inThisRoom) {
+        guest->goneSince.reset();
         if (guest->welcomed) return;
         guest->welcomed = true;
         guest->since = guest->lastHeard = Clock::now();
@@ -177,8 +184,12 @@ void BrokerRoomHost::onStatus(const std::string& from, const DeviceStatus& statu
         context_.push(std::move(event));
         return;
     }
-    drop(from, status.kind == DeviceStatus::Kind::GONE ? "gone from the broker" : "in another room",
-         true);
+    bool gone = status.kind == DeviceStatus::Kind::GONE;
+    if (gone && guest->welcomed && goneGrace_ > Clock::duration::zero()) {
+        if (!guest->goneSince) guest->goneSince = Clock::now();
+        return;
+    }
+    drop(from, gone ? "gone from the broker" : "in another room", true);
 }
 
 void BrokerRoomHost::tick(Clock::time_point now, const Periods& periods) {
@@ -186,15 +197,19 @@ void BrokerRoomHost::tick(Clock::time_point now, const Periods& periods) {
     std::vector<std::string> late;
     std::vector<std::string> mute;
     std::vector<std::string> silent;
+    std::vector<std::string> gone;
     for (Guest& guest : guests_) {
-        if (!guest.welcomed) {
+        if (guest.goneSince && now - *guest.goneSince > goneGrace_) {
+            gone.push_back(guest.id);
+        } else if (!guest.welcomed) {
             if (now - guest.since > periods.joinTimeout) late.push_back(guest.id);
         } else if (!players_.contains(guest.id) && now - guest.since > periods.announceTimeout) {
             mute.push_back(guest.id);
         } else if (now - guest.lastHeard > periods.peerTimeout) {
             silent.push_back(guest.id);
         } else if (now - guest.lastSent >= periods.heartbeat) {
-            sendTo(guest, encodePing());
+            context_.ping(guest.id);
+            guest.lastSent = now;
         }
     }
     for (const std::string& id : late) drop(id, "never showed its status", false);
@@ -203,6 +218,7 @@ void BrokerRoomHost::tick(Clock::time_point now, const Periods& periods) {
         drop(id, "joined but never announced a player", false);
     }
     for (const std::string& id : silent) drop(id, "silent for too long", true);
+    for (const std::string& id : gone) drop(id, "gone from the broker", true);
 }
 
 void BrokerRoomHost::refuse(const std::string& to, const std::string& reason) {

@@ -14,6 +14,7 @@
 // and each guest's messages are charged to its own relay allowance as they arrive (a guest past
 // it is sent away before its burst is relayed to anyone).
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,19 @@ class BrokerRoomHost {
     // The broker connection is gone: every player still in the room is reported lost (the
     // master itself, index 0, when there is none), and nothing is published.
     void lostBroker();
+    // A broker took the device back after a loss: the announcement and the watches of the
+    // guests are made again (the new connection may be to another node).
+    void resumed();
     bool isOpen() const { return open_; }
 
     // Started or closed to newcomers, the room is no longer listed; its guests stay.
     void setStarted(bool started);
     void closeToNewClients();
     void setMaxClients(int count) { maxClients_ = count; }
+    // How long a guest whose status went empty (its last will) may take to show it again
+    // before it is given up: zero on one broker (the will means it is gone); over a cluster the
+    // node that lost it may publish its will while the device is already on its way to another.
+    void setGoneGrace(Clock::duration grace) { goneGrace_ = grace; }
 
     void sendToAll(std::string_view message);
     bool sendTo(const std::string& endpointId, std::string_view message);
@@ -67,6 +75,7 @@ class BrokerRoomHost {
         Clock::time_point since;  // its hello, then its welcome
         Clock::time_point lastHeard;
         Clock::time_point lastSent;
+        std::optional<Clock::time_point> goneSince;  // its status went empty then
     };
 
     void publishStatus();
@@ -82,6 +91,7 @@ class BrokerRoomHost {
     bool started_ = false;
     bool closedToNew_ = false;
     int maxClients_ = 5;
+    Clock::duration goneGrace_{0};
     std::string serviceId_;
     std::string roomId_;
     std::string roomName_;

@@ -6,15 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "desktop/nearby-mqtt/BrokerLink.h"
 #include "desktop/nearby-mqtt/BrokerOptions.h"
 #include "desktop/nearby-mqtt/BrokerWire.h"
-#include "desktop/nearby-mqtt/MosquittoLink.h"
 
 namespace desktop {
 
 struct BrokerSettings {
-    BrokerAddress broker;
+    // One broker, or the nodes of one cluster: the device is served by one of them at a time.
+    BrokerList brokers;
     BrokerCredentials credentials;
+    MqttVersion version = MqttVersion::AUTO;
     std::string topicPrefix = DEFAULT_TOPIC_PREFIX;
     // The device's MQTT client id: the user name when there is one (the shipped broker
     // configuration insists), else this, else a random "hn-" id per run.
@@ -28,6 +30,12 @@ struct BrokerSettings {
     // a silent peer is found within peerTimeout + heartbeatInterval, as on the LAN.
     std::chrono::milliseconds heartbeatInterval{1000};
     std::chrono::milliseconds peerTimeout{3500};
+    // The same over a list of brokers (a cluster): a cluster that loses a node holds its stored
+    // (QoS 1) traffic, and the connections that send it, while it elects new leaders for it,
+    // and a node takes a device in only once its store answers (nats-server 2.9 gives up such a
+    // request after 4 s, and the device tries the next node): 4 to 9 s here, which the room must
+    // wait out.
+    std::chrono::milliseconds clusterPeerTimeout{14500};
     // A join that is not welcomed within this time fails.
     std::chrono::milliseconds connectTimeout{5000};
     // On the room master: a welcomed client must announce its player (the game's first

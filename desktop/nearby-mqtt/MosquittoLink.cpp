@@ -10,28 +10,34 @@ namespace desktop {
 
 namespace {
 
-constexpr std::chrono::milliseconds FIRST_PAUSE{1000};
-constexpr std::chrono::milliseconds LONGEST_PAUSE{10000};
 // How long a closing link may take to write what is queued and its goodbye.
 constexpr std::chrono::milliseconds DRAIN_TIME{1000};
 constexpr int TICK_MS = 100;
 constexpr const char* SYSTEM_CA_PATH = "/etc/ssl/certs";
+// An MQTT 3.1.1 CONNACK's "unacceptable protocol version".
+constexpr int V311_BAD_VERSION = 1;
 
 std::once_flag libraryReady;
 
-// Reason codes of a CONNACK after which trying again cannot help.
-bool isRefusal(int reason) {
+// Reason codes of a CONNACK after which trying again cannot help. (An MQTT 3.1.1 refusal comes
+// as its own small code: 2 bad client id, 4 bad user name or password, 5 not authorised.)
+bool isRefusal(int reason, bool v311) {
+    if (v311) return reason == 2 || reason == 4 || reason == 5;
     switch (reason) {
         case MQTT_RC_BAD_USERNAME_OR_PASSWORD:
         case MQTT_RC_NOT_AUTHORIZED:
         case MQTT_RC_CLIENTID_NOT_VALID:
         case MQTT_RC_BANNED:
         case MQTT_RC_BAD_AUTHENTICATION_METHOD:
-        case MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION:
             return true;
         default:
             return false;
     }
+}
+
+std::string connackText(int reason, bool v311) {
+    if (v311) return mosquitto_connack_string(reason);
+    return mosquitto_reason_string(reason);
 }
 
 }  // namespace
@@ -42,25 +48,33 @@ struct MosquittoCallbacks {
 
     static void connect(mosquitto*, void* self, int reason, int, const mosquitto_property*) {
         MosquittoLink& l = link(self);
-        if (reason == 0) {
-            {
-                std::lock_guard<std::mutex> lock(l.mutex_);
-                l.accepted_ = true;
-                l.pause_ = FIRST_PAUSE;
-            }
-            if (l.handlers_.connected) l.handlers_.connected();
-            return;
-        }
-        bool refused = isRefusal(reason);
+        BrokerAddress broker;
+        bool v311 = false;
+        bool refused = false;
+        bool retry = false;
         {
             std::lock_guard<std::mutex> lock(l.mutex_);
-            l.refused_ = refused;
-            l.failureReported_ = true;
+            broker = l.attempting_;
+            v311 = l.rotation_.version() == MqttVersion::V311;
+            bool badVersion = (!v311 && reason == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION) ||
+                              (v311 && reason == V311_BAD_VERSION);
+            if (reason == 0) {
+                l.accepted_ = true;
+                l.rotation_.accepted();
+            } else {
+                // A broker that takes no MQTT 5: the same broker again in 3.1.1, unreported.
+                retry = badVersion && l.rotation_.refusedVersion();
+                refused = !retry && (badVersion || isRefusal(reason, v311));
+                l.retryVersion_ = retry;
+                l.refused_ = refused;
+                l.failureReported_ = true;
+            }
         }
-        if (l.handlers_.failed) {
-            l.handlers_.failed(std::string("the broker refused the connection: ") +
-                                   mosquitto_reason_string(reason),
-                               refused);
+        if (reason == 0) {
+            if (l.handlers_.connected) l.handlers_.connected(broker);
+        } else if (!retry && l.handlers_.failed) {
+            l.handlers_.failed(
+                broker, "the broker refused the connection: " + connackText(reason, v311), refused);
         }
     }
 
@@ -68,20 +82,26 @@ struct MosquittoCallbacks {
         MosquittoLink& l = link(self);
         bool wasAccepted = false;
         bool reported = false;
+        BrokerAddress broker;
         {
             std::lock_guard<std::mutex> lock(l.mutex_);
             wasAccepted = l.accepted_;
             reported = l.failureReported_;
+            broker = l.attempting_;
             l.accepted_ = false;
             l.socketOpen_ = false;
-            l.nextAttempt_ = std::chrono::steady_clock::now() + l.pause_;
-            l.pause_ = std::min(l.pause_ * 2, LONGEST_PAUSE);
+            if (l.retryVersion_) {
+                l.retryVersion_ = false;
+                l.scheduleAfter(std::chrono::milliseconds::zero());
+            } else {
+                l.scheduleAfter(wasAccepted ? l.rotation_.lost() : l.rotation_.failed());
+            }
             if (l.stopping_) return;  // this device's own goodbye
         }
         if (wasAccepted) {
-            if (l.handlers_.lost) l.handlers_.lost(l.describe(code));
+            if (l.handlers_.lost) l.handlers_.lost(broker, l.describe(code, broker));
         } else if (!reported && l.handlers_.failed) {
-            l.handlers_.failed(l.describe(code), false);
+            l.handlers_.failed(broker, l.describe(code, broker), false);
         }
     }
 
@@ -91,7 +111,7 @@ struct MosquittoCallbacks {
         if (m == nullptr || m->topic == nullptr || !l.handlers_.message) return;
         std::string_view payload(static_cast<const char*>(m->payload),
                                  m->payload == nullptr ? 0 : static_cast<size_t>(m->payloadlen));
-        l.handlers_.message(m->topic, payload);
+        l.handlers_.message(m->topic, payload, m->retain);
     }
 
     static void subscribe(mosquitto*, void* self, int, int count, const int* granted,
@@ -114,21 +134,22 @@ struct MosquittoCallbacks {
     }
 };
 
-MosquittoLink::MosquittoLink(BrokerAddress broker, BrokerCredentials credentials,
-                             std::string clientId, std::string willTopic, int keepaliveSeconds,
-                             Handlers handlers)
-    : broker_(std::move(broker)),
-      credentials_(std::move(credentials)),
-      clientId_(std::move(clientId)),
-      willTopic_(std::move(willTopic)),
-      keepalive_(keepaliveSeconds),
-      handlers_(std::move(handlers)) {
+MosquittoLink::MosquittoLink(BrokerLinkSetup setup, Handlers handlers)
+    : setup_(std::move(setup)),
+      handlers_(std::move(handlers)),
+      rotation_(setup_.brokers, setup_.version) {
     std::call_once(libraryReady, [] { mosquitto_lib_init(); });
-    // The handlers are set here, before any caller's lock is held: libmosquitto sets them under
-    // the lock it also holds while it runs them, and they take the caller's lock in turn.
-    mosq_ = mosquitto_new(clientId_.c_str(), true, this);
-    if (mosq_ == nullptr) return;
-    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    attempting_ = rotation_.current();
+    // No clean start: in MQTT 3.1.1 the broker keeps the device's subscriptions and the QoS 1
+    // messages sent to it while its connection is down, so that a device that loses its node
+    // finds on the next one what its peers sent meanwhile (a cluster keeps sessions in its
+    // replicated store). In MQTT 5 without a session expiry the session still ends with the
+    // connection.
+    mosq_ = mosquitto_new(setup_.clientId.c_str(), false, this);
+    if (mosq_ == nullptr) {
+        setupProblem_ = "cannot make an MQTT client";
+        return;
+    }
     mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);  // a move goes out at once
     mosquitto_threaded_set(mosq_, true);
     mosquitto_connect_v5_callback_set(mosq_, &MosquittoCallbacks::connect);
@@ -136,6 +157,26 @@ MosquittoLink::MosquittoLink(BrokerAddress broker, BrokerCredentials credentials
     mosquitto_message_v5_callback_set(mosq_, &MosquittoCallbacks::message);
     mosquitto_subscribe_v5_callback_set(mosq_, &MosquittoCallbacks::subscribe);
     mosquitto_publish_v5_callback_set(mosq_, &MosquittoCallbacks::publish);
+    int rc = mosquitto_will_set(mosq_, setup_.willTopic.c_str(), 0, nullptr, 1, true);
+    const BrokerCredentials& account = setup_.credentials;
+    if (rc == MOSQ_ERR_SUCCESS && !account.user.empty()) {
+        rc = mosquitto_username_pw_set(
+            mosq_, account.user.c_str(),
+            account.password.empty() ? nullptr : account.password.c_str());
+    }
+    if (rc == MOSQ_ERR_SUCCESS && attempting_.tls) {
+        bool ownCa = !account.caFile.empty();
+        rc = mosquitto_tls_set(mosq_, ownCa ? account.caFile.c_str() : nullptr,
+                               ownCa ? nullptr : SYSTEM_CA_PATH, nullptr, nullptr, nullptr);
+        if (rc != MOSQ_ERR_SUCCESS) {
+            setupProblem_ = ownCa ? "cannot use the CA file " + account.caFile
+                                  : std::string("cannot use the system's CAs");
+            return;
+        }
+    }
+    if (rc != MOSQ_ERR_SUCCESS) {
+        setupProblem_ = std::string("cannot set up the MQTT client: ") + mosquitto_strerror(rc);
+    }
 }
 
 MosquittoLink::~MosquittoLink() {
@@ -152,40 +193,19 @@ MosquittoLink::~MosquittoLink() {
 }
 
 bool MosquittoLink::connect(std::string& why) {
+    if (!setupProblem_.empty()) {
+        why = setupProblem_;
+        return false;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
+    refused_ = false;
+    attemptNow_ = true;
     if (started_) {
-        refused_ = false;
-        attemptNow_ = true;
         lock.unlock();
         wake_.notify_all();
         return true;
     }
-    if (mosq_ == nullptr) {
-        why = "cannot make an MQTT client";
-        return false;
-    }
-    int rc = mosquitto_will_set(mosq_, willTopic_.c_str(), 0, nullptr, 1, true);
-    if (rc == MOSQ_ERR_SUCCESS && !credentials_.user.empty()) {
-        rc = mosquitto_username_pw_set(
-            mosq_, credentials_.user.c_str(),
-            credentials_.password.empty() ? nullptr : credentials_.password.c_str());
-    }
-    if (rc == MOSQ_ERR_SUCCESS && broker_.tls) {
-        bool ownCa = !credentials_.caFile.empty();
-        rc = mosquitto_tls_set(mosq_, ownCa ? credentials_.caFile.c_str() : nullptr,
-                               ownCa ? nullptr : SYSTEM_CA_PATH, nullptr, nullptr, nullptr);
-        if (rc != MOSQ_ERR_SUCCESS) {
-            why = ownCa ? "cannot use the CA file " + credentials_.caFile
-                        : std::string("cannot use the system's CAs");
-            return false;
-        }
-    }
-    if (rc != MOSQ_ERR_SUCCESS) {
-        why = std::string("cannot set up the MQTT client: ") + mosquitto_strerror(rc);
-        return false;
-    }
     started_ = true;
-    attemptNow_ = true;
     thread_ = std::thread([this] { run(); });
     return true;
 }
@@ -202,6 +222,13 @@ bool MosquittoLink::publish(const std::string& topic, std::string_view payload, 
     return rc == MOSQ_ERR_SUCCESS;
 }
 
+bool MosquittoLink::publishLight(const std::string& topic, std::string_view payload) {
+    if (mosq_ == nullptr) return false;
+    int rc = mosquitto_publish(mosq_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                               payload.data(), 0, false);
+    return rc == MOSQ_ERR_SUCCESS;
+}
+
 bool MosquittoLink::subscribe(const std::string& filter, bool bulk) {
     if (mosq_ == nullptr) return false;
     return mosquitto_subscribe(mosq_, nullptr, filter.c_str(), bulk ? 0 : 1) == MOSQ_ERR_SUCCESS;
@@ -211,12 +238,15 @@ void MosquittoLink::unsubscribe(const std::string& filter) {
     if (mosq_ != nullptr) mosquitto_unsubscribe(mosq_, nullptr, filter.c_str());
 }
 
+void MosquittoLink::scheduleAfter(std::chrono::milliseconds wait) {
+    nextAttempt_ = std::chrono::steady_clock::now() + wait;
+}
+
 // The loop: an attempt when one is due, then libmosquitto's reading and writing; a closed socket
 // waits for the next attempt without spinning.
 void MosquittoLink::run() {
     int lastError = MOSQ_ERR_CONN_LOST;  // what the last failed round of the loop said
     while (true) {
-        bool open = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (stopping_ && (!socketOpen_ || std::chrono::steady_clock::now() > drainUntil_)) {
@@ -237,29 +267,39 @@ void MosquittoLink::run() {
                 attemptNow_ = false;
                 refused_ = false;
                 failureReported_ = false;
+                retryVersion_ = false;
                 socketOpen_ = true;
+                attempting_ = rotation_.current();
+                mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION,
+                                     rotation_.version() == MqttVersion::V311 ? MQTT_PROTOCOL_V311
+                                                                              : MQTT_PROTOCOL_V5);
                 lock.unlock();
                 attempt();
                 continue;
             }
-            open = socketOpen_;
         }
-        if (!open) continue;
         int rc = mosquitto_loop(mosq_, TICK_MS, 1);
         if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN) lastError = rc;
         if (rc == MOSQ_ERR_NO_CONN) {
             // Closed without a report (a failed TLS handshake, say): report it, and wait for
             // the next attempt.
             bool report = false;
+            BrokerAddress broker;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                report = socketOpen_ && !accepted_ && !failureReported_ && !stopping_;
-                socketOpen_ = false;
-                failureReported_ = true;
-                nextAttempt_ = std::chrono::steady_clock::now() + pause_;
-                pause_ = std::min(pause_ * 2, LONGEST_PAUSE);
+                if (socketOpen_) {
+                    report = !accepted_ && !failureReported_ && !stopping_;
+                    broker = attempting_;
+                    socketOpen_ = false;
+                    failureReported_ = true;
+                    scheduleAfter(retryVersion_ ? std::chrono::milliseconds::zero()
+                                                : rotation_.failed());
+                    retryVersion_ = false;
+                }
             }
-            if (report && handlers_.failed) handlers_.failed(describe(lastError), false);
+            if (report && handlers_.failed) {
+                handlers_.failed(broker, describe(lastError, broker), false);
+            }
         }
         auto now = std::chrono::steady_clock::now();
         if (now >= nextTick_ && isConnected() && handlers_.tick) {
@@ -270,24 +310,34 @@ void MosquittoLink::run() {
 }
 
 void MosquittoLink::attempt() {
-    int rc = mosquitto_connect_async(mosq_, broker_.host.c_str(), broker_.port, keepalive_);
+    BrokerAddress broker;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        broker = attempting_;
+    }
+    int rc =
+        mosquitto_connect_async(mosq_, broker.host.c_str(), broker.port, setup_.keepaliveSeconds);
     if (rc == MOSQ_ERR_SUCCESS) return;
-    std::string why = describe(rc);
+    std::string why = describe(rc, broker);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         socketOpen_ = false;
-        nextAttempt_ = std::chrono::steady_clock::now() + pause_;
-        pause_ = std::min(pause_ * 2, LONGEST_PAUSE);
+        scheduleAfter(rotation_.failed());
     }
-    if (handlers_.failed) handlers_.failed(why, false);
+    if (handlers_.failed) handlers_.failed(broker, why, false);
 }
 
-std::string MosquittoLink::describe(int code) const {
+std::string MosquittoLink::describe(int code, const BrokerAddress& broker) const {
     if (code == MOSQ_ERR_ERRNO) return std::strerror(errno);
-    if (code == MOSQ_ERR_EAI) return "cannot find the host " + broker_.host;
+    if (code == MOSQ_ERR_EAI) return "cannot find the host " + broker.host;
     if (code == MOSQ_ERR_TLS) return "the secure connection failed (certificate or TLS)";
     if (code >= 0x80) return mosquitto_reason_string(code);
     return mosquitto_strerror(code);
+}
+
+std::unique_ptr<BrokerLink> makeMosquittoLink(BrokerLinkSetup setup,
+                                              BrokerLink::Handlers handlers) {
+    return std::make_unique<MosquittoLink>(std::move(setup), std::move(handlers));
 }
 
 }  // namespace desktop

@@ -6,10 +6,9 @@ namespace desktop {
 
 namespace {
 
-// Newer first; among rooms of the same moment, by master id so that the order is stable.
+// Seen later first; no two rooms share a moment.
 bool newer(const ListedRoom& a, const ListedRoom& b) {
-    if (a.createdMs != b.createdMs) return a.createdMs > b.createdMs;
-    return a.masterId < b.masterId;
+    return a.seen > b.seen;
 }
 
 }  // namespace
@@ -43,13 +42,29 @@ void RoomDirectory::note(const std::string& masterId, const DeviceStatus& status
         listed->masterId.clear();  // its master's next room is a new entry
         if (!open) return;
     }
-    if (open && listed_.size() < capacity_) {
-        listed_.push_back({masterId, status.roomId, status.name, status.createdMs, true});
+    if (open && listed_.size() < capacity_) listed_.push_back(entry(masterId, status));
+}
+
+ListedRoom RoomDirectory::entry(const std::string& masterId, const DeviceStatus& status) {
+    std::string key = masterId + "\n" + status.roomId;
+    auto known = seenAt_.find(key);
+    uint64_t seen = 0;
+    if (known != seenAt_.end()) {
+        seen = known->second;
+    } else {
+        seen = ++clock_;
+        seenAt_.emplace(key, seen);
+        bySeen_.emplace(seen, key);
+        if (bySeen_.size() > FIRST_SEEN_MEMORY) {
+            seenAt_.erase(bySeen_.begin()->second);
+            bySeen_.erase(bySeen_.begin());
+        }
     }
+    return {masterId, status.roomId, status.name, status.createdMs, seen, true};
 }
 
 void RoomDirectory::keepNewest(const std::string& masterId, const DeviceStatus& status) {
-    ListedRoom room{masterId, status.roomId, status.name, status.createdMs, true};
+    ListedRoom room = entry(masterId, status);
     burst_.erase(masterId);
     if (burst_.size() >= capacity_) {
         auto oldest = std::max_element(

@@ -1,6 +1,10 @@
 #pragma once
 // The rooms a device looking for rooms lists, however many the broker holds: at most `capacity`
-// of them, the newest first.
+// of them, the newest first. "Newest" is what this device can check: the order in which it first
+// saw each room, never the creation time a room's status claims (a status that claims the far
+// future would otherwise stay first on every device). Rooms it saw in an earlier search keep
+// their age (the last FIRST_SEEN_MEMORY rooms are remembered); a burst of rooms it never saw is
+// taken in the order the broker sends them, which is the order the broker kept them in.
 //
 // Subscribing to every device's status brings the broker's retained announcements in one burst
 // and live changes after it. During the burst the directory keeps only the `capacity` newest open
@@ -24,12 +28,14 @@ namespace desktop {
 
 // As many as the LAN component lists.
 constexpr size_t MAX_LISTED_ROOMS = 64;
+constexpr size_t FIRST_SEEN_MEMORY = 4096;
 
 struct ListedRoom {
     std::string masterId;
     std::string roomId;
     std::string name;
-    uint64_t createdMs = 0;
+    uint64_t createdMs = 0;  // as the status claims: shown to nobody, ordered by nothing
+    uint64_t seen = 0;       // when this device first saw it: larger is newer
     bool open = true;
 };
 
@@ -55,6 +61,12 @@ class RoomDirectory {
 
   private:
     void keepNewest(const std::string& masterId, const DeviceStatus& status);
+    ListedRoom entry(const std::string& masterId, const DeviceStatus& status);
+
+    // When each room (master and room id) was first seen, bounded.
+    uint64_t clock_ = 0;
+    std::map<std::string, uint64_t> seenAt_;
+    std::map<uint64_t, std::string> bySeen_;
 
     size_t capacity_;
     std::string serviceId_;

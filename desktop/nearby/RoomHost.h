@@ -21,17 +21,11 @@
 #include "desktop/nearby/FramedConnection.h"
 #include "desktop/nearby/NearbyEventQueue.h"
 #include "desktop/nearby/NearbySettings.h"
+#include "desktop/nearby/RoomLimits.h"
 #include "desktop/nearby/RoomPlayerList.h"
 
 namespace desktop {
 
-constexpr int DEFAULT_MAX_CLIENTS = 5;
-constexpr int MAX_CLIENTS_LIMIT = 32;
-// Connections that have not said hello yet. One more makes room for itself by closing the oldest
-// pending connection of the address that holds the most of them: a stream of idle connections
-// cannot keep a joining device out, whose hello follows its connection within milliseconds, and
-// one device cannot push out the others.
-constexpr size_t MAX_PENDING_CLIENTS = 32;
 // After a failed accept (out of file descriptors, say) the next one waits, from the first to the
 // last of these, doubling each time, instead of spinning on a listener that stays ready.
 constexpr std::chrono::milliseconds FIRST_ACCEPT_RETRY{50};

@@ -176,7 +176,8 @@ TEST(HalmaOptions, aBrokerIsChosenOnlyWhenAsked) {
     const auto parsed = parseHalmaOptions({"--nearby-broker=mqtts://broker.example.com:8884"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     ASSERT_TRUE(parsed.options.nearbyBroker.has_value());
-    EXPECT_EQ(parsed.options.nearbyBroker->text(), "mqtts://broker.example.com:8884");
+    EXPECT_EQ(desktop::brokerListText(*parsed.options.nearbyBroker),
+              "mqtts://broker.example.com:8884");
     EXPECT_EQ(parseHalmaOptions({"--nearby-broker=mqtt://alice:secret@host"}).error.find("secret"),
               std::string::npos);
 }

@@ -1,6 +1,8 @@
 // Texture-pack descriptions, the property-list reader under them, and PNG pictures.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Image.h"
 #include "engine/PropertyList.h"
 #include "engine/TextureCache.h"
@@ -95,6 +97,24 @@ TEST(PropertyList, ReadsEveryValueKind) {
     EXPECT_FALSE(root.find("a")->array[1].truth());
     EXPECT_EQ(root.find("e")->text, "");
     EXPECT_EQ(root.find("missing"), nullptr);
+}
+
+// The numbers of a frame's braces, as texture packers write them, whatever the locale.
+TEST(PropertyList, NumbersInBracesAreReadAsCWritesThem) {
+    struct Case {
+        const char* braces;
+        std::vector<double> numbers;
+    };
+    const Case cases[] = {
+        {"{{2,4},{30,40}}", {2, 4, 30, 40}},
+        {"{-1.5,+2e2}", {-1.5, 200}},
+        {"{.5,3.}", {0.5, 3}},
+        {"{1e,2E-1}", {1, 0.2}},  // an exponent without digits is not part of the number
+        {"{-,+,.}", {}},          // signs and points alone are no numbers
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::PropertyList::numbersIn(c.braces), c.numbers) << c.braces;
+    }
 }
 
 TEST(Image, PngSurvivesARoundTripAndJunkIsRefused) {

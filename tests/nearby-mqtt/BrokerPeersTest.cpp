@@ -13,6 +13,7 @@
 #include "desktop/nearby/NearbySettings.h"
 #include "tests/nearby-lan/PeerProcess.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
+#include "tests/nearby-mqtt/PeerRooms.h"
 #include "tests/support/MissingPackage.h"
 
 using namespace std::chrono_literals;
@@ -21,40 +22,12 @@ namespace {
 
 BrokerProcess::Accounts accounts() {
     BrokerProcess::Accounts list;
-    for (const char* user : {"master", "p1", "p2", "p3", "p4", "p5", "p6", "mallory", "loader"}) {
+    // "p1/to/master": an account made on the broker whose name holds the shape of a topic.
+    for (const char* user :
+         {"master", "p1", "p2", "p3", "p4", "p5", "p6", "mallory", "loader", "p1/to/master"}) {
         list.emplace_back(user, std::string(user) + "-secret");
     }
     return list;
-}
-
-// Runs a tool to its end; answers what it wrote to stdout and stderr.
-std::string runTool(const std::vector<std::string>& args) {
-    int out[2];
-    if (::pipe(out) != 0) return "";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(out[1], STDERR_FILENO);
-        ::close(out[0]);
-        std::vector<char*> raw;
-        for (const std::string& arg : args) raw.push_back(const_cast<char*>(arg.c_str()));
-        raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return text;
-}
-
-bool startsWith(const std::string& line, const std::string& prefix) {
-    return line.rfind(prefix, 0) == 0;
 }
 
 class BrokerPeers : public ::testing::Test {
@@ -88,48 +61,11 @@ class BrokerPeers : public ::testing::Test {
         return peer;
     }
 
-    // The rooms the device lists, as "id name": a new search, then the list once it holds at
-    // least `atLeast` rooms (or after 3 s), and a little later so that nothing more comes.
     std::vector<std::string> rooms(PeerProcess& peer, size_t atLeast = 1) {
-        size_t from = peer.mark();
-        peer.command("discover");
-        peer.waitForLine("DISCOVERY 1", from);
-        auto until = std::chrono::steady_clock::now() + 3000ms;
-        std::vector<std::string> listed = list(peer);
-        while (listed.size() < atLeast && std::chrono::steady_clock::now() < until) {
-            peer.drain(50ms);
-            listed = list(peer);
-        }
-        peer.drain(200ms);
-        return list(peer);
+        return listRooms(peer, atLeast);
     }
-    std::vector<std::string> list(PeerProcess& peer) {
-        size_t from = peer.mark();
-        peer.command("rooms");
-        auto header =
-            peer.waitFor([](const std::string& l) { return startsWith(l, "ROOMS "); }, from);
-        std::vector<std::string> listed;
-        if (!header) return listed;
-        int count = std::stoi(header->substr(6));
-        for (int i = 0; i < count; ++i) {
-            std::string prefix = "ROOM " + std::to_string(i) + " ";
-            auto row =
-                peer.waitFor([&](const std::string& l) { return startsWith(l, prefix); }, from);
-            if (row) listed.push_back(row->substr(prefix.size()));
-        }
-        return listed;
-    }
-
-    // Finds the first listed room, joins it and sends the player's first message, as the game
-    // does; waits until the master has it, so that clients enter the room's list in this order.
     bool join(PeerProcess& masterPeer, PeerProcess& client, const std::string& user) {
-        size_t from = client.mark();
-        if (rooms(client).empty()) return false;
-        client.command("join-index 0");
-        if (!client.waitForLine("CONNECTING 1", from)) return false;
-        size_t masterFrom = masterPeer.mark();
-        client.command("send 10:1:" + user + ";");
-        return masterPeer.waitForLine("MESSAGE " + user + " 10:1:" + user + ";", masterFrom);
+        return joinFirstRoom(masterPeer, client, user);
     }
 
     BrokerProcess broker{accounts(), LOADER_ACL};
@@ -362,14 +298,23 @@ TEST_F(BrokerPeers, TheBrokerStoppedEndsTheRoomOnEveryDevice) {
     EXPECT_TRUE(c->waitForLine("SERVICE_STARTED", from, 15000ms));
 }
 
+// The reason is logged once per outage and told when a screen first asks for a room, not while
+// the game is still starting.
 TEST_F(BrokerPeers, RefusedCredentialsAndAnUnreachableBrokerAreToldAndLogged) {
     auto refused = device("p1", "wrong-password");
-    ASSERT_TRUE(refused->waitFor([](const std::string& l) { return startsWith(l, "NOTICE "); }));
+    ASSERT_TRUE(refused->waitFor(
+        [](const std::string& l) { return startsWith(l, "LOG broker: cannot connect"); }));
+    refused->drain(200ms);
+    EXPECT_TRUE(refused->linesStartingWith("NOTICE ").empty());
+    refused->command("discover");
+    ASSERT_TRUE(refused->waitForLine("DISCOVERY 0"));
+    refused->command("discover");
     refused->drain(200ms);
     auto notice = refused->linesStartingWith("NOTICE ");
-    ASSERT_EQ(notice.size(), 1u);
-    EXPECT_NE(notice[0].find("refused"), std::string::npos);
-    EXPECT_FALSE(refused->linesStartingWith("LOG broker: cannot connect").empty());
+    ASSERT_EQ(notice.size(), 2u);
+    EXPECT_NE(notice[0].find("refused this device"), std::string::npos);
+    EXPECT_EQ(notice[1], "NOTICE Not connected to the room server 127.0.0.1");
+    EXPECT_EQ(refused->linesStartingWith("LOG broker: cannot connect").size(), 1u);
     for (const std::string& line : refused->lines()) {
         EXPECT_EQ(line.find("wrong-password"), std::string::npos) << line;
     }
@@ -379,6 +324,12 @@ TEST_F(BrokerPeers, RefusedCredentialsAndAnUnreachableBrokerAreToldAndLogged) {
     std::string address = broker.address();
     broker.kill();
     auto lonely = std::make_unique<PeerProcess>(std::vector<std::string>{"--broker", address});
+    // Tried again and again in the background (1 s, 2 s, 4 s ...), logged once.
+    ASSERT_TRUE(lonely->waitFor(
+        [](const std::string& l) { return startsWith(l, "LOG broker: cannot connect"); }));
+    lonely->drain(3500ms);
+    EXPECT_EQ(lonely->linesStartingWith("LOG broker: cannot connect").size(), 1u);
+    lonely->command("create Lonely");
     EXPECT_TRUE(lonely->waitFor(
         [](const std::string& l) { return startsWith(l, "NOTICE Cannot reach the room server"); }));
     lonely->command("available");
@@ -394,15 +345,45 @@ TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelop
     ASSERT_TRUE(join(*m, *c, "p1"));
     // mallory, with an account of its own, writes a move as if it were p1, even asking for p1's
     // client id; then sends under its own id a malformed envelope and a move from outside.
+    auto publishAs = [&](const std::string& user, const std::string& topic,
+                         const std::string& payload, bool retain = false) {
+        std::vector<std::string> args = {MOSQUITTO_PUB,
+                                         "-h",
+                                         "127.0.0.1",
+                                         "-p",
+                                         std::to_string(broker.port()),
+                                         "-u",
+                                         user,
+                                         "-P",
+                                         user + "-secret",
+                                         "-i",
+                                         "p1",
+                                         "-V",
+                                         "5",
+                                         "-q",
+                                         "1",
+                                         "-t",
+                                         topic,
+                                         "-m",
+                                         payload};
+        if (retain) args.push_back("-r");
+        return runTool(args);
+    };
     auto publish = [&](const std::string& topic, const std::string& payload) {
-        return runTool({MOSQUITTO_PUB, "-h", "127.0.0.1", "-p", std::to_string(broker.port()), "-u",
-                        "mallory", "-P", "mallory-secret", "-i", "p1", "-V", "5", "-q", "1", "-t",
-                        topic, "-m", payload});
+        return publishAs("mallory", topic, payload);
     };
     size_t from = m->mark();
     // MQTT 5 tells the publisher: the broker refused it.
     EXPECT_NE(publish("halma-nuvi/p1/to/master", "M501:3:45;").find("Not authorized"),
               std::string::npos);
+    // The account named like a topic gets no further: its own id is "p1/to/master", and the
+    // ACL's exact shapes give it only topics the game never reads.
+    EXPECT_NE(publishAs("p1/to/master", "halma-nuvi/p1/to/master", "B").find("Not authorized"),
+              std::string::npos);
+    EXPECT_EQ(
+        publishAs("p1/to/master", "halma-nuvi/p1/to/master/status", "B").find("Not authorized"),
+        std::string::npos);
+
     publish("halma-nuvi/mallory/to/master", "Zgarbage");
     publish("halma-nuvi/mallory/to/master", "M501:3:45;");
     c->command("send 60:1;");  // after all three
@@ -420,6 +401,12 @@ TEST_F(BrokerPeers, PublishingUnderAnotherIdIsRefusedAndForgedOrMalformedEnvelop
     size_t clientFrom = c->mark();
     m->command("send-to p1 510:2;");
     EXPECT_TRUE(c->waitForLine("MESSAGE SERVER 510:2;", clientFrom));
+    // An envelope the broker kept (retained) is not one the game sends: a device that connects
+    // later and is handed it drops it.
+    publishAs("mallory", "halma-nuvi/mallory/to/p2", "Mhello;", true);
+    auto late = connected("p2");
+    EXPECT_TRUE(late->waitForLine("LOG broker: dropped a retained envelope from mallory"));
+    EXPECT_TRUE(late->linesStartingWith("MESSAGE").empty());
 }
 
 TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
@@ -436,6 +423,9 @@ TEST_F(BrokerPeers, OverTlsTheBrokerIsTrustedOnlyThroughTheGivenCa) {
     // Without the test's CA the system's CAs do not vouch for the broker: no connection.
     std::string plain = writeBrokerProfile(broker.folder(), "tls-p2", address, "p2", "p2-secret");
     PeerProcess doubting({"--broker", address, "--profile", plain});
+    EXPECT_TRUE(doubting.waitFor(
+        [](const std::string& l) { return startsWith(l, "LOG broker: cannot connect"); }));
+    doubting.command("discover");
     EXPECT_TRUE(doubting.waitFor([](const std::string& l) { return startsWith(l, "NOTICE "); }));
     doubting.command("available");
     EXPECT_TRUE(doubting.waitForLine("AVAILABLE 0"));

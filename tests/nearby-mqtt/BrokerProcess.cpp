@@ -22,8 +22,6 @@
 #include "desktop/nearby-mqtt/BrokerWire.h"
 #include "engine/Settings.h"
 
-namespace {
-
 uint16_t freeTcpPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -36,7 +34,7 @@ uint16_t freeTcpPort() {
     return ntohs(address.sin_port);
 }
 
-bool accepts(uint16_t port) {
+bool acceptsOnLoopback(uint16_t port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -47,14 +45,13 @@ bool accepts(uint16_t port) {
     return ok;
 }
 
-std::string readFile(const std::string& path) {
+std::string readWholeFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// Runs a program to its end with no shell and its output dropped; true on exit status 0.
 bool runProgram(const std::vector<std::string>& args) {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -72,8 +69,6 @@ bool runProgram(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace
-
 BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& extraAcl) {
     char pattern[] = "/tmp/halma-broker-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
@@ -87,16 +82,14 @@ BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& 
         return;
     }
     std::string passwords = folder_ + "/passwords";
-    bool first = true;
-    for (const auto& [user, password] : accounts) {
-        std::vector<std::string> args = {MOSQUITTO_PASSWD, "-b"};
-        if (first) args.push_back("-c");
-        args.insert(args.end(), {passwords, user, password});
-        if (!runProgram(args)) {
-            why_ = "mosquitto_passwd failed";
-            return;
-        }
-        first = false;
+    // Every account in one go (a benchmark makes thousands): the plain file, then hashed.
+    {
+        std::ofstream plain(passwords);
+        for (const auto& [user, password] : accounts) plain << user << ":" << password << "\n";
+    }
+    if (!runProgram({MOSQUITTO_PASSWD, "-U", passwords})) {
+        why_ = "mosquitto_passwd failed";
+        return;
     }
     // The shipped ACL, with this test's lines added, is copied beside the passwords: a broker
     // started as root reads it as the mosquitto user, who may not enter the clone (a home
@@ -104,7 +97,7 @@ BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& 
     std::string acl = folder_ + "/acl";
     {
         std::ofstream out(acl);
-        out << readFile(BROKER_CONFIG_DIR "/acl");
+        out << readWholeFile(BROKER_CONFIG_DIR "/acl");
         for (const std::string& line : extraAcl) out << line << "\n";
     }
     // Whatever the caller's umask, the mosquitto user reads both.
@@ -112,12 +105,17 @@ BrokerProcess::BrokerProcess(Accounts accounts, const std::vector<std::string>& 
     ::chmod(passwords.c_str(), 0644);
     // The shipped file with this test's port, accounts and ACL put in, line by line.
     port_ = freeTcpPort();
-    std::istringstream shipped(readFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
+    do {
+        webSocketPort_ = freeTcpPort();
+    } while (webSocketPort_ == port_);
+    std::istringstream shipped(readWholeFile(BROKER_CONFIG_DIR "/mosquitto.conf"));
     std::ofstream config(folder_ + "/mosquitto.conf");
     std::string line;
     while (std::getline(shipped, line)) {
         if (line == "listener 1883") {
             line = "listener " + std::to_string(port_) + " 127.0.0.1";
+        } else if (line == "listener 9001") {
+            line = "listener " + std::to_string(webSocketPort_) + " 127.0.0.1";
         } else if (line == "password_file passwords") {
             line = "password_file " + passwords;
         } else if (line == "acl_file acl") {
@@ -155,7 +153,7 @@ bool BrokerProcess::start() {
     pid_ = pid;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < until) {
-        if (accepts(port_)) return true;
+        if (acceptsOnLoopback(port_)) return true;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -179,7 +177,7 @@ bool BrokerProcess::restart() {
 }
 
 std::string BrokerProcess::log() const {
-    return readFile(folder_ + "/broker.log");
+    return readWholeFile(folder_ + "/broker.log");
 }
 
 bool BrokerProcess::addTlsListener() {

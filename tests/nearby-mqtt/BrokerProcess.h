@@ -28,6 +28,9 @@ class BrokerProcess {
     bool ok() const { return pid_ > 0; }
     const std::string& why() const { return why_; }
     uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
+    // The shipped WebSockets listener's port, for browsers (ws://127.0.0.1:PORT).
+    uint16_t webSocketPort() const { return webSocketPort_; }
     // A second listener with TLS, its certificate for "localhost" signed by a CA made for the
     // test (caFile()); false when openssl cannot make them. Call before anything connects.
     bool addTlsListener();
@@ -54,9 +57,17 @@ class BrokerProcess {
     std::string folder_;
     std::string why_;
     uint16_t port_ = 0;
+    uint16_t webSocketPort_ = 0;
     uint16_t tlsPort_ = 0;
     pid_t pid_ = -1;
 };
+
+// Helpers of the broker harnesses.
+uint16_t freeTcpPort();
+bool acceptsOnLoopback(uint16_t port);
+std::string readWholeFile(const std::string& path);
+// Runs a program to its end with no shell and its output dropped; true on exit status 0.
+bool runProgram(const std::vector<std::string>& args);
 
 // A profile folder for a peer or the game with this broker and account stored in its settings
 // (an empty user stores none). Answers the folder, under `parent`.

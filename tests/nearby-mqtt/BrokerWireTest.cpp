@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/nearby-mqtt/BrokerOptions.h"
+#include "desktop/nearby-mqtt/BrokerRotation.h"
 #include "desktop/nearby-mqtt/BrokerWire.h"
 #include "desktop/nearby-mqtt/RoomDirectory.h"
 
@@ -91,33 +92,49 @@ TEST(BrokerWire, TopicsNameTheirWriterAndNothingElseParses) {
     }
 }
 
-TEST(BrokerWire, TheRoomListKeepsTheNewestRoomsInStablePlaces) {
+// Newest is when this device first saw a room, whatever its status claims.
+TEST(BrokerWire, TheRoomListKeepsTheRoomsSeenLastInStablePlaces) {
     RoomDirectory directory(3);
     directory.start("svc");
     auto open = [](uint64_t created, const std::string& name) {
         return parseStatus(
             encodeRoomStatus("svc", "000000000000000" + name.substr(0, 1), created, name));
     };
-    // The retained burst: five rooms, one of another service, one withdrawn again.
-    directory.note("a", open(10, "1-oldest"));
-    directory.note("b", open(50, "2-newest"));
-    directory.note("c", open(30, "3-middle"));
+    // The retained burst: a room that claims the far future, then five more, one of another
+    // service and one withdrawn again.
+    directory.note("z", open(99999999999999, "9-claims-the-future"));
+    directory.note("a", open(10, "1-first"));
+    directory.note("b", open(50, "2-second"));
+    directory.note("c", open(30, "3-withdrawn"));
     directory.note("c", parseStatus(""));
-    directory.note("d", open(20, "4-older"));
+    directory.note("d", open(20, "4-third"));
     directory.note("e", parseStatus(encodeRoomStatus("other", ROOM, 99, "elsewhere")));
-    directory.note("g", open(5, "6-oldest-of-all"));  // not among the newest three
-    EXPECT_EQ(directory.count(), 0u);                 // nothing is listed before the burst is over
+    directory.note("g", open(5, "6-last"));
+    EXPECT_EQ(directory.count(), 0u);  // nothing is listed before the burst is over
     directory.finishBurst();
     ASSERT_EQ(directory.count(), 3u);
-    EXPECT_EQ(directory.at(0)->name, "2-newest");
-    EXPECT_EQ(directory.at(1)->name, "4-older");
-    EXPECT_EQ(directory.at(2)->name, "1-oldest");
+    EXPECT_EQ(directory.at(0)->name, "6-last");
+    EXPECT_EQ(directory.at(1)->name, "4-third");
+    EXPECT_EQ(directory.at(2)->name, "2-second");
     // Later: a listed room that starts keeps its place but cannot be joined; the list is full.
     directory.note("d", parseStatus(encodePlayingStatus("0000000000000004")));
     directory.note("f", open(60, "5-late"));
     ASSERT_EQ(directory.count(), 3u);
     EXPECT_FALSE(directory.at(1)->open);
     EXPECT_EQ(directory.find("0000000000000005"), nullptr);
+
+    // The next search: a broker that sends the rooms in another order changes nothing of what
+    // this device saw before; the one it never saw is the newest.
+    directory.start("svc");
+    directory.note("h", open(1, "7-new"));
+    directory.note("g", open(5, "6-last"));
+    directory.note("z", open(99999999999999, "9-claims-the-future"));
+    directory.note("b", open(50, "2-second"));
+    directory.finishBurst();
+    ASSERT_EQ(directory.count(), 3u);
+    EXPECT_EQ(directory.at(0)->name, "7-new");
+    EXPECT_EQ(directory.at(1)->name, "6-last");
+    EXPECT_EQ(directory.at(2)->name, "2-second");
 }
 
 TEST(BrokerOptions, BrokerAddressesFromTheCommandLine) {
@@ -153,6 +170,59 @@ TEST(BrokerOptions, BrokerAddressesFromTheCommandLine) {
         EXPECT_EQ(address.host, c.host) << c.text;
         EXPECT_EQ(address.port, c.port) << c.text;
     }
+}
+
+TEST(BrokerOptions, AListOfBrokersIsAllPlainOrAllTls) {
+    BrokerList brokers;
+    std::string error;
+    ASSERT_TRUE(parseBrokerList("mqtt://a:1883,mqtt://b:1884,mqtt://c", brokers, error)) << error;
+    EXPECT_EQ(brokerListText(brokers), "mqtt://a:1883,mqtt://b:1884,mqtt://c:1883");
+    for (const char* bad : {"mqtt://a,mqtts://b", "mqtt://a,", ",mqtt://a", "mqtt://a,,mqtt://b",
+                            "mqtt://a,mqtt://u:p@b"}) {
+        EXPECT_FALSE(parseBrokerList(bad, brokers, error)) << bad;
+        EXPECT_EQ(error.find(":p@"), std::string::npos) << error;
+    }
+    std::string seventeen = "mqtt://a";
+    for (int i = 0; i < 16; ++i) seventeen += ",mqtt://a";
+    EXPECT_FALSE(parseBrokerList(seventeen, brokers, error));
+}
+
+// The link's policy: a lost node is followed at once by the next; a failed round waits, longer
+// each time; a broker that takes no MQTT 5 is spoken to in 3.1.1 from then on.
+TEST(BrokerRotation, TheNextNodeAtOnceAndAPauseOnlyAfterAWholeRound) {
+    using namespace std::chrono_literals;
+    BrokerList nodes;
+    std::string error;
+    ASSERT_TRUE(parseBrokerList("mqtt://a,mqtt://b,mqtt://c", nodes, error));
+    BrokerRotation rotation(nodes, MqttVersion::AUTO);
+    EXPECT_EQ(rotation.current().host, "a");
+    EXPECT_EQ(rotation.version(), MqttVersion::V5);
+    EXPECT_TRUE(rotation.refusedVersion());  // a takes no 5: again at once, in 3.1.1
+    EXPECT_EQ(rotation.version(), MqttVersion::V311);
+    rotation.accepted();
+    EXPECT_EQ(rotation.lost(), 0ms);
+    EXPECT_EQ(rotation.current().host, "b");
+    EXPECT_EQ(rotation.version(), MqttVersion::V5);
+    EXPECT_EQ(rotation.failed(), 0ms);  // b down: c at once
+    EXPECT_EQ(rotation.current().host, "c");
+    EXPECT_EQ(rotation.failed(), 0ms);  // c down: a at once
+    EXPECT_EQ(rotation.current().host, "a");
+    EXPECT_EQ(rotation.version(), MqttVersion::V311);  // remembered
+    EXPECT_EQ(rotation.failed(), 1000ms);              // a whole round failed
+    EXPECT_EQ(rotation.failed(), 0ms);
+    EXPECT_EQ(rotation.failed(), 0ms);
+    EXPECT_EQ(rotation.failed(), 2000ms);
+    for (int i = 0; i < 11; ++i) rotation.failed();  // 4 s, 8 s, then 10 s at most
+    EXPECT_EQ(rotation.failed(), 10000ms);
+    rotation.accepted();
+    EXPECT_EQ(rotation.failed(), 0ms);
+
+    BrokerRotation fixed(nodes, MqttVersion::V5);
+    EXPECT_FALSE(fixed.refusedVersion());  // told to speak 5: no other version
+    EXPECT_EQ(fixed.version(), MqttVersion::V5);
+    BrokerRotation one({nodes[0]}, MqttVersion::V311);
+    EXPECT_EQ(one.lost(), 0ms);
+    EXPECT_EQ(one.failed(), 1000ms);
 }
 
 }  // namespace

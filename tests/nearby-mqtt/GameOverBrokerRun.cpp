@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "RunProgram.h"
 #include "tests/nearby-mqtt/BrokerProcess.h"
+#include "tests/nearby-mqtt/ClusterProcess.h"
 #include "tests/support/MissingPackage.h"
 
 namespace {
@@ -25,14 +27,12 @@ std::string readFile(const std::string& path) {
 
 const std::string SCRIPTS = ROOMS_LAN_SCRIPTS;
 
-class GameOverBroker : public ::testing::Test {
+// Headless halma devices, each with its own profile naming the broker(s) and its account.
+class GameDevices : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!broker.ok() && broker.why() == "mosquitto is not installed") {
-            HALMA_SKIP_WITHOUT_PACKAGE("mosquitto", "the mosquitto broker");
-        }
-        ASSERT_TRUE(broker.ok()) << broker.why();
-    }
+    // The folder of the devices' profiles, and the broker address of each device.
+    virtual std::string folder() const = 0;
+    virtual std::string addressFor(const std::string& user) const = 0;
 
     // Runs halma with the profile of `user` and a script of the given parts; answers its exit
     // status, with its log in `log`.
@@ -44,8 +44,8 @@ class GameOverBroker : public ::testing::Test {
             // The engine's settings store is one per process: devices write theirs in turn.
             static std::mutex writing;
             std::lock_guard<std::mutex> lock(writing);
-            profile = writeBrokerProfile(broker.folder(), "game-" + user, broker.address(), user,
-                                         password);
+            profile =
+                writeBrokerProfile(folder(), "game-" + user, addressFor(user), user, password);
         }
         std::string script;
         // A part is a script of the LAN room test, or text of its own after a '!'.
@@ -66,10 +66,49 @@ class GameOverBroker : public ::testing::Test {
         return enginetest::runProgram(args, log, profile + "/log.txt");
     }
 
+    // A whole game, six game seconds to a wall second (all three devices at the same pace): all
+    // start together; the joiners come in one after another and the room master starts once
+    // both are in. Every device plays its own seat (--autoplay) to the result and writes its
+    // board; the room master stays a while, as its leaving ends the room for everyone.
+    // `midGame` runs once every device plays. Expects the same board and ranks everywhere.
+    void playThreeDevicesToTheSameBoard(const std::function<void()>& midGame);
+
     // How the game's clock runs: every device of a room at the same pace.
     std::vector<std::string> pace = {"--real-time"};
-    BrokerProcess broker{
-        {{"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}}};
+};
+
+const BrokerProcess::Accounts PLAYERS = {
+    {"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}};
+
+class GameOverBroker : public GameDevices {
+  protected:
+    void SetUp() override {
+        if (!broker.ok() && broker.why() == "mosquitto is not installed") {
+            HALMA_SKIP_WITHOUT_PACKAGE("mosquitto", "the mosquitto broker");
+        }
+        ASSERT_TRUE(broker.ok()) << broker.why();
+    }
+    std::string folder() const override { return broker.folder(); }
+    std::string addressFor(const std::string&) const override { return broker.address(); }
+
+    BrokerProcess broker{PLAYERS};
+};
+
+// The same devices on the shipped nats-server cluster, each first on a node of its own.
+class GameOverCluster : public GameDevices {
+  protected:
+    void SetUp() override {
+        if (!cluster.ok() && cluster.why() == "nats-server is not installed") {
+            HALMA_SKIP_WITHOUT_PACKAGE("nats-server", "nats-server");
+        }
+        ASSERT_TRUE(cluster.ok()) << cluster.why();
+    }
+    std::string folder() const override { return cluster.folder(); }
+    std::string addressFor(const std::string& user) const override {
+        return cluster.addresses(user == "alice" ? 0 : user == "bob" ? 1 : 2);
+    }
+
+    ClusterProcess cluster{PLAYERS};
 };
 
 TEST_F(GameOverBroker, ARoomIsCreatedAndJoinedThroughTheRealScreens) {
@@ -148,19 +187,43 @@ std::vector<std::string> linesOf(const std::string& report, const std::string& w
     return lines;
 }
 
-// A whole game, six game seconds to a wall second (all three devices at the same pace).
-TEST_F(GameOverBroker, ThreeDevicesPlayAGameByThemselvesToTheSameBoard) {
-    pace = {"--speed", "6"};
-    // All start together; the joiners come in one after another and the room master starts once
-    // both are in. Every device plays its own seat (--autoplay) to the result and writes its
-    // board; the room master stays a while, as its leaving ends the room for everyone.
+TEST_F(GameOverBroker, ARefusedAccountIsToldAndTheScreenStaysUsable) {
+    std::string log;
+    // Join Room on the online choice: the search fails at once and the choice stays.
+    int status = play("alice", "not-her-password", {"to_play_modes.txt"},
+                      "tap 919 438\nwait 7\nexpect-screen DialogPlaySelects\nquit\n", log);
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("toast: The room server 127.0.0.1 refused this device"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("broker: cannot connect to " + broker.address() +
+                       ": the broker refused the connection"),
+              std::string::npos);
+    EXPECT_EQ(log.find("not-her-password"), std::string::npos);
+}
+
+// A hand-edited profile whose account could write as another device: the game does not run.
+TEST_F(GameOverBroker, AnAccountNamedLikeATopicIsRefusedBeforeAnythingRuns) {
+    for (const char* user : {"bob/to/alice", "bob+", "bob#"}) {
+        std::string log;
+        int status = play(user, "secret", {}, "wait 1\nquit\n", log);
+        EXPECT_EQ(status, 2) << user << log;
+        EXPECT_NE(log.find(std::string("halma: desktop.nearby_broker_user '") + user +
+                           "' is not a usable account"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("secret"), std::string::npos);
+    }
+}
+
+void GameDevices::playThreeDevicesToTheSameBoard(const std::function<void()>& midGame) {
+    pace = {"--speed", "6", "--log-time"};
     std::string logs[3];
     std::string boards[3];
     int status[3] = {-1, -1, -1};
     const char* users[3] = {"alice", "bob", "carol"};
     std::vector<std::thread> devices;
     for (int i = 0; i < 3; ++i) {
-        boards[i] = broker.folder() + "/board-" + users[i] + ".txt";
+        boards[i] = folder() + "/board-" + users[i] + ".txt";
         std::vector<std::string> parts = {"to_play_modes.txt"};
         std::string end = "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board " +
                           boards[i] + (i == 0 ? "\nwait 40\nquit\n" : "\nwait 2\nquit\n");
@@ -176,6 +239,12 @@ TEST_F(GameOverBroker, ThreeDevicesPlayAGameByThemselvesToTheSameBoard) {
                              {"--autoplay"});
         });
     }
+    const std::string playing = "analytics: screen ScenePlayOn";
+    bool allPlay = true;
+    for (const char* user : users) {
+        allPlay = allPlay && waitForText(folder() + "/game-" + user + "/log.txt", playing, 120);
+    }
+    if (allPlay && midGame) midGame();
     for (std::thread& device : devices) device.join();
     // On a failure, each device's way through the screens, its toasts and broker lines.
     for (int i = 0; i < 3 && (status[0] != 0 || status[1] != 0 || status[2] != 0); ++i) {
@@ -195,25 +264,29 @@ TEST_F(GameOverBroker, ThreeDevicesPlayAGameByThemselvesToTheSameBoard) {
                                                                         : 0);
         reports[i] = readFile(boards[i]);
         ASSERT_FALSE(linesOf(reports[i], "board").empty()) << users[i];
-        EXPECT_EQ(logs[i].find("dropped"), std::string::npos) << users[i];
+        size_t dropped = logs[i].find("dropped");
+        EXPECT_EQ(dropped, std::string::npos) << users[i] << ": "
+                                              << logs[i].substr(dropped == std::string::npos ? 0
+                                                                : dropped > 2000 ? dropped - 2000
+                                                                                 : 0,
+                                                                2200);
     }
     EXPECT_EQ(linesOf(reports[0], "seat").size(), 3u) << reports[0];
     EXPECT_EQ(linesOf(reports[0], "rank").size(), 3u) << reports[0];
     for (int i = 1; i < 3; ++i) EXPECT_EQ(reports[i], reports[0]) << users[i];
 }
 
-TEST_F(GameOverBroker, ARefusedAccountIsToldAndTheScreenStaysUsable) {
-    std::string log;
-    // Join Room on the online choice: the search fails at once and the choice stays.
-    int status = play("alice", "not-her-password", {"to_play_modes.txt"},
-                      "tap 919 438\nwait 7\nexpect-screen DialogPlaySelects\nquit\n", log);
-    EXPECT_EQ(status, 0) << log;
-    EXPECT_NE(log.find("toast: The room server 127.0.0.1 refused this device"), std::string::npos)
-        << log;
-    EXPECT_NE(log.find("broker: cannot connect to " + broker.address() +
-                       ": the broker refused the connection"),
-              std::string::npos);
-    EXPECT_EQ(log.find("not-her-password"), std::string::npos);
+TEST_F(GameOverBroker, ThreeDevicesPlayAGameByThemselvesToTheSameBoard) {
+    playThreeDevicesToTheSameBoard({});
+}
+
+// The room master's node is killed a few moves in: every device that was on it goes on through
+// another node, and the game still ends on one board.
+TEST_F(GameOverCluster, ThreeDevicesPlayToTheSameBoardThroughAKilledNode) {
+    playThreeDevicesToTheSameBoard([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(4));  // a few moves
+        cluster.kill(0);
+    });
 }
 
 }  // namespace

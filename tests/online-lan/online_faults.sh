@@ -14,6 +14,7 @@ case_name=$2
 speed=6
 . "$(dirname "$0")/../rooms-lan/lan_devices.sh"
 rooms=$parts
+speed=$(paced "$speed")
 device_flags=(--speed "$speed" --autoplay)
 to_result() {  # the rest of a device's script: play to the result and write the board
     local linger=2

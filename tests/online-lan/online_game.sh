@@ -15,6 +15,7 @@ devices=$2
 speed=${3:-6}
 . "$(dirname "$0")/../rooms-lan/lan_devices.sh"
 rooms=$parts
+speed=$(paced "$speed")
 device_flags=(--speed "$speed" --autoplay)
 
 # The room master stays a while longer: its leaving ends the room for everyone, and a client

@@ -19,7 +19,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 speed=6
 . "$here/../rooms-lan/lan_devices.sh"
 rooms=$parts
-device_flags=(--speed "$speed" --autoplay)
+# At the debug level: the checks read the rooms a search found and the messages received.
+device_flags=(--speed "$speed" --autoplay --log-level debug)
 free_port() {
     python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
@@ -112,9 +113,10 @@ crowd)
         "$(part d1-join 'wait-node room-alpha 8\ntap 683 515\nwait 0.3\ntap 731 173\nwait-screen SceneWaitingRoom 35\nwait 1\nquit')"
     wait "$pid_d1" || fail "d1 did not join alpha"
     logged hostile "advertising 64 rooms"
-    found=$(grep -o "found: [0-9]*" "$work/d1.log" | cut -d' ' -f2 | sort -n | tail -1)
-    [ "${found:-0}" -gt 48 ] || fail "the crowd never filled the list (at most ${found:-0} rooms)"
-    logged d0 "RECEIVE: 10:1:$(playerName d1);"
+    # The join view's first listing shows every room found: the crowd took its share of it.
+    crowded=$(grep -o "new room: [0-9a-f]* | crowd[0-9]*" "$work/d1.log" | sort -u | wc -l)
+    [ "$crowded" -ge 48 ] || fail "the crowd never filled the list (${crowded} of its rooms)"
+    logged d0 "seat 1: $(playerName d1)"  # the room master seats the joined player
     ;;
 *)
     echo "usage: online_hostile.sh HALMA flood|fields|crowd" >&2

@@ -8,6 +8,9 @@
 #                  by broadcast (tests/nearby-lan/netns.sh makes the namespaces)
 #   KEEP_WORK      keep the devices' folder (profiles, scripts, logs) and print where it is
 #   targets_NAME   the --nearby-targets of device NAME (default: 127.0.0.1 on the shared port)
+#   HALMA_TEST_SLOWDOWN  N: `paced SPEED` answers SPEED / N (at least 1), for builds whose
+#                  devices run several times slower (the sanitizers): a script's waits then leave
+#                  them as much real time as on the default build
 # Everything started here is killed and the folder removed when the test ends.
 parts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)  # the script parts of the room screens
 work=$(mktemp -d)
@@ -61,4 +64,8 @@ waitFor() {  # waitFor NAME TEXT SECONDS: until device NAME's log shows TEXT
     return 1
 }
 count() { grep -c -- "$2" "$work/$1.log"; }  # count NAME TEXT: lines of the log with TEXT
+paced() {  # paced SPEED: the game speed for the devices of this build (HALMA_TEST_SLOWDOWN)
+    local slowdown=${HALMA_TEST_SLOWDOWN:-1}
+    echo $(((($1 + slowdown - 1) / slowdown)))
+}
 playerName() { grep -o "playerName: .*" "$work/$1.log" | tail -1 | cut -d' ' -f2; }

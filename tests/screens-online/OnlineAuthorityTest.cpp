@@ -56,6 +56,11 @@ TEST_F(OnlineAuthorityTest, theRoomMasterTakesTheFirstLegalMoveOfTheTurnAndSends
     const int first = reachable(play, 1, 4, 0);
     const int second = reachable(play, 1, 9, 0);
     const int before = holeOf(play, 1, 9);
+    // The second turn's selection is the room's too: shown and sent on.
+    deliver("504:4;", 1);
+    advance(0.05);
+    EXPECT_EQ(play->getSelectedPawn(), 4);
+    EXPECT_EQ(takeSends(), S{"relay ep1 504:4;"});
     // A move from another seat, an illegal one, the mover's legal move and a second one.
     deliver(CustomVar::getMoveMessage(3, 64), 2);
     deliver(CustomVar::getMoveMessage(4, NuviTile::idPosStart[5][0]), 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -174,8 +175,12 @@ TEST_F(HostWindowTest, aFrameAsAPngOrWhyNot) {
     EXPECT_FALSE(std::filesystem::exists(file));
     game.fail = false;
     error.clear();
-    EXPECT_FALSE(desktop::saveFramePng(game.source(), 40, 30, "/no-such-folder/shot.png", error));
+    // A folder that cannot be made, whoever runs the test: its parent is a regular file.
+    const std::filesystem::path notAFolder = file.string() + ".file";
+    std::fclose(std::fopen(notAFolder.c_str(), "w"));
+    EXPECT_FALSE(desktop::saveFramePng(game.source(), 40, 30, notAFolder / "shot.png", error));
     EXPECT_FALSE(error.empty());
+    std::filesystem::remove(notAFolder);
 }
 
 }  // namespace

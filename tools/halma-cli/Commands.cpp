@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "board/NuviTile.h"
 #include "rules/ComputerGame.h"
 #include "rules/ComputerPlayer.h"
 #include "rules/MoveSearch.h"
@@ -51,6 +52,16 @@ int runMoves(const Args& args) {
     rules::forEachHole(search.destinations(), [&](int d) {
         std::printf("%d %d %s\n", d, search.weight(d), joinPath(search.path(d)).c_str());
     });
+    return 0;
+}
+
+int runPoints(const Args& args) {
+    if (!args.empty()) return badInput("usage: halma-cli points");
+    for (int point = 0; point < 6; ++point) {
+        std::printf("%d", point);
+        for (int pawn = 0; pawn < 10; ++pawn) std::printf(" %d", NuviTile::idPosStart[point][pawn]);
+        std::printf("\n");
+    }
     return 0;
 }
 

@@ -15,6 +15,8 @@ int runAi(const Args& args);
 int runPerft(const Args& args);
 int runSelfplay(const Args& args);
 int runBench(const Args& args);
+// "POINT H0 ... H9" for each star point: the holes its seat's pawns 0 to 9 start on.
+int runPoints(const Args& args);
 
 // Prints "halma-cli: <message>" to stderr and returns EXIT_BAD_INPUT.
 int badInput(const std::string& message);

@@ -14,6 +14,7 @@ constexpr const char* USAGE =
     "  halma-cli perft POSITION SEATS DEPTH\n"
     "  halma-cli selfplay --seats LIST --games N --seed S [--max-turns T (3000)]\n"
     "  halma-cli bench [--positions FILE]\n"
+    "  halma-cli points                        # each star point's ten holes, tip first\n"
     "POSITION: 121 characters in hole order, '.' empty or '0'-'5' a pawn of that seat.\n";
 
 }  // namespace
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     if (command == "perft") return cli::runPerft(args);
     if (command == "selfplay") return cli::runSelfplay(args);
     if (command == "bench") return cli::runBench(args);
+    if (command == "points") return cli::runPoints(args);
     std::fprintf(stderr, "halma-cli: unknown command '%s'\n", command.c_str());
     std::fputs(USAGE, stderr);
     return cli::EXIT_BAD_INPUT;
