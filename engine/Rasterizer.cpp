@@ -345,8 +345,7 @@ void Rasterizer::paintDrawing(Pass& pass, const DrawCommand& c) {
     if (upright) return paintUprightQuad(pass, c);
     const Texels texels(c);
     paintGeneral(
-        pass, c, [&](float s, float t) { return texels.at(s, t); },
-        texels.plain ? &texels : nullptr);
+        pass, c, [&](float s, float t) { return texels.at(s, t); }, &texels);
 }
 
 template <class Sampler>
@@ -441,6 +440,8 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const std::size_t width = static_cast<std::size_t>(pass.image.width());
     const Target target = pass.target(*this, c.additive);
     const std::ptrdiff_t* columns = columns_.data() - from;
+    const U16x8 tint = {texels.tint.r, texels.tint.g, texels.tint.b, texels.tint.a,
+                        texels.tint.r, texels.tint.g, texels.tint.b, texels.tint.a};
     dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
         for (int y = yFrom; y < yTo; ++y) {
             const float py = y + 0.5f - origin.y;
@@ -490,6 +491,21 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
                     }
                     continue;
                 }
+                // Tinted (a faded or coloured picture, text): two texels tinted at once, then
+                // blended as a pair.
+                int x = rowFrom;
+                for (; x + 2 <= rowTo; x += 2) {
+                    const uint64_t pair =
+                        tint2(load32(texels0 + columns[x]) |
+                                  static_cast<uint64_t>(load32(texels0 + columns[x + 1])) << 32,
+                              tint);
+                    blendPair(row + static_cast<std::size_t>(x) * 4, static_cast<uint32_t>(pair),
+                              static_cast<uint32_t>(pair >> 32));
+                }
+                if (x < rowTo)
+                    blendInto(row + static_cast<std::size_t>(x) * 4,
+                              texels.tinted(texels0 + columns[x]));
+                continue;
             }
             for (int x = rowFrom; x < rowTo; ++x) {
                 const uint8_t* p = texels0 + columns[x];

@@ -39,6 +39,7 @@ bool ComputerGame::playTurn(const RandomInt& draw) {
         }
         recordMove(seat, choice->pawn, choice->hole, length);
         position_.move(from, choice->hole);
+        search_.movePawn(from, choice->hole);  // the next turn's board, without reading it
         if (evaluateFinish(seat, targetPointOf(current_)).finished) {
             rank_[current_] = nextFinishRank(rankShown_, SEAT_COUNT);
             if (rank_[current_] >= 0) rankShown_[rank_[current_]] = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "board/NuviTile.h"
@@ -54,11 +55,22 @@ Penalties targetPenalties(int targetPoint, HoleSet excluded) {
 // The distance from a hole to the nearest target hole that counts (infinity when none does).
 // Taking it per destination and comparing strictly keeps the first destination, in ascending
 // order, that comes nearer than any before it, as comparing every pair in turn would.
+// The ten sums are taken four at a time in the lanes of vectors: the smallest of them is the
+// same whatever order they are compared in (none is a NaN).
+using F4 = float __attribute__((vector_size(16)));
+static_assert(PAWN_COUNT == 10);
+[[gnu::always_inline]] inline F4 load4(const float* p) {
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 inline float nearestTarget(const std::array<float, PAWN_COUNT>& distances,
                            const Penalties& penalties) {
-    float m = distances[0] + penalties[0];
-    for (int k = 1; k < PAWN_COUNT; ++k) m = std::min(m, distances[k] + penalties[k]);
-    return m;
+    const F4 a = load4(distances.data()) + load4(penalties.data());
+    const F4 b = load4(distances.data() + 4) + load4(penalties.data() + 4);
+    const F4 m = a < b ? a : b;
+    const float low = std::min(std::min(m[0], m[1]), std::min(m[2], m[3]));
+    return std::min(low, std::min(distances[8] + penalties[8], distances[9] + penalties[9]));
 }
 
 // For a pawn of a point other than its target (r = its index there): destinations that leave
@@ -215,14 +227,21 @@ AiOptions choiceOptions(const AiEvaluation& evaluation) {
         options.entries[0] = evaluation.kept[0];
         return options;
     }
-    // Exchange sort on a strictly greater weight: adjacent swaps, so ties keep pawn order.
-    std::array<AiEntry, PAWN_COUNT> sorted = evaluation.kept;
-    for (int pass = 0; pass < n - 1; ++pass)
-        for (int j = 0; j < n - 1 - pass; ++j)
-            if (sorted[j].weight > sorted[j + 1].weight) std::swap(sorted[j], sorted[j + 1]);
+    // The first two entries of the kept ones sorted by weight with ties in pawn order (a stable
+    // sort): the first entry of the least weight, then the first of the least weight among the
+    // others.
+    const auto firstLeast = [&](int skip) {
+        int best = -1;
+        for (int j = 0; j < n; ++j)
+            if (j != skip && (best < 0 || evaluation.kept[j].weight < evaluation.kept[best].weight))
+                best = j;
+        return best;
+    };
+    const int first = firstLeast(-1);
+    const int second = firstLeast(first);
     options.count = 2;
     options.drawn = true;
-    options.entries = {sorted[0], sorted[1]};
+    options.entries = {evaluation.kept[first], evaluation.kept[second]};
     return options;
 }
 

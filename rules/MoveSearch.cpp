@@ -165,6 +165,17 @@ void MoveSearch::loadBoard(HoleSet occupied) {
     occupied_ = occupied;
 }
 
+void MoveSearch::movePawn(int from, int to) {
+    if (!boardLoaded_ || from < 0 || from >= board::HOLE_COUNT || to < 0 ||
+        to >= board::HOLE_COUNT || !contains(occupied_, from) || contains(occupied_, to))
+        return;
+    for (int axis = 0; axis < 3; ++axis) {
+        lines_[LINES.lineOf[from][axis]] &= ~(uint64_t{1} << LINES.bitOf[from][axis]);
+        lines_[LINES.lineOf[to][axis]] |= uint64_t{1} << LINES.bitOf[to][axis];
+    }
+    occupied_ = (occupied_ & ~holeBit(from)) | holeBit(to);
+}
+
 inline int MoveSearch::landing(int from, int d) const {
     const auto window =
         static_cast<uint32_t>(lines_[LINES.word[from][d]] >> LINES.shift[from][d]) & 0xFFF;

@@ -67,6 +67,10 @@ class MoveSearch {
     // Reads the board's pawns into the line words. setHelper does this itself whenever occupied
     // differs from the last board; calling it directly always reads again.
     void loadBoard(HoleSet occupied);
+    // The pawn on from moved to to (an empty hole) on the board last read: the board is changed
+    // where it differs (two holes of three lines each) instead of read again on the next search.
+    // Does nothing before a board is read or when from holds no pawn or to is not empty.
+    void movePawn(int from, int to);
 
   private:
     int landing(int from, int d) const;

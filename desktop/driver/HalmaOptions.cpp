@@ -203,7 +203,9 @@ std::string halmaUsage() {
                "                    desktop.log_level); debug: also every tick's line\n"
                "  --resources DIR   read pictures, fonts and sounds from DIR\n") +
            nearbyUsage() + brokerUsage() +
-           "  --drawing MODE    how the window is drawn: auto (measured at start), gpu, cpu\n"
+           "  --drawing MODE    how the window is drawn: gpu, cpu or auto (the default): on\n"
+           "                    the CPU without a graphics device (/dev/dri), else by what\n"
+           "                    a trial frame in a child process costs\n"
            "  --show-fps        log the frame rate and CPU use every 5 s\n"
            "  --title TEXT      the window's title (default Halma Nuvi)\n"
            "  --tile K/N        place the window as window K of N beside the others\n"

@@ -147,6 +147,39 @@ TEST(MoveSearch, MatchesTheStepByStepWalkThroughComputerGames) {
     }
 }
 
+// A board changed by movePawn searches as the same board read afresh; a move that does not fit
+// the board (no pawn on from, to taken, off the board) changes nothing.
+TEST(MoveSearch, AMovedPawnSearchesAsTheBoardReadAgain) {
+    std::mt19937 generator(20270104);
+    MoveSearch moved;
+    MoveSearch fresh;
+    for (int round = 0; round < 300; ++round) {
+        Position p;
+        while (rules::holeCount(p.occupied()) < 30)
+            p.place(static_cast<int>(generator() % 6), static_cast<int>(generator() % 121));
+        moved.loadBoard(p.occupied());
+        moved.movePawn(-1, 0);
+        moved.movePawn(0, 121);
+        int from = -1, to = -1;
+        while (from < 0 || !contains(p.occupied(), from))
+            from = static_cast<int>(generator() % 121);
+        while (to < 0 || contains(p.occupied(), to)) to = static_cast<int>(generator() % 121);
+        moved.movePawn(to, from);  // no pawn on to: ignored
+        moved.movePawn(from, to);
+        p.move(from, to);
+        fresh.loadBoard(p.occupied());
+        rules::forEachHole(p.occupied(), [&](int start) {
+            moved.setHelper(p.occupied(), start);
+            fresh.setHelper(p.occupied(), start);
+            ASSERT_EQ(moved.destinations(), fresh.destinations()) << p.text() << " from " << start;
+            rules::forEachHole(fresh.destinations(), [&](int h) {
+                ASSERT_EQ(moved.backTrack(h), fresh.backTrack(h)) << p.text() << " to " << h;
+            });
+        });
+        if (HasFatalFailure()) return;
+    }
+}
+
 TEST(TileBoard, MirrorsTheSearchAndResetsOnlyTheMarks) {
     ReferenceSearch board;  // only its tiles are used here
     const Position p = pawnsOn({60, 50, 51, 28, 29});
