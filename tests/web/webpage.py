@@ -83,6 +83,8 @@ class Browser:
             stdout=self.driver_log, stderr=subprocess.STDOUT)
         self.base = "http://127.0.0.1:%d" % self.port
         self.session = None
+        self.browser = None
+        self.browser_log = None
         try:
             self._wait_for_driver()
             args = ["--headless=new", "--disable-gpu", "--no-first-run",
@@ -94,9 +96,18 @@ class Browser:
             # Chromium's sandbox cannot run as root (CI runs as root); elsewhere it stays on.
             if os.geteuid() == 0:
                 args.append("--no-sandbox")
+            # Chromium is started here and ChromeDriver attached to it by address: a driver that
+            # starts the browser itself reaches it by the name "localhost", which a minimal
+            # machine without /etc/hosts cannot resolve.
+            self.browser_log = open(os.path.join(log_dir or self.profile, "chromium.log"), "w")
+            self.browser = subprocess.Popen(
+                [CHROMIUM] + args + ["--remote-debugging-address=127.0.0.1",
+                                     "--remote-debugging-port=0", "about:blank"],
+                stdout=self.browser_log, stderr=subprocess.STDOUT)
+            debugger = self._wait_for_browser()
             caps = {"capabilities": {"alwaysMatch": {
                 "browserName": "chrome",
-                "goog:chromeOptions": {"binary": CHROMIUM, "args": args},
+                "goog:chromeOptions": {"debuggerAddress": debugger},
                 "timeouts": {"script": 600000, "pageLoad": 60000},
             }}}
             answer = self._call("POST", "/session", caps)
@@ -115,6 +126,23 @@ class Browser:
             self._session("POST", "/window/rect", {
                 "width": inner[2] + width - inner[0], "height": inner[3] + height - inner[1]})
         raise WebDriverError("the window does not take a %dx%d page" % (width, height))
+
+    def _wait_for_browser(self):
+        """The address of the browser's DevTools, once it has written its port."""
+        active = os.path.join(self.profile, "user-data", "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if self.browser.poll() is not None:
+                raise WebDriverError("chromium exited with %s" % self.browser.returncode)
+            try:
+                with open(active) as lines:
+                    port = lines.readline().strip()
+                if port.isdigit():
+                    return "127.0.0.1:" + port
+            except FileNotFoundError:
+                pass
+            time.sleep(0.05)
+        raise WebDriverError("chromium did not open its DevTools port")
 
     def _wait_for_driver(self):
         deadline = time.monotonic() + 20
@@ -174,13 +202,17 @@ class Browser:
         except Exception:
             pass
         self.session = None
-        if self.driver.poll() is None:
-            self.driver.terminate()
+        for process in (self.browser, self.driver):
+            if process is None or process.poll() is not None:
+                continue
+            process.terminate()
             try:
-                self.driver.wait(10)
+                process.wait(10)
             except subprocess.TimeoutExpired:
-                self.driver.kill()
-                self.driver.wait()
+                process.kill()
+                process.wait()
+        if self.browser_log:
+            self.browser_log.close()
         self.driver_log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
