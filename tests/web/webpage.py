@@ -421,6 +421,11 @@ class Mosquitto:
                            [passwords, user, password], check=True, capture_output=True)
             first = False
         os.chmod(passwords, 0o644)
+        # The shipped ACL is copied beside the passwords: the clone may sit in a folder only its
+        # owner can enter (root's home), which the mosquitto user cannot read.
+        acl = os.path.join(self.folder, "acl")
+        shutil.copyfile(os.path.join(config_dir, "acl"), acl)
+        os.chmod(acl, 0o644)
         self.port, self.ws_port = free_port(), free_port()
         while self.ws_port == self.port:
             self.ws_port = free_port()
@@ -434,7 +439,7 @@ class Mosquitto:
                 elif line == "password_file passwords":
                     line = "password_file " + passwords
                 elif line == "acl_file acl":
-                    line = "acl_file " + os.path.join(config_dir, "acl")
+                    line = "acl_file " + acl
                 lines.append(line)
         config = os.path.join(self.folder, "mosquitto.conf")
         with open(config, "w") as f:
