@@ -170,6 +170,8 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
 
     // Takes the lost seats off the board; true when one was lost.
     bool takeLostPlayers();
+    // The current seat is lost: its turn passes once every device has answered.
+    void passLostTurn();
     void removeLostSeat(int seat);
     void closeUpStatistics(const std::array<bool, SEAT_COUNT>& lost);
     void endForLackOfPlayers();

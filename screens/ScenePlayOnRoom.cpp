@@ -145,6 +145,15 @@ void ScenePlayOn::completeWait(Wait wait) {
         case Wait::START:
         case Wait::PLAY_AGAIN:
             CustomVar::removeLoadingIcon(this);
+            if (currentSeat_ != ownSeat_ &&
+                seats_[currentSeat_].player.type == CustomVar::TYPE_NONE) {
+                // The seat announced was lost before its turn opened here (its loss came
+                // while the announcement still waited): nobody will move for it, so the turn
+                // passes as it passes for a mover lost during its turn.
+                engine::log("ScenePlayOn: seat %d was lost before its turn opened", currentSeat_);
+                passLostTurn();
+                return;
+            }
             unfreeze();
             // The next turn begins.
             turnOpen_ = true;
@@ -217,9 +226,12 @@ void ScenePlayOn::endTurn() {
     changingTurn_ = true;
     runTurnChange([this] {
         changingTurn_ = false;
+        // The turn change is shown: reported even when the mover was lost meanwhile, so that
+        // every client reports twice in every turn (the turn change, then the move or the
+        // pass) whenever the loss came.
+        reportDone(false);
         // A lost mover's turn is already passing on: that wait goes on instead.
         if (wait_ == Wait::END_TURN) return;
-        reportDone(false);
         waitToPlayAgain();
     });
 }
@@ -509,19 +521,22 @@ bool ScenePlayOn::takeLostPlayers() {
     closeUpStatistics(lost);
     if (lost[currentSeat_] && wait_ != Wait::END_TURN) {
         // The mover is gone: its turn passes once the others have answered. (A device already
-        // waiting after the mover's move has answered for this turn.)
-        onfreeze();
-        turnOpen_ = false;
-        moving_ = false;
-        resetStateTile();
-        if (CustomVar::w_roomMaster) {
-            // The turn change counts as answered: each client's next report is for this wait.
-            for (int32_t& reports : CustomVar::w_room.reports) reports = std::max(reports, 1);
-        }
-        reportDone(true);
-        waitToEndTurn();
+        // waiting after the mover's move has answered for this turn; one still waiting for the
+        // announcement of the lost seat passes it when that turn would open.)
+        passLostTurn();
     }
     return true;
+}
+
+void ScenePlayOn::passLostTurn() {
+    onfreeze();
+    turnOpen_ = false;
+    moving_ = false;
+    resetStateTile();
+    // The pass is this device's second report of the turn, as the move would have been: the
+    // room master waits for both of every client, in whichever order they come.
+    reportDone(true);
+    waitToEndTurn();
 }
 
 void ScenePlayOn::removeLostSeat(int seat) {

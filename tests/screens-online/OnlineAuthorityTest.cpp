@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/Label.h"
+#include "nearby/NearbyCallbacks.h"
 #include "nearby/RoomAuthority.h"
 #include "nearby/RoomState.h"
 #include "screens/SceneMenu.h"
@@ -92,6 +93,54 @@ TEST_F(OnlineAuthorityTest, aMoverReportingItsMoveBeforeASlowDevicesTurnChangeIs
     deliver("513:1;", 2);  // Cy has shown the move
     advance(0.1);
     EXPECT_EQ(takeSends(), S{"all 510:2;"}) << "Bo's early report was kept for its wait";
+}
+
+TEST_F(OnlineAuthorityTest, aClientPassesASeatLostAtItsTurnChangeAndReportsTwice) {
+    // Cy is lost the moment the room master announces its turn: the loss comes with the
+    // announcement, while Bo still waits for it after Ana's move, at every phase of Bo's room
+    // tick. Bo shows the turn change, passes Cy's turn and reports both, then plays on.
+    for (double phase : {0.0, 0.03, 0.06, 0.09}) {
+        SCOPED_TRACE(phase);
+        resetNearby();
+        joinRoom({"Ana", "Bo", "Cy"}, 1);
+        ScenePlayOn* play = startOnline();
+        deliver(CustomVar::getMoveMessage(6, reachable(play, 0, 6)), 0);
+        advance(MOVE_TIME + phase);
+        takeSends();
+        deliver("510:2;508:2;", 0);
+        advance(0.5 + TURN_CHANGE_TIME);
+        EXPECT_EQ(takeSends(), (S{"all 512:1;", "all 512:1;"}));
+        EXPECT_EQ(CustomVar::w_currentPlayer, -1) << "Bo waits for the next seat";
+        deliver("510:0;", 0);
+        advance(0.5 + TURN_CHANGE_TIME);
+        EXPECT_EQ(play->getTurnLabel()->getString(), "Ana Turn");
+        const int hole = reachable(play, 0, 7);
+        deliver(CustomVar::getMoveMessage(7, hole), 0);
+        ASSERT_TRUE(advanceUntil([&] { return holeOf(play, 0, 7) == hole; }, 15.0));
+    }
+}
+
+TEST_F(OnlineAuthorityTest, theRoomMasterWaitsForBothReportsOfATurnWhoseMoverWasLostAtItsStart) {
+    joinRoom({"Ana", "Bo", "Cy"}, 0);
+    ScenePlayOn* play = startOnline();
+    clientsReady();
+    masterOpensSeatOnesTurn(play, true);
+    deliver(CustomVar::getMoveMessage(6, reachable(play, 1, 6)), 1);
+    advance(MOVE_TIME);
+    deliver("512:1;", 1);
+    deliver("513:1;", 2);
+    advance(0.1);
+    takeSends();
+    ASSERT_EQ(play->getCurrentSeat(), 2);
+    // Cy is lost at once; Bo shows the turn change, then passes Cy's turn.
+    NearbyCallbacks::onDisconnected(2);
+    advance(0.2);
+    deliver("512:1;", 1);
+    advance(TURN_CHANGE_TIME);
+    EXPECT_EQ(takeSends(), S{"all 508:2;"}) << "Bo's pass is still to come";
+    deliver("512:1;", 1);
+    advance(0.1);
+    EXPECT_EQ(takeSends(), S{"all 510:0;"});
 }
 
 TEST_F(OnlineAuthorityTest, aBurstAfterAStallLosesNoMove) {
