@@ -28,19 +28,10 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
-from webpage import Browser, Page, PageServer  # noqa: E402
+from webpage import TO_PLAYER_SELECTION, Browser, Page, PageServer  # noqa: E402
 
 # Every seat's triangle tapped once: six computers.
-SIX_COMPUTERS = """
-wait 7.75
-expect-screen SceneMenu
-wait-node buttonPlay 1
-tap 683 288
-wait 1.5
-tap 448 407
-wait 1.5
-expect-screen ScenePlayerSelects
-tap 683 663
+SIX_COMPUTERS = TO_PLAYER_SELECTION + """tap 683 663
 wait 0.6
 tap 924 524
 wait 0.6

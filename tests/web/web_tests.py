@@ -29,7 +29,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webpage import Browser, Mosquitto, Page, PageServer, read_png  # noqa: E402
+from webpage import (TO_PLAYER_SELECTION, Browser, Mosquitto, Page, PageServer,  # noqa: E402
+                     read_png)
 
 SEED = 11
 WIDTH, HEIGHT = 1366, 768
@@ -37,16 +38,7 @@ QUERY = "?clock=virtual&seed=%d" % SEED
 
 # From the splash to an offline game of two computers at opposite points (a seat's triangle
 # tapped once is a computer, twice a person).
-START_COMPUTERS = """
-wait 7.75
-expect-screen SceneMenu
-wait-node buttonPlay 1
-tap 683 288
-wait 1.5
-tap 448 407
-wait 1.5
-expect-screen ScenePlayerSelects
-tap 683 663
+START_COMPUTERS = TO_PLAYER_SELECTION + """tap 683 663
 wait 0.6
 tap 683 106
 wait 0.6

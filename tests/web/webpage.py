@@ -21,6 +21,18 @@ import urllib.request
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 CHROMEDRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+
+# A script's way from the splash to the player selection: play, then New game.
+TO_PLAYER_SELECTION = """
+wait 7.75
+expect-screen SceneMenu
+wait-node buttonPlay 1
+tap 683 288
+wait 1.5
+tap 448 407
+wait 1.5
+expect-screen ScenePlayerSelects
+"""
 MOSQUITTO = shutil.which("mosquitto") or "/usr/sbin/mosquitto"
 MOSQUITTO_PASSWD = shutil.which("mosquitto_passwd") or "/usr/bin/mosquitto_passwd"
 
