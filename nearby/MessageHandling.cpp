@@ -258,6 +258,9 @@ void onBoardDigest(const Message& m) {
     event.seat = *seat;
     event.roomTurn = *turn;
     event.digest = static_cast<uint32_t>(*digest);
+    for (int32_t k = 0; k < CustomVar::w_jmlBermain && k < CustomVar::SEAT_COUNT; ++k) {
+        if (CustomVar::w_Players[k].type != CustomVar::TYPE_NONE) event.seatsInGame |= 1u << k;
+    }
     room().events.push(std::move(event));
 }
 

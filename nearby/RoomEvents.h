@@ -25,6 +25,10 @@ struct RoomEvent {
     int32_t hole = -1;
     uint32_t digest = 0;
     int32_t roomTurn = 0;  // DIGEST: the room master's count of turns, for the log
+    // DIGEST: the roster entries still in the game when it arrived (bit k: entry k). The room
+    // master sends each loss (508) after the digests made before it, so these are the seats the
+    // digested board still had.
+    uint32_t seatsInGame = 0;
     OnlineBoard board;
 };
 

@@ -18,6 +18,8 @@
 //    logged, not played, and the device asks for the room master's board.
 //  - Divergence. With each announcement the room master sends its board's digest; a device
 //    whose board differs logs it, asks for the room master's board and takes it, turn and all.
+//    A digest made before a seat was lost is not compared (this board no longer has the seat);
+//    a board taken in a turn whose mover was lost passes that turn, as every device does.
 //  - Waits. After the start, after every move and after every turn change the devices meet:
 //    each client reports {511 + k}:1; (at the start {531 + k}:1;) and the room master waits for
 //    every client still in the game, then announces the next seat (510:{seat};). A report that
@@ -31,7 +33,8 @@
 //    ends a pause after a minute.
 //  - Lost players. A player the message handling retired (roster type 0) leaves the board: a
 //    toast, its pawns turn sad and fade away, its statistics tile closes up; if it had the turn
-//    the turn passes. A finished player who leaves is simply out of the waits.
+//    the turn passes. A finished player who leaves is simply out of the waits. A client told
+//    that its own seat is out (508 for it) ends its game as when the others have left.
 //  - The end: the result dialog when every seat has finished; back to the menu after 2 s when
 //    fewer than two players remain or the room is lost.
 //
@@ -168,8 +171,12 @@ class ScenePlayOn : public PlayScene, public OnlinePlayActions {
     // forgets the current player until the room master announces the next one.
     void reportDone(bool awaitNextSeat);
 
-    // Takes the lost seats off the board; true when one was lost.
+    // Takes the lost seats off the board; true when one was lost. A client whose own seat the
+    // room master took out of the game ends it as when the others have left.
     bool takeLostPlayers();
+    // A seat of `seatsInGame` (bit k: roster entry k) has been lost since: a digest made then
+    // is of a board that still has it.
+    bool lostSinceDigest(uint32_t seatsInGame) const;
     // The current seat is lost: its turn passes once every device has answered.
     void passLostTurn();
     void removeLostSeat(int seat);

@@ -297,6 +297,14 @@ RoomEvents::Taken ScenePlayOn::takeEvent(const RoomEvent& event) {
             // Players the room has lost leave this board first, as they left the room's.
             takeLostPlayers();
             if (leaving_) return Taken::WAIT;
+            if (lostSinceDigest(event.seatsInGame)) {
+                // The digested board still has a seat this one has taken off since: the two
+                // cannot agree, and nothing says this board is wrong. The next announcement
+                // brings the digest of the board without it.
+                engine::log("ScenePlayOn: the digest of turn %d is older than a loss, not compared",
+                            event.roomTurn);
+                return Taken::DONE;
+            }
             const uint32_t own = boardNow().digest();
             if (own != event.digest) {
                 engine::log(
@@ -432,6 +440,13 @@ void ScenePlayOn::adoptBoard(const OnlineBoard& board) {
     movePlayedTurn_ = -1;
     reportDone(false);
     CustomVar::removeLoadingIcon(this);
+    if (board.seats[currentSeat_].type == CustomVar::TYPE_NONE) {
+        // The room lost the mover before its move: nobody will move for it, so its turn passes
+        // here as on the room master's board, and the pass is this device's second report.
+        engine::log("ScenePlayOn: seat %d to move was lost, its turn passes", currentSeat_);
+        passLostTurn();
+        return;
+    }
     unfreeze();
     turnOpen_ = true;
 }
@@ -489,7 +504,24 @@ void ScenePlayOn::listenRoomState() {
 
 // ---- Lost players ----
 
+bool ScenePlayOn::lostSinceDigest(uint32_t seatsInGame) const {
+    for (int k = 0; k < SEAT_COUNT; ++k) {
+        const bool wasIn = (seatsInGame >> k & 1u) != 0;
+        if (wasIn && CustomVar::w_Players[k].type == CustomVar::TYPE_NONE) return true;
+    }
+    return false;
+}
+
 bool ScenePlayOn::takeLostPlayers() {
+    if (!CustomVar::w_roomMaster && !leaving_ &&
+        CustomVar::w_Players[ownSeat_].type == CustomVar::TYPE_NONE) {
+        // The room master has taken this device's own seat out of the game (508 for it): the
+        // room plays on without it, so its game ends as when the others have left.
+        engine::log("ScenePlayOn: the room master took this device's seat %d out of the game",
+                    ownSeat_);
+        endForLackOfPlayers();
+        return true;
+    }
     std::array<bool, SEAT_COUNT> lost{};
     bool anyLost = false;
     for (int j = 0; j < SEAT_COUNT; ++j) {

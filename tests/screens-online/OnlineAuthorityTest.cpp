@@ -42,6 +42,29 @@ class OnlineAuthorityTest : public OnlineFixture {
         if (slowReportsTurnChange) deliver("513:1;", 2);
         advance(0.1);
     }
+    static std::string digestOf(const OnlineBoard& room) {
+        return "550:" + std::to_string(room.turn) + ":" + std::to_string(room.currentSeat) + ":" +
+               std::to_string(static_cast<int32_t>(room.digest())) + ";";
+    }
+    // Cy, of a room of three, sees Ana's move; the room master announces Bo's turn with the
+    // digest of its board and loses Bo `gap` seconds later (0: with the announcement). Answers
+    // the room master's board of the announcement, Bo still on it.
+    OnlineBoard openBosTurnAndLoseBo(double gap) {
+        joinRoom({"Ana", "Bo", "Cy"}, 2);
+        ScenePlayOn* play = startOnline();
+        const int hole = reachable(play, 0, 6);
+        deliver(CustomVar::getMoveMessage(6, hole), 0);
+        advance(MOVE_TIME);
+        takeSends();
+        OnlineBoard room = OnlineBoard::start({2, 2, 2, 0, 0, 0});
+        room.play(6, hole);
+        room.openTurn(1);
+        deliver("510:1;" + digestOf(room), 0);
+        advance(gap);
+        deliver("508:1;", 0);
+        advance(0.5 + TURN_CHANGE_TIME);
+        return room;
+    }
     int count(const S& lines, const std::string& line) {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
@@ -141,6 +164,45 @@ TEST_F(OnlineAuthorityTest, theRoomMasterWaitsForBothReportsOfATurnWhoseMoverWas
     deliver("512:1;", 1);
     advance(0.1);
     EXPECT_EQ(takeSends(), S{"all 510:0;"});
+}
+
+TEST_F(OnlineAuthorityTest, aDigestMadeBeforeTheMoverWasLostIsNotComparedWithTheBoardAfterIt) {
+    // The digest of Bo's turn still has Bo on it; Cy has taken Bo off by the time it shows the
+    // digest, whenever the loss came in the turn change.
+    for (double gap : {0.0, 0.3}) {
+        SCOPED_TRACE(gap);
+        resetNearby();
+        OnlineBoard room = openBosTurnAndLoseBo(gap);
+        EXPECT_EQ(takeSends(), (S{"all 513:1;", "all 513:1;"}))
+            << "the turn change and the pass, and no ask for the board";
+        EXPECT_FALSE(log.contains("differs"));
+        room.removeSeat(1);
+        room.openTurn(2);
+        deliver("510:2;" + digestOf(room), 0);
+        advance(0.5 + TURN_CHANGE_TIME);
+        EXPECT_EQ(screen<ScenePlayOn>()->getTurnLabel()->getString(), "Your Turn");
+        EXPECT_FALSE(log.contains("differs")) << "the digest after the loss is compared";
+    }
+}
+
+TEST_F(OnlineAuthorityTest, aClientTakingTheBoardOfATurnWhoseMoverWasLostPassesThatTurn) {
+    // Cy takes the room master's board in Bo's turn after Bo was lost (Cy had asked for it
+    // before): nobody moves for Bo, so Cy reports the turn and its pass again, as the room
+    // master counts them after sending its board, and waits for the next seat.
+    OnlineBoard room = openBosTurnAndLoseBo(0.0);
+    takeSends();
+    room.removeSeat(1);
+    deliver("551:" + room.fieldsText() + ";", 0);
+    advance(0.5);
+    EXPECT_EQ(takeSends(), (S{"all 513:1;", "all 513:1;"}));
+    EXPECT_EQ(CustomVar::w_currentPlayer, -1) << "Cy waits for the next seat";
+    room.openTurn(2);
+    deliver("510:2;" + digestOf(room), 0);
+    advance(0.5 + TURN_CHANGE_TIME);
+    ScenePlayOn* play = screen<ScenePlayOn>();
+    EXPECT_EQ(play->getTurnLabel()->getString(), "Your Turn");
+    tapPawn(play, 2, 6);
+    EXPECT_EQ(play->getSelectedPawn(), 6);
 }
 
 TEST_F(OnlineAuthorityTest, aBurstAfterAStallLosesNoMove) {

@@ -402,6 +402,20 @@ TEST_F(OnlinePlayTest, whenEveryOtherPlayerIsLostTheGameIsCancelledAfterTwoSecon
     EXPECT_EQ(NearbyVar::state, NearbyVar::STATE_IDLE);
 }
 
+TEST_F(OnlinePlayTest, aClientWhoseSeatTheRoomMasterTookOutEndsAsWhenTheOthersLeft) {
+    // The room master has dropped Bo (it stopped answering) and the room plays on without it:
+    // Bo, still hearing the room, is not left waiting for turns that never come to it.
+    joinRoom({"Ana", "Bo", "Cy"}, 1);
+    startOnline();
+    deliver("508:1;", 0);
+    advance(0.2);
+    EXPECT_TRUE(toastShown(ScenePlayOn::TOAST_LEFT_ROOM));
+    EXPECT_NE(screen()->getChildByName("layerLoading"), nullptr);
+    advance(2.5);
+    EXPECT_NE(screen<SceneMenu>(), nullptr);
+    EXPECT_EQ(hostCalls("leaveRoom"), 1);
+}
+
 TEST_F(OnlinePlayTest, aLostRoomShowsTheToastForTheRoleAndTheGamesState) {
     struct Case {
         const char* what;
