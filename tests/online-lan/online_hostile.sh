@@ -3,9 +3,10 @@
 # together faster than real time, loopback only, --autoplay on every device). The misbehaving
 # device is tests/online-lan/hostile_device.py:
 #   online_hostile.sh HALMA flood | fields | crowd
-# flood   the third device joins through a proxy that, on that device's turn, writes 3,000 pause
-#         and resume frames at once as its player: the room master drops that device alone, the
-#         other two stay in the room and end on the same board with the result.
+# flood   the third device joins through a proxy that, the moment that device's turn is announced,
+#         writes 3,000 pause and resume frames at once as its player: the room master drops that
+#         device alone at the turn change, the other two stay in the room and end on the same
+#         board with the result.
 # fields  the same proxy sends the malformed moves 501:abc:def, 501:3:5:7:9 and 501:3\0:5 on the
 #         third device's turn, to the room master and to the device: both drop them, nobody is
 #         dropped, and all three end on the same board with the result.
@@ -66,10 +67,13 @@ nobody_left() {  # nobody_left NAME...: none of them says one of them left, none
 case $case_name in
 flood | fields)
     proxy_port=$(free_port)
-    # A moment into the hostile device's turn, once the room has settled the turn change: a
-    # device lost at the very moment of a turn change meets a wait of the game's own that can
-    # lose a report, which is no business of the transport's.
-    hostile hostile proxy "$case_name" "$proxy_port" "$port" 0.3
+    # The flood goes out the moment the room master announces the hostile device's turn, so
+    # that the room drops it at the turn change: the lost seat's turn passes on every device and
+    # no honest device is dropped for it. The malformed moves come a moment into that turn,
+    # once it is open on every device.
+    delay=0
+    [ "$case_name" = fields ] && delay=0.3
+    hostile hostile proxy "$case_name" "$proxy_port" "$port" "$delay"
     targets_d2="127.0.0.1:$proxy_port"
     if [ "$case_name" = flood ]; then
         three "$(to_result d0)" "$(to_result d1)" "$(part d2-end 'wait 2000')"
