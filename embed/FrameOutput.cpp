@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "engine/SoftwareRenderer.h"
 
 namespace embed {
@@ -25,8 +29,8 @@ void fillBlack(uint8_t* out, int count) {
 }
 
 // R and B change places and X is opaque, four pixels at a time as the 32-bit lanes of a vector
-// (shifts and masks, which SSE2 and NEON have): a window's order costs about what a plain copy
-// does. Pixels are read as little-endian words: R is the low byte.
+// (shifts and masks, which SSE2 and NEON have). Pixels are read as little-endian words: R is the
+// low byte.
 using U32x4 = uint32_t __attribute__((vector_size(16)));
 
 [[gnu::always_inline]] inline uint32_t toBgrx(uint32_t rgba) {
@@ -34,12 +38,10 @@ using U32x4 = uint32_t __attribute__((vector_size(16)));
            0xFF000000u;
 }
 
-void copyRow(uint8_t* out, const uint8_t* in, int count, PixelOrder order) {
-    if (order == PixelOrder::RGBA) {
-        std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
-        return;
-    }
-    static_assert(std::endian::native == std::endian::little);
+// Converts the first pixels of a row, as many as it takes: answers how many.
+using BgrxRun = int (*)(uint8_t* out, const uint8_t* in, int count);
+
+int toBgrxVectors(uint8_t* out, const uint8_t* in, int count) {
     int i = 0;
     for (; i + 4 <= count; i += 4, out += 16, in += 16) {
         U32x4 v;
@@ -47,7 +49,43 @@ void copyRow(uint8_t* out, const uint8_t* in, int count, PixelOrder order) {
         v = (v & 0x0000FF00u) | ((v << 16) & 0x00FF0000u) | ((v >> 16) & 0xFFu) | 0xFF000000u;
         std::memcpy(out, &v, 16);
     }
-    for (; i < count; ++i, out += 4, in += 4) {
+    return i;
+}
+
+#if defined(__x86_64__)
+// Eight pixels a step, one byte shuffle and one OR each: a window's order then costs what a
+// plain copy of the changed boxes costs.
+[[gnu::target("avx2")]] int toBgrxAvx2(uint8_t* out, const uint8_t* in, int count) {
+    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2,
+                                          1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8, out += 32, in += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_or_si256(_mm256_shuffle_epi8(v, swap), opaque));
+    }
+    return i;
+}
+
+BgrxRun chooseBgrxRun() {
+    return __builtin_cpu_supports("avx2") ? toBgrxAvx2 : toBgrxVectors;
+}
+#else
+BgrxRun chooseBgrxRun() {
+    return toBgrxVectors;
+}
+#endif
+
+void copyRow(uint8_t* out, const uint8_t* in, int count, PixelOrder order) {
+    if (order == PixelOrder::RGBA) {
+        std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
+        return;
+    }
+    static_assert(std::endian::native == std::endian::little);
+    static const BgrxRun run = chooseBgrxRun();
+    int i = run(out, in, count);
+    for (out += i * 4, in += i * 4; i < count; ++i, out += 4, in += 4) {
         uint32_t v;
         std::memcpy(&v, in, 4);
         v = toBgrx(v);
