@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/CoverBox.h"
+
 namespace engine {
 
 bool DrawCommand::sameAs(const DrawCommand& o) const {
@@ -38,6 +40,14 @@ void DrawList::addDrawing(DrawCommand& command) {
                    std::min(clip.x1, static_cast<int>(std::ceil(maxX))),
                    std::min(clip.y1, static_cast<int>(std::ceil(maxY)))};
     if (command.box.empty()) return;
+    command.cover = {};
+    // Only what sets a pixel's colour alone covers it: opaque, blended normally, not masked.
+    const bool upright = command.u.y == 0.0f && command.v.x == 0.0f;
+    if (upright && !command.additive && command.color.a == 255 && !insideStencil()) {
+        command.cover = command.kind == DrawCommand::Kind::FILL
+                            ? fillCover(command)
+                            : quadCover(command, command.opaque);
+    }
     commands_.push_back(command);
 }
 

@@ -11,7 +11,8 @@
 // of the lists, and between them command by command when both middles are equally long.
 //
 // Commands are compared by value: texture ids (a texture's pixels never change under one id:
-// new pixels get a new id), pixel geometry, source rectangle, colour and flags.
+// new pixels get a new id), pixel geometry, source rectangle, colour and flags (what follows
+// from those, such as the box a command covers, is not compared).
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,13 @@ struct DrawCommand {
     PixelBox reach;
     // QUAD: the texture's pixels, valid until the frame is painted.
     const Image* image = nullptr;
+    // QUAD: a box of texels of the source that are all opaque (OpaqueTexels), set by whoever
+    // records the quad; empty when unknown.
+    PixelBox opaque;
+    // The pixels whose final colour this command sets alone, whatever lies below (CoverBox.h):
+    // set by the list for upright, normally blended, opaque drawing outside any stencil mask;
+    // empty otherwise.
+    PixelBox cover;
 
     bool sameAs(const DrawCommand& o) const;
 };
@@ -73,6 +81,8 @@ class DrawList {
     const std::vector<DrawCommand>& commands() const { return commands_; }
     // The clip the next command is recorded under (the frame within the open clips).
     const PixelBox& currentClip() const { return clipStack_.back(); }
+    // Whether the next command is recorded inside a stencil mask (its mask or its content).
+    bool insideStencil() const { return openStencils_ > 0; }
     // The first n commands, as a finished list of their own; n must be a point where no clip or
     // mask is open (openingBefore).
     DrawList prefix(std::size_t n) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/CoverBox.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ void SoftwareRenderer::releaseTexture(TextureId texture) {
         return;
     }
     textures_.erase(texture);
+    opaqueTexels_.forget(texture);
 }
 
 Size SoftwareRenderer::getTextureSize(TextureId texture) const {
@@ -101,7 +103,10 @@ void SoftwareRenderer::finishFrame() {
     haveFrame_ = true;
     ++frames_;
     // The old frame's commands are only compared from now on: their pictures may go.
-    for (TextureId id : releases_) textures_.erase(id);
+    for (TextureId id : releases_) {
+        textures_.erase(id);
+        opaqueTexels_.forget(id);
+    }
     releases_.clear();
 }
 
@@ -203,6 +208,16 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     command.sourceRotated = quad.sourceRotated;
     command.color = quad.color;
     command.additive = quad.additive;
+    // Only an upright, opaque, normally blended quad may cover what is below it (CoverBox.h);
+    // small ones are not worth it.
+    if (command.u.y == 0.0f && command.v.x == 0.0f && !command.additive && command.color.a == 255 &&
+        std::fabs(command.u.x * command.v.y) >= static_cast<float>(MIN_COVER_AREA)) {
+        const PixelBox part{static_cast<int>(std::floor(src.getMinX())),
+                            static_cast<int>(std::floor(src.getMinY())),
+                            static_cast<int>(std::ceil(src.getMaxX())),
+                            static_cast<int>(std::ceil(src.getMaxY()))};
+        command.opaque = opaqueTexels_.within(quad.texture, texture, part);
+    }
     current_.addQuad(command);
 }
 

@@ -34,6 +34,7 @@
 #include "engine/DrawList.h"
 #include "engine/Image.h"
 #include "engine/Letterbox.h"
+#include "engine/OpaqueTexels.h"
 #include "engine/Rasterizer.h"
 #include "engine/Renderer.h"
 
@@ -101,6 +102,8 @@ class SoftwareRenderer : public Renderer {
     std::map<TextureId, std::shared_ptr<const Image>> textures_;
     TextureId nextTexture_ = 1;
     std::vector<TextureId> releases_;
+    // The opaque texels of the parts of textures drawn upright, which cover what lies below.
+    OpaqueTexels opaqueTexels_;
 
     DrawList current_;
     DrawList previous_;
