@@ -114,7 +114,7 @@ namespace {
 // A base picture is made from a start of the drawing that is at least this long and has stayed
 // the same for two frames; a valid one is made again, further on, only when the unchanging
 // start has grown by this much and the last one is this many frames old.
-constexpr std::size_t BASE_MIN_COMMANDS = 4;
+constexpr std::size_t BASE_MIN_COMMANDS = 2;
 constexpr std::size_t BASE_REGROW_COMMANDS = 32;
 constexpr int BASE_MIN_AGE = 30;
 }  // namespace
