@@ -41,12 +41,24 @@ void DrawList::addDrawing(DrawCommand& command) {
                    std::min(clip.y1, static_cast<int>(std::ceil(maxY)))};
     if (command.box.empty()) return;
     command.cover = {};
-    // Only what sets a pixel's colour alone covers it: opaque, blended normally, not masked.
+    command.shownCount = 0;
     const bool upright = command.u.y == 0.0f && command.v.x == 0.0f;
-    if (upright && !command.additive && command.color.a == 255 && !insideStencil()) {
-        command.cover = command.kind == DrawCommand::Kind::FILL
-                            ? fillCover(command)
-                            : quadCover(command, command.opaque);
+    const PartTexels* texels = command.texels;
+    command.texels = nullptr;  // not kept: the answer goes with the texture
+    if (!upright || insideStencil()) {
+        // Only a mask's threshold decides what its texels do, clear ones too.
+    } else if (command.kind == DrawCommand::Kind::FILL) {
+        if (command.color.a == 255) command.cover = fillCover(command);
+    } else if (texels) {
+        // Only what sets a pixel's colour alone covers it: opaque, blended normally.
+        if (!command.additive && command.color.a == 255)
+            command.cover = quadCover(command, texels->opaque);
+        // Clear texels change nothing, blended, tinted or added.
+        for (uint8_t k = 0; k < texels->shownCount; ++k) {
+            const PixelBox shown = quadShown(command, texels->shown[k]);
+            if (!shown.empty()) command.shown[command.shownCount++] = shown;
+        }
+        if (command.shownCount == 0) return;  // all clear: it paints nothing
     }
     commands_.push_back(command);
 }
@@ -156,6 +168,14 @@ void DrawList::finish() {
     while (!stencils.empty()) close(stencils);
 }
 
+namespace {
+// What a change of the command may change.
+void addReach(const DrawCommand& c, DamageRegion& damage) {
+    if (c.shownCount == 0) return damage.add(c.reach);
+    for (uint8_t k = 0; k < c.shownCount; ++k) damage.add(c.shown[k]);
+}
+}  // namespace
+
 std::size_t addDamage(const DrawList& before, const DrawList& after, DamageRegion& damage) {
     const std::vector<DrawCommand>& b = before.commands();
     const std::vector<DrawCommand>& a = after.commands();
@@ -169,13 +189,13 @@ std::size_t addDamage(const DrawList& before, const DrawList& after, DamageRegio
     if (bEnd - start == aEnd - start) {
         for (std::size_t i = start; i < bEnd; ++i) {
             if (b[i].sameAs(a[i])) continue;
-            damage.add(b[i].reach);
-            damage.add(a[i].reach);
+            addReach(b[i], damage);
+            addReach(a[i], damage);
         }
         return start;
     }
-    for (std::size_t i = start; i < bEnd; ++i) damage.add(b[i].reach);
-    for (std::size_t i = start; i < aEnd; ++i) damage.add(a[i].reach);
+    for (std::size_t i = start; i < bEnd; ++i) addReach(b[i], damage);
+    for (std::size_t i = start; i < aEnd; ++i) addReach(a[i], damage);
     return start;
 }
 

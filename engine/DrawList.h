@@ -13,6 +13,7 @@
 // Commands are compared by value: texture ids (a texture's pixels never change under one id:
 // new pixels get a new id), pixel geometry, source rectangle, colour and flags (what follows
 // from those, such as the box a command covers, is not compared).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/Geometry.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
+#include "engine/TexelBoxes.h"
 
 namespace engine {
 
@@ -51,13 +53,18 @@ struct DrawCommand {
     PixelBox reach;
     // QUAD: the texture's pixels, valid until the frame is painted.
     const Image* image = nullptr;
-    // QUAD: a box of texels of the source that are all opaque (OpaqueTexels), set by whoever
-    // records the quad; empty when unknown.
-    PixelBox opaque;
+    // QUAD, when recorded: what is known of the source's texels (TexelBoxes), or nullptr. Only
+    // read while the list records the command.
+    const PartTexels* texels = nullptr;
     // The pixels whose final colour this command sets alone, whatever lies below (CoverBox.h):
     // set by the list for upright, normally blended, opaque drawing outside any stencil mask;
     // empty otherwise.
     PixelBox cover;
+    // The only pixels of box an upright quad outside any stencil mask can change (where its
+    // texels are not clear), as a few boxes: a change of the quad damages only these. None: all
+    // of box.
+    std::array<PixelBox, PartTexels::MAX_SHOWN> shown;
+    uint8_t shownCount = 0;
 
     bool sameAs(const DrawCommand& o) const;
 };

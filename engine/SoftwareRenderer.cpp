@@ -47,7 +47,7 @@ void SoftwareRenderer::releaseTexture(TextureId texture) {
         return;
     }
     textures_.erase(texture);
-    opaqueTexels_.forget(texture);
+    texelBoxes_.forget(texture);
 }
 
 Size SoftwareRenderer::getTextureSize(TextureId texture) const {
@@ -105,7 +105,7 @@ void SoftwareRenderer::finishFrame() {
     // The old frame's commands are only compared from now on: their pictures may go.
     for (TextureId id : releases_) {
         textures_.erase(id);
-        opaqueTexels_.forget(id);
+        texelBoxes_.forget(id);
     }
     releases_.clear();
 }
@@ -216,7 +216,7 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
                             static_cast<int>(std::floor(src.getMinY())),
                             static_cast<int>(std::ceil(src.getMaxX())),
                             static_cast<int>(std::ceil(src.getMaxY()))};
-        command.opaque = opaqueTexels_.within(quad.texture, texture, part);
+        command.texels = &texelBoxes_.of(quad.texture, texture, part);
     }
     current_.addQuad(command);
 }

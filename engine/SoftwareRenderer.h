@@ -34,9 +34,9 @@
 #include "engine/DrawList.h"
 #include "engine/Image.h"
 #include "engine/Letterbox.h"
-#include "engine/OpaqueTexels.h"
 #include "engine/Rasterizer.h"
 #include "engine/Renderer.h"
+#include "engine/TexelBoxes.h"
 
 namespace engine {
 
@@ -102,8 +102,8 @@ class SoftwareRenderer : public Renderer {
     std::map<TextureId, std::shared_ptr<const Image>> textures_;
     TextureId nextTexture_ = 1;
     std::vector<TextureId> releases_;
-    // The opaque texels of the parts of textures drawn upright, which cover what lies below.
-    OpaqueTexels opaqueTexels_;
+    // What the parts of textures drawn upright cover, and where they are clear.
+    TexelBoxes texelBoxes_;
 
     DrawList current_;
     DrawList previous_;

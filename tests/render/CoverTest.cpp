@@ -1,6 +1,7 @@
 // The CPU renderer leaves out whatever a later upright opaque picture or fill covers (the
 // layers below and the base picture's copy). Only drawing that sets a pixel alone may count:
-// tinted see-through, additive, turned and masked drawing must not. Each case draws moving
+// tinted see-through, additive, turned and masked drawing must not. And a change of a picture
+// damages only around its texels that are not clear. Each case draws moving
 // see-through and turned pictures under a candidate cover and one over it, frame after frame,
 // and every frame must equal the reference drawing painted whole.
 #include <gtest/gtest.h>
@@ -33,14 +34,16 @@ struct Case {
 };
 
 // A picture opaque inside, with a see-through and a clear border (so its opaque texels are a
-// box within it), or striped with see-through texels.
+// box within it), or striped with see-through texels in bands between clear rows (as the lines
+// of a label: a change of it damages only around its bands).
 engine::Image picture(int w, int h, bool striped) {
     engine::Image image(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int edge = std::min(std::min(x, y), std::min(w - 1 - x, h - 1 - y));
             uint8_t alpha = edge < 3 ? 0 : edge < 6 ? 140 : 255;
-            if (striped) alpha = (x / 4 + y / 3) % 3 == 0 ? 0 : (x % 2 ? 255 : 90);
+            if (striped)
+                alpha = (y / 6) % 3 == 0 || (x / 4 + y / 3) % 3 == 0 ? 0 : (x % 2 ? 255 : 90);
             image.setPixel(x, y, {uint8_t(x * 3), uint8_t(y * 4 + 20), uint8_t(x * y), alpha});
         }
     }
