@@ -15,7 +15,8 @@
 namespace engine {
 
 // Covers smaller than this many pixels are not worth the pieces they cut the painted boxes into
-// (measured on the game's screens).
+// (measured on the game's screens); quads smaller than this are not worth looking at their texels
+// for, either, to cover or to damage less.
 constexpr long long MIN_COVER_AREA = 2048;
 
 // An upright quad (u = (ux, 0), v = (0, vy)) whose texels in `opaque` (texel box) are all

@@ -208,9 +208,9 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     command.sourceRotated = quad.sourceRotated;
     command.color = quad.color;
     command.additive = quad.additive;
-    // Only an upright, opaque, normally blended quad may cover what is below it (CoverBox.h);
-    // small ones are not worth it.
-    if (command.u.y == 0.0f && command.v.x == 0.0f && !command.additive && command.color.a == 255 &&
+    // What its texels cover and where they are clear (CoverBox.h), for upright quads large
+    // enough to gain from it.
+    if (command.u.y == 0.0f && command.v.x == 0.0f &&
         std::fabs(command.u.x * command.v.y) >= static_cast<float>(MIN_COVER_AREA)) {
         const PixelBox part{static_cast<int>(std::floor(src.getMinX())),
                             static_cast<int>(std::floor(src.getMinY())),
