@@ -130,9 +130,7 @@ void DrawList::finish() {
         for (std::size_t i : open.back()) commands_[i].reach = commands_[open.back().front()].reach;
         open.pop_back();
     };
-    atTopLevel_.assign(commands_.size() + 1, false);
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        atTopLevel_[i] = clips.empty() && stencils.empty();
         DrawCommand& c = commands_[i];
         switch (c.kind) {
             case Kind::QUAD:
@@ -162,7 +160,6 @@ void DrawList::finish() {
                 break;
         }
     }
-    atTopLevel_[commands_.size()] = clips.empty() && stencils.empty();
     // Scopes left open at the end of the frame reach to its end.
     while (!clips.empty()) close(clips);
     while (!stencils.empty()) close(stencils);
@@ -199,21 +196,48 @@ std::size_t addDamage(const DrawList& before, const DrawList& after, DamageRegio
     return start;
 }
 
-DrawList DrawList::prefix(std::size_t n) const {
-    DrawList list;
-    n = std::min(n, commands_.size());
-    list.commands_.assign(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(n));
-    // Every scope in the first n commands closes within them, so their reach stays as it is.
-    list.atTopLevel_.assign(atTopLevel_.begin(),
-                            atTopLevel_.begin() + static_cast<std::ptrdiff_t>(n + 1));
-    list.clipStack_ = {clipStack_.front()};
-    return list;
+void matchCommands(const DrawList& before, const DrawList& after, std::vector<int>& match) {
+    const std::vector<DrawCommand>& b = before.commands();
+    const std::vector<DrawCommand>& a = after.commands();
+    match.assign(a.size(), -1);
+    std::size_t start = 0;
+    for (; start < b.size() && start < a.size() && b[start].sameAs(a[start]); ++start)
+        match[start] = static_cast<int>(start);
+    std::size_t tail = 0;
+    for (; tail < b.size() - start && tail < a.size() - start &&
+           b[b.size() - 1 - tail].sameAs(a[a.size() - 1 - tail]);
+         ++tail)
+        match[a.size() - 1 - tail] = static_cast<int>(b.size() - 1 - tail);
+    const std::size_t bEnd = b.size() - tail, aEnd = a.size() - tail;
+    const bool sameLength = bEnd - start == aEnd - start;
+    // A few commands inserted or removed (a mark that comes or goes) leave the rest matched.
+    constexpr std::size_t LOOKAHEAD = 4;
+    std::size_t i = start, j = start;
+    while (i < aEnd && j < bEnd) {
+        if (a[i].sameAs(b[j])) {
+            match[i++] = static_cast<int>(j++);
+            continue;
+        }
+        bool stepped = false;
+        for (std::size_t k = 1; !sameLength && k <= LOOKAHEAD && !stepped; ++k) {
+            if (i + k < aEnd && a[i + k].sameAs(b[j])) {
+                i += k;
+                stepped = true;
+            } else if (j + k < bEnd && a[i].sameAs(b[j + k])) {
+                j += k;
+                stepped = true;
+            }
+        }
+        if (!stepped) ++i, ++j;  // changed in place
+    }
 }
 
-std::size_t DrawList::openingBefore(std::size_t limit) const {
-    std::size_t n = std::min(limit, commands_.size());
-    while (n > 0 && !atTopLevel_[n]) --n;
-    return n;
+DrawList DrawList::of(std::vector<DrawCommand> commands) {
+    DrawList list;
+    list.commands_ = std::move(commands);
+    list.clipStack_ = {PixelBox{}};
+    list.finish();
+    return list;
 }
 
 }  // namespace engine

@@ -90,23 +90,23 @@ class DrawList {
     const PixelBox& currentClip() const { return clipStack_.back(); }
     // Whether the next command is recorded inside a stencil mask (its mask or its content).
     bool insideStencil() const { return openStencils_ > 0; }
-    // The first n commands, as a finished list of their own; n must be a point where no clip or
-    // mask is open (openingBefore).
-    DrawList prefix(std::size_t n) const;
-    // The largest n <= limit such that no clip or mask is open after the first n commands:
-    // painting may start there from a picture of the first n.
-    std::size_t openingBefore(std::size_t limit) const;
+    // A finished list of these commands (balanced stencils; clip commands may be left out, as
+    // the drawing's boxes are clipped already).
+    static DrawList of(std::vector<DrawCommand> commands);
 
   private:
     void addDrawing(DrawCommand& command);
 
     std::vector<DrawCommand> commands_;
     std::vector<PixelBox> clipStack_;
-    // For each command, whether no clip or mask is open before it (set by finish).
-    std::vector<bool> atTopLevel_;
     // Open stencils, for the balance of the list.
     int openStencils_ = 0;
 };
+
+// For each command of `after`, the index of the equal command of `before` it follows from, or -1
+// (a changed or new command): the common start and end of the lists, and between them command by
+// command, stepping over a few inserted or removed commands.
+void matchCommands(const DrawList& before, const DrawList& after, std::vector<int>& match);
 
 // Adds to `damage` every pixel that may differ between a frame drawn from `before` and one
 // drawn from `after` (both finished). Answers how many commands both begin with alike.

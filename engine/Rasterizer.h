@@ -32,8 +32,10 @@ class Rasterizer {
     void paint(Image& target, std::span<const DrawCommand> commands, const PixelBox& area) {
         paint(target, commands, area, nullptr, 0);
     }
-    // The same, starting from `base`, a picture of the first `first` commands (no clip or mask
-    // open after them): its pixels in `area` are copied and the rest of the commands painted.
+    // The same, starting from `base`, a picture under the commands from `first` on (the first
+    // `first` commands painted, or a kept layer of drawing below all of them; no clip or mask
+    // open after them): its pixels in `area` are copied and the commands from `first` on
+    // painted.
     void paint(Image& target, std::span<const DrawCommand> commands, const PixelBox& area,
                const Image* base, std::size_t first);
 
