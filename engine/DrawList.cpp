@@ -19,7 +19,7 @@ void DrawList::clear(const PixelBox& frame) {
     openStencils_ = 0;
 }
 
-void DrawList::addDrawing(DrawCommand& command) {
+void DrawList::addDrawing(DrawCommand& command, const DrawCommand* like) {
     // Fully faded: every texel comes out clear, which neither covers, adds nor masks anything.
     if (command.color.a == 0) return;
     const float det = command.u.x * command.v.y - command.u.y * command.v.x;
@@ -40,12 +40,20 @@ void DrawList::addDrawing(DrawCommand& command) {
                    std::min(clip.x1, static_cast<int>(std::ceil(maxX))),
                    std::min(clip.y1, static_cast<int>(std::ceil(maxY)))};
     if (command.box.empty()) return;
+    command.masked = insideStencil();
+    if (like && like->masked == command.masked && like->sameAs(command)) {
+        // As in the last frame (most are): the same cover and the same pixels shown.
+        command.cover = like->cover;
+        command.shown = like->shown;
+        command.shownCount = like->shownCount;
+        commands_.push_back(command);
+        return;
+    }
     command.cover = {};
     command.shownCount = 0;
     const bool upright = command.u.y == 0.0f && command.v.x == 0.0f;
     const PartTexels* texels = command.texels;
-    command.texels = nullptr;  // not kept: the answer goes with the texture
-    if (!upright || insideStencil()) {
+    if (!upright || command.masked) {
         // Only a mask's threshold decides what its texels do, clear ones too.
     } else if (command.kind == DrawCommand::Kind::FILL) {
         if (command.color.a == 255) command.cover = fillCover(command);
@@ -63,14 +71,14 @@ void DrawList::addDrawing(DrawCommand& command) {
     commands_.push_back(command);
 }
 
-void DrawList::addQuad(DrawCommand command) {
+void DrawList::addQuad(DrawCommand command, const DrawCommand* like) {
     command.kind = DrawCommand::Kind::QUAD;
-    addDrawing(command);
+    addDrawing(command, like);
 }
 
 void DrawList::addFill(DrawCommand command) {
     command.kind = DrawCommand::Kind::FILL;
-    addDrawing(command);
+    addDrawing(command, nullptr);
 }
 
 void DrawList::pushClip(const PixelBox& clip) {

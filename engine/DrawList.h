@@ -53,9 +53,12 @@ struct DrawCommand {
     PixelBox reach;
     // QUAD: the texture's pixels, valid until the frame is painted.
     const Image* image = nullptr;
-    // QUAD, when recorded: what is known of the source's texels (TexelBoxes), or nullptr. Only
-    // read while the list records the command.
+    // QUAD: what is known of the source's texels (TexelBoxes), or nullptr; it goes with the
+    // texture, so it is only read while the texture is drawn (recording the command, or one
+    // like it in the next frame).
     const PartTexels* texels = nullptr;
+    // Recorded inside a stencil mask (its mask or its content).
+    bool masked = false;
     // The pixels whose final colour this command sets alone, whatever lies below (CoverBox.h):
     // set by the list for upright, normally blended, opaque drawing outside any stencil mask;
     // empty otherwise.
@@ -74,7 +77,9 @@ class DrawList {
     void clear(const PixelBox& frame);
     // Drawing commands whose geometry is degenerate, that lie outside the clips or are faded out
     // entirely are dropped: they paint nothing.
-    void addQuad(DrawCommand command);
+    // `like`: the command recorded at the same place in the last frame, if any; when the new one
+    // is the same, what follows from it is taken from there instead of found again.
+    void addQuad(DrawCommand command, const DrawCommand* like = nullptr);
     void addFill(DrawCommand command);
     void pushClip(const PixelBox& clip);
     void popClip();
@@ -95,7 +100,7 @@ class DrawList {
     static DrawList of(std::vector<DrawCommand> commands);
 
   private:
-    void addDrawing(DrawCommand& command);
+    void addDrawing(DrawCommand& command, const DrawCommand* like);
 
     std::vector<DrawCommand> commands_;
     std::vector<PixelBox> clipStack_;

@@ -5,7 +5,7 @@
 namespace engine {
 
 bool KeptLayer::touchesLoose(const PixelBox& box) const {
-    if (box.empty()) return false;
+    if (!anyLoose_ || box.empty()) return false;
     const int tx0 = std::max(0, box.x0 / TILE), ty0 = std::max(0, box.y0 / TILE);
     const int tx1 = std::min(tilesWide_ - 1, (box.x1 - 1) / TILE);
     const int ty1 = std::min(tilesHigh_ - 1, (box.y1 - 1) / TILE);
@@ -17,6 +17,7 @@ bool KeptLayer::touchesLoose(const PixelBox& box) const {
 
 void KeptLayer::markLoose(const PixelBox& box) {
     if (box.empty()) return;
+    anyLoose_ = true;
     const int tx0 = std::max(0, box.x0 / TILE), ty0 = std::max(0, box.y0 / TILE);
     const int tx1 = std::min(tilesWide_ - 1, (box.x1 - 1) / TILE);
     const int ty1 = std::min(tilesHigh_ - 1, (box.y1 - 1) / TILE);
@@ -39,10 +40,13 @@ void KeptLayer::update(const DrawList& previous, const DrawList& current, int wi
     tilesWide_ = (width + TILE - 1) / TILE;
     tilesHigh_ = (height + TILE - 1) / TILE;
     loose_.assign(static_cast<std::size_t>(tilesWide_) * tilesHigh_, 0);
-    keptCommands_.clear();
-    rest_.clear();
+    anyLoose_ = false;
+    unitKept_.assign(commands.size(), SKIPPED);
     // Unit by unit: a drawing command, or a stencil mask with its content. Clip commands are
-    // left out: the drawing's boxes are clipped already.
+    // left out of both: the drawing's boxes are clipped already.
+    const std::vector<DrawCommand>& was = kept_.commands();
+    std::size_t keptCount = 0, restStart = commands.size();
+    bool same = painted_, keptFirst = true;  // whether all that is kept comes first
     for (std::size_t i = 0; i < commands.size();) {
         const DrawCommand& c = commands[i];
         std::size_t end = i + 1;
@@ -60,26 +64,45 @@ void KeptLayer::update(const DrawList& previous, const DrawList& current, int wi
         }
         const PixelBox& box = c.kind == Kind::STENCIL_MASK ? c.reach : c.box;
         const bool keep = age >= KEPT_AGE && !touchesLoose(box);
-        if (!keep) markLoose(box);
-        std::vector<DrawCommand>& into = keep ? keptCommands_ : rest_;
+        if (!keep) {
+            markLoose(box);
+            restStart = std::min(restStart, i);
+        } else if (restStart < i) {
+            keptFirst = false;
+        }
         for (std::size_t k = i; k < end; ++k) {
             const Kind kind = commands[k].kind;
-            if (kind != Kind::PUSH_CLIP && kind != Kind::POP_CLIP) into.push_back(commands[k]);
+            if (kind == Kind::PUSH_CLIP || kind == Kind::POP_CLIP) continue;
+            unitKept_[k] = keep ? KEPT : LOOSE;
+            if (!keep) continue;
+            same = same && keptCount < was.size() && was[keptCount].sameAs(commands[k]);
+            ++keptCount;
         }
         i = end;
     }
+    same = same && keptCount == was.size();
+    // The rest in order: where all that is kept comes first, the frame's own commands from the
+    // first one not kept (the clip commands among them change nothing).
+    if (keptFirst) {
+        rest_ = std::span<const DrawCommand>(commands).subspan(restStart);
+    } else {
+        restCommands_.clear();
+        for (std::size_t k = 0; k < commands.size(); ++k)
+            if (unitKept_[k] == LOOSE) restCommands_.push_back(commands[k]);
+        rest_ = restCommands_;
+    }
 
-    const PixelBox frame{0, 0, width, height};
     if (picture_.width() != width || picture_.height() != height) {
         picture_ = Image(width, height);
         painted_ = false;
+        same = false;
     }
-    const std::vector<DrawCommand>& was = kept_.commands();
-    bool same = painted_ && was.size() == keptCommands_.size();
-    for (std::size_t k = 0; same && k < was.size(); ++k) same = was[k].sameAs(keptCommands_[k]);
     if (same) return;
+    keptCommands_.clear();
+    for (std::size_t k = 0; k < commands.size(); ++k)
+        if (unitKept_[k] == KEPT) keptCommands_.push_back(commands[k]);
     DrawList next = DrawList::of(keptCommands_);
-    DamageRegion changed(frame);
+    DamageRegion changed({0, 0, width, height});
     if (painted_)
         addDamage(kept_, next, changed);
     else

@@ -27,6 +27,7 @@ class KeptLayer {
     // The picture of the kept drawing, as big as the target.
     const Image& picture() const { return picture_; }
     // The drawing not kept, in order: painted over the picture, it gives the frame.
+    // Valid until the frame's list changes.
     std::span<const DrawCommand> rest() const { return rest_; }
     // How many of the frame's commands are kept, for benchmarks and tests.
     std::size_t keptCount() const { return kept_.commands().size(); }
@@ -44,14 +45,19 @@ class KeptLayer {
     std::vector<uint32_t> ages_, nextAges_;
     std::vector<int> match_;
     DrawList kept_;
+    // For each command of the frame: kept, not kept, or neither (a clip command).
+    enum : uint8_t { SKIPPED, KEPT, LOOSE };
+    std::vector<uint8_t> unitKept_;
     std::vector<DrawCommand> keptCommands_;
-    std::vector<DrawCommand> rest_;
+    std::vector<DrawCommand> restCommands_;
+    std::span<const DrawCommand> rest_;
     Image picture_;
     bool painted_ = false;
     // Tiles of TILE x TILE pixels that drawing not kept may touch.
     static constexpr int TILE = 16;
     int tilesWide_ = 0, tilesHigh_ = 0;
     std::vector<uint8_t> loose_;
+    bool anyLoose_ = false;
 };
 
 }  // namespace engine

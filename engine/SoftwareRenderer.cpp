@@ -161,17 +161,29 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     command.sourceRotated = quad.sourceRotated;
     command.color = quad.color;
     command.additive = quad.additive;
+    // The quad recorded at the same place in the last frame: the same picture, most often.
+    const std::vector<DrawCommand>& last = previous_.commands();
+    const std::size_t at = current_.commands().size();
+    const DrawCommand* like = at < last.size() && last[at].kind == DrawCommand::Kind::QUAD &&
+                                      last[at].texture == quad.texture && last[at].source == src &&
+                                      last[at].sourceRotated == quad.sourceRotated
+                                  ? &last[at]
+                                  : nullptr;
     // What its texels cover and where they are clear (CoverBox.h), for upright quads large
     // enough to gain from it.
     if (command.u.y == 0.0f && command.v.x == 0.0f &&
         std::fabs(command.u.x * command.v.y) >= static_cast<float>(MIN_COVER_AREA)) {
-        const PixelBox part{static_cast<int>(std::floor(src.getMinX())),
-                            static_cast<int>(std::floor(src.getMinY())),
-                            static_cast<int>(std::ceil(src.getMaxX())),
-                            static_cast<int>(std::ceil(src.getMaxY()))};
-        command.texels = &texelBoxes_.of(quad.texture, texture, part);
+        if (like && like->texels) {
+            command.texels = like->texels;  // the same texture and part
+        } else {
+            const PixelBox part{static_cast<int>(std::floor(src.getMinX())),
+                                static_cast<int>(std::floor(src.getMinY())),
+                                static_cast<int>(std::ceil(src.getMaxX())),
+                                static_cast<int>(std::ceil(src.getMaxY()))};
+            command.texels = &texelBoxes_.of(quad.texture, texture, part);
+        }
     }
-    current_.addQuad(command);
+    current_.addQuad(command, like);
 }
 
 void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,
