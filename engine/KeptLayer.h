@@ -29,8 +29,6 @@ class KeptLayer {
     // The drawing not kept, in order: painted over the picture, it gives the frame.
     // Valid until the frame's list changes.
     std::span<const DrawCommand> rest() const { return rest_; }
-    // How many of the frame's commands are kept, for benchmarks and tests.
-    std::size_t keptCount() const { return kept_.commands().size(); }
 
     // Frames a command must have stayed the same to be kept: what changes more often than that
     // would be painted into the picture again and again.
