@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/CoverBox.h"
+
 namespace engine {
 
 bool DrawCommand::sameAs(const DrawCommand& o) const {
@@ -17,7 +19,7 @@ void DrawList::clear(const PixelBox& frame) {
     openStencils_ = 0;
 }
 
-void DrawList::addDrawing(DrawCommand& command) {
+void DrawList::addDrawing(DrawCommand& command, const DrawCommand* like) {
     // Fully faded: every texel comes out clear, which neither covers, adds nor masks anything.
     if (command.color.a == 0) return;
     const float det = command.u.x * command.v.y - command.u.y * command.v.x;
@@ -38,17 +40,45 @@ void DrawList::addDrawing(DrawCommand& command) {
                    std::min(clip.x1, static_cast<int>(std::ceil(maxX))),
                    std::min(clip.y1, static_cast<int>(std::ceil(maxY)))};
     if (command.box.empty()) return;
+    command.masked = insideStencil();
+    if (like && like->masked == command.masked && like->sameAs(command)) {
+        // As in the last frame (most are): the same cover and the same pixels shown.
+        command.cover = like->cover;
+        command.shown = like->shown;
+        command.shownCount = like->shownCount;
+        commands_.push_back(command);
+        return;
+    }
+    command.cover = {};
+    command.shownCount = 0;
+    const bool upright = command.u.y == 0.0f && command.v.x == 0.0f;
+    const PartTexels* texels = command.texels;
+    if (!upright || command.masked) {
+        // Only a mask's threshold decides what its texels do, clear ones too.
+    } else if (command.kind == DrawCommand::Kind::FILL) {
+        if (command.color.a == 255) command.cover = fillCover(command);
+    } else if (texels) {
+        // Only what sets a pixel's colour alone covers it: opaque, blended normally.
+        if (!command.additive && command.color.a == 255)
+            command.cover = quadCover(command, texels->opaque);
+        // Clear texels change nothing, blended, tinted or added.
+        for (uint8_t k = 0; k < texels->shownCount; ++k) {
+            const PixelBox shown = quadShown(command, texels->shown[k]);
+            if (!shown.empty()) command.shown[command.shownCount++] = shown;
+        }
+        if (command.shownCount == 0) return;  // all clear: it paints nothing
+    }
     commands_.push_back(command);
 }
 
-void DrawList::addQuad(DrawCommand command) {
+void DrawList::addQuad(DrawCommand command, const DrawCommand* like) {
     command.kind = DrawCommand::Kind::QUAD;
-    addDrawing(command);
+    addDrawing(command, like);
 }
 
 void DrawList::addFill(DrawCommand command) {
     command.kind = DrawCommand::Kind::FILL;
-    addDrawing(command);
+    addDrawing(command, nullptr);
 }
 
 void DrawList::pushClip(const PixelBox& clip) {
@@ -108,9 +138,7 @@ void DrawList::finish() {
         for (std::size_t i : open.back()) commands_[i].reach = commands_[open.back().front()].reach;
         open.pop_back();
     };
-    atTopLevel_.assign(commands_.size() + 1, false);
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        atTopLevel_[i] = clips.empty() && stencils.empty();
         DrawCommand& c = commands_[i];
         switch (c.kind) {
             case Kind::QUAD:
@@ -140,11 +168,18 @@ void DrawList::finish() {
                 break;
         }
     }
-    atTopLevel_[commands_.size()] = clips.empty() && stencils.empty();
     // Scopes left open at the end of the frame reach to its end.
     while (!clips.empty()) close(clips);
     while (!stencils.empty()) close(stencils);
 }
+
+namespace {
+// What a change of the command may change.
+void addReach(const DrawCommand& c, DamageRegion& damage) {
+    if (c.shownCount == 0) return damage.add(c.reach);
+    for (uint8_t k = 0; k < c.shownCount; ++k) damage.add(c.shown[k]);
+}
+}  // namespace
 
 std::size_t addDamage(const DrawList& before, const DrawList& after, DamageRegion& damage) {
     const std::vector<DrawCommand>& b = before.commands();
@@ -159,31 +194,58 @@ std::size_t addDamage(const DrawList& before, const DrawList& after, DamageRegio
     if (bEnd - start == aEnd - start) {
         for (std::size_t i = start; i < bEnd; ++i) {
             if (b[i].sameAs(a[i])) continue;
-            damage.add(b[i].reach);
-            damage.add(a[i].reach);
+            addReach(b[i], damage);
+            addReach(a[i], damage);
         }
         return start;
     }
-    for (std::size_t i = start; i < bEnd; ++i) damage.add(b[i].reach);
-    for (std::size_t i = start; i < aEnd; ++i) damage.add(a[i].reach);
+    for (std::size_t i = start; i < bEnd; ++i) addReach(b[i], damage);
+    for (std::size_t i = start; i < aEnd; ++i) addReach(a[i], damage);
     return start;
 }
 
-DrawList DrawList::prefix(std::size_t n) const {
-    DrawList list;
-    n = std::min(n, commands_.size());
-    list.commands_.assign(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(n));
-    // Every scope in the first n commands closes within them, so their reach stays as it is.
-    list.atTopLevel_.assign(atTopLevel_.begin(),
-                            atTopLevel_.begin() + static_cast<std::ptrdiff_t>(n + 1));
-    list.clipStack_ = {clipStack_.front()};
-    return list;
+void matchCommands(const DrawList& before, const DrawList& after, std::vector<int>& match) {
+    const std::vector<DrawCommand>& b = before.commands();
+    const std::vector<DrawCommand>& a = after.commands();
+    match.assign(a.size(), -1);
+    std::size_t start = 0;
+    for (; start < b.size() && start < a.size() && b[start].sameAs(a[start]); ++start)
+        match[start] = static_cast<int>(start);
+    std::size_t tail = 0;
+    for (; tail < b.size() - start && tail < a.size() - start &&
+           b[b.size() - 1 - tail].sameAs(a[a.size() - 1 - tail]);
+         ++tail)
+        match[a.size() - 1 - tail] = static_cast<int>(b.size() - 1 - tail);
+    const std::size_t bEnd = b.size() - tail, aEnd = a.size() - tail;
+    const bool sameLength = bEnd - start == aEnd - start;
+    // A few commands inserted or removed (a mark that comes or goes) leave the rest matched.
+    constexpr std::size_t LOOKAHEAD = 4;
+    std::size_t i = start, j = start;
+    while (i < aEnd && j < bEnd) {
+        if (a[i].sameAs(b[j])) {
+            match[i++] = static_cast<int>(j++);
+            continue;
+        }
+        bool stepped = false;
+        for (std::size_t k = 1; !sameLength && k <= LOOKAHEAD && !stepped; ++k) {
+            if (i + k < aEnd && a[i + k].sameAs(b[j])) {
+                i += k;
+                stepped = true;
+            } else if (j + k < bEnd && a[i].sameAs(b[j + k])) {
+                j += k;
+                stepped = true;
+            }
+        }
+        if (!stepped) ++i, ++j;  // changed in place
+    }
 }
 
-std::size_t DrawList::openingBefore(std::size_t limit) const {
-    std::size_t n = std::min(limit, commands_.size());
-    while (n > 0 && !atTopLevel_[n]) --n;
-    return n;
+DrawList DrawList::of(std::vector<DrawCommand> commands) {
+    DrawList list;
+    list.commands_ = std::move(commands);
+    list.clipStack_ = {PixelBox{}};
+    list.finish();
+    return list;
 }
 
 }  // namespace engine

@@ -11,7 +11,9 @@
 // of the lists, and between them command by command when both middles are equally long.
 //
 // Commands are compared by value: texture ids (a texture's pixels never change under one id:
-// new pixels get a new id), pixel geometry, source rectangle, colour and flags.
+// new pixels get a new id), pixel geometry, source rectangle, colour and flags (what follows
+// from those, such as the box a command covers, is not compared).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/Geometry.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
+#include "engine/TexelBoxes.h"
 
 namespace engine {
 
@@ -50,6 +53,21 @@ struct DrawCommand {
     PixelBox reach;
     // QUAD: the texture's pixels, valid until the frame is painted.
     const Image* image = nullptr;
+    // QUAD: what is known of the source's texels (TexelBoxes), or nullptr; it goes with the
+    // texture, so it is only read while the texture is drawn (recording the command, or one
+    // like it in the next frame).
+    const PartTexels* texels = nullptr;
+    // Recorded inside a stencil mask (its mask or its content).
+    bool masked = false;
+    // The pixels whose final colour this command sets alone, whatever lies below (CoverBox.h):
+    // set by the list for upright, normally blended, opaque drawing outside any stencil mask;
+    // empty otherwise.
+    PixelBox cover;
+    // The only pixels of box an upright quad outside any stencil mask can change (where its
+    // texels are not clear), as a few boxes: a change of the quad damages only these. None: all
+    // of box.
+    std::array<PixelBox, PartTexels::MAX_SHOWN> shown;
+    uint8_t shownCount = 0;
 
     bool sameAs(const DrawCommand& o) const;
 };
@@ -59,7 +77,9 @@ class DrawList {
     void clear(const PixelBox& frame);
     // Drawing commands whose geometry is degenerate, that lie outside the clips or are faded out
     // entirely are dropped: they paint nothing.
-    void addQuad(DrawCommand command);
+    // `like`: the command recorded at the same place in the last frame, if any; when the new one
+    // is the same, what follows from it is taken from there instead of found again.
+    void addQuad(DrawCommand command, const DrawCommand* like = nullptr);
     void addFill(DrawCommand command);
     void pushClip(const PixelBox& clip);
     void popClip();
@@ -73,23 +93,25 @@ class DrawList {
     const std::vector<DrawCommand>& commands() const { return commands_; }
     // The clip the next command is recorded under (the frame within the open clips).
     const PixelBox& currentClip() const { return clipStack_.back(); }
-    // The first n commands, as a finished list of their own; n must be a point where no clip or
-    // mask is open (openingBefore).
-    DrawList prefix(std::size_t n) const;
-    // The largest n <= limit such that no clip or mask is open after the first n commands:
-    // painting may start there from a picture of the first n.
-    std::size_t openingBefore(std::size_t limit) const;
+    // Whether the next command is recorded inside a stencil mask (its mask or its content).
+    bool insideStencil() const { return openStencils_ > 0; }
+    // A finished list of these commands (balanced stencils; clip commands may be left out, as
+    // the drawing's boxes are clipped already).
+    static DrawList of(std::vector<DrawCommand> commands);
 
   private:
-    void addDrawing(DrawCommand& command);
+    void addDrawing(DrawCommand& command, const DrawCommand* like);
 
     std::vector<DrawCommand> commands_;
     std::vector<PixelBox> clipStack_;
-    // For each command, whether no clip or mask is open before it (set by finish).
-    std::vector<bool> atTopLevel_;
     // Open stencils, for the balance of the list.
     int openStencils_ = 0;
 };
+
+// For each command of `after`, the index of the equal command of `before` it follows from, or -1
+// (a changed or new command): the common start and end of the lists, and between them command by
+// command, stepping over a few inserted or removed commands.
+void matchCommands(const DrawList& before, const DrawList& after, std::vector<int>& match);
 
 // Adds to `damage` every pixel that may differ between a frame drawn from `before` and one
 // drawn from `after` (both finished). Answers how many commands both begin with alike.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/CoverBox.h"
+
 namespace engine {
 
 namespace {
@@ -274,32 +276,99 @@ struct Rasterizer::Pass {
     }
 };
 
+namespace {
+
+// At most this many covers, the largest, per box painted: each one cuts the box into more pieces,
+// and every command under it is painted piece by piece.
+constexpr std::size_t MAX_COVERS = 12;
+
+// `from` less `cut`, as disjoint boxes appended to `out`.
+void subtract(const std::vector<PixelBox>& from, const PixelBox& cut, std::vector<PixelBox>& out) {
+    for (const PixelBox& b : from) {
+        const PixelBox i = b.intersect(cut);
+        if (i.empty()) {
+            out.push_back(b);
+            continue;
+        }
+        // Bands above and below the cut, then the parts beside it.
+        if (b.y0 < i.y0) out.push_back({b.x0, b.y0, b.x1, i.y0});
+        if (i.y1 < b.y1) out.push_back({b.x0, i.y1, b.x1, b.y1});
+        if (b.x0 < i.x0) out.push_back({b.x0, i.y0, i.x0, i.y1});
+        if (i.x1 < b.x1) out.push_back({i.x1, i.y0, b.x1, i.y1});
+    }
+}
+
+}  // namespace
+
+void Rasterizer::findCovers(std::span<const DrawCommand> commands, std::size_t start,
+                            const PixelBox& area) {
+    covers_.clear();
+    for (std::size_t i = start; i < commands.size(); ++i) {
+        const PixelBox box = commands[i].cover.intersect(area);
+        if (box.area() >= MIN_COVER_AREA) covers_.push_back({i, box});
+    }
+    if (covers_.size() > MAX_COVERS) {
+        std::nth_element(
+            covers_.begin(), covers_.begin() + MAX_COVERS, covers_.end(),
+            [](const Cover& a, const Cover& b) { return a.box.area() > b.box.area(); });
+        covers_.resize(MAX_COVERS);
+        std::sort(covers_.begin(), covers_.end(),
+                  [](const Cover& a, const Cover& b) { return a.command < b.command; });
+    }
+    visible_.resize(covers_.size() + 1);
+    visible_.back().assign(1, area);
+    for (std::size_t k = covers_.size(); k-- > 0;) {
+        visible_[k].clear();
+        subtract(visible_[k + 1], covers_[k].box, visible_[k]);
+    }
+}
+
 void Rasterizer::paint(Image& image, std::span<const DrawCommand> commands,
                        const PixelBox& requested, const Image* base, std::size_t first) {
     const PixelBox area = requested.intersect({0, 0, image.width(), image.height()});
     if (area.empty()) return;
     const std::size_t width = static_cast<std::size_t>(image.width());
-    for (int y = area.y0; y < area.y1; ++y) {
-        uint8_t* row = image.pixels().data() + (y * width + area.x0) * 4;
-        if (base) {
-            std::memcpy(row, base->pixels().data() + (y * width + area.x0) * 4,
-                        static_cast<std::size_t>(area.x1 - area.x0) * 4);
-            continue;
-        }
-        for (int x = area.x0; x < area.x1; ++x, row += 4) {
-            row[0] = row[1] = row[2] = 0;
-            row[3] = 255;
+    const std::size_t start = base ? first : 0;
+    findCovers(commands, start, area);
+    // The picture below the commands, where nothing covers it.
+    for (const PixelBox& part : visible_.front()) {
+        for (int y = part.y0; y < part.y1; ++y) {
+            uint8_t* row = image.pixels().data() + (y * width + part.x0) * 4;
+            if (base) {
+                std::memcpy(row, base->pixels().data() + (y * width + part.x0) * 4,
+                            static_cast<std::size_t>(part.x1 - part.x0) * 4);
+                continue;
+            }
+            for (int x = part.x0; x < part.x1; ++x, row += 4) {
+                row[0] = row[1] = row[2] = 0;
+                row[3] = 255;
+            }
         }
     }
     Pass pass{image, area};
     const std::size_t maskSize = width * image.height();
-    for (std::size_t i = base ? first : 0; i < commands.size(); ++i) {
+    std::size_t passed = 0;  // covers at or before the command
+    for (std::size_t i = start; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
+        while (passed < covers_.size() && covers_[passed].command <= i) ++passed;
         switch (c.kind) {
             case DrawCommand::Kind::QUAD:
-            case DrawCommand::Kind::FILL:
-                if (!c.box.intersect(area).empty()) paintDrawing(pass, c);
+            case DrawCommand::Kind::FILL: {
+                if (c.box.intersect(area).empty()) break;
+                const std::vector<PixelBox>& visible = visible_[passed];
+                if (passed == covers_.size()) {
+                    paintDrawing(pass, c);
+                    break;
+                }
+                // Only where nothing after it covers: the same pixels, piece by piece.
+                for (const PixelBox& part : visible) {
+                    if (c.box.intersect(part).empty()) continue;
+                    pass.area = part;
+                    paintDrawing(pass, c);
+                }
+                pass.area = area;
                 break;
+            }
             case DrawCommand::Kind::PUSH_CLIP:
             case DrawCommand::Kind::POP_CLIP:
                 break;  // the drawing's boxes are clipped already

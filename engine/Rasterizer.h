@@ -13,6 +13,10 @@
 // alpha above the threshold, and the content shows only there (nested masks intersect).
 // Quads and fills that are upright rectangles in pixels take a faster walk with the same
 // results: texel columns and rows looked up once per quad instead of per pixel.
+//
+// What a later command covers (DrawCommand::cover) is left out of everything before it, the
+// base picture's copy included: each command is painted over the parts of the box that nothing
+// after it covers, which gives the very pixels of painting it over the whole box.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,8 +32,10 @@ class Rasterizer {
     void paint(Image& target, std::span<const DrawCommand> commands, const PixelBox& area) {
         paint(target, commands, area, nullptr, 0);
     }
-    // The same, starting from `base`, a picture of the first `first` commands (no clip or mask
-    // open after them): its pixels in `area` are copied and the rest of the commands painted.
+    // The same, starting from `base`, a picture under the commands from `first` on (the first
+    // `first` commands painted, or a kept layer of drawing below all of them; no clip or mask
+    // open after them): its pixels in `area` are copied and the commands from `first` on
+    // painted.
     void paint(Image& target, std::span<const DrawCommand> commands, const PixelBox& area,
                const Image* base, std::size_t first);
 
@@ -43,6 +49,18 @@ class Rasterizer {
     void paintUprightQuad(Pass& pass, const DrawCommand& command);
     void paintUprightFill(Pass& pass, const DrawCommand& command);
 
+    // Finds the covers of `area` among commands from `start` on and the parts of the area left
+    // visible by them (visible_).
+    void findCovers(std::span<const DrawCommand> commands, std::size_t start, const PixelBox& area);
+
+    // The covers found in the area painted, in command order: the command and its box there.
+    struct Cover {
+        std::size_t command;
+        PixelBox box;
+    };
+    std::vector<Cover> covers_;
+    // visible_[k]: the area less the boxes of covers_[k] and all after it, as disjoint boxes.
+    std::vector<std::vector<PixelBox>> visible_;
     // One mask per nesting depth, kept from frame to frame (1 = inside).
     std::vector<std::vector<uint8_t>> masks_;
     // The texel offset of each column of an upright quad (-1: outside it).

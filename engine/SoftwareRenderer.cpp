@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/CoverBox.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -15,8 +16,6 @@ void SoftwareRenderer::resize(int width, int height) {
     if (recording_) finishFrame();
     target_ = Image(width, height, {0, 0, 0, 255});
     haveFrame_ = false;
-    baseValid_ = false;
-    basePainted_ = false;
 }
 
 TextureId SoftwareRenderer::loadTexture(const std::string& path) {
@@ -46,6 +45,7 @@ void SoftwareRenderer::releaseTexture(TextureId texture) {
         return;
     }
     textures_.erase(texture);
+    texelBoxes_.forget(texture);
 }
 
 Size SoftwareRenderer::getTextureSize(TextureId texture) const {
@@ -84,66 +84,24 @@ void SoftwareRenderer::finishFrame() {
     recording_ = false;
     current_.finish();
     damage_ = DamageRegion(frameBox());
-    std::size_t sharedStart = 0;
     if (!haveFrame_ || visible_ != previousVisible_)
         damage_.addWholeFrame();
     else
-        sharedStart = addDamage(previous_, current_, damage_);
-    updateBase(sharedStart);
-    for (const PixelBox& box : damage_.boxes()) {
-        if (baseValid_)
-            rasterizer_.paint(target_, current_.commands(), box, &base_, baseCount_);
-        else
-            rasterizer_.paint(target_, current_.commands(), box);
-    }
+        addDamage(previous_, current_, damage_);
+    // Damaged pixels start from the picture of the drawing that stays the same.
+    kept_.update(previous_, current_, target_.width(), target_.height(), rasterizer_);
+    for (const PixelBox& box : damage_.boxes())
+        rasterizer_.paint(target_, kept_.rest(), box, &kept_.picture(), 0);
     std::swap(previous_, current_);
     previousVisible_ = visible_;
     haveFrame_ = true;
     ++frames_;
     // The old frame's commands are only compared from now on: their pictures may go.
-    for (TextureId id : releases_) textures_.erase(id);
-    releases_.clear();
-}
-
-namespace {
-// A base picture is made from a start of the drawing that is at least this long and has stayed
-// the same for two frames; a valid one is made again, further on, only when the unchanging
-// start has grown by this much and the last one is this many frames old.
-constexpr std::size_t BASE_MIN_COMMANDS = 4;
-constexpr std::size_t BASE_REGROW_COMMANDS = 32;
-constexpr int BASE_MIN_AGE = 30;
-}  // namespace
-
-void SoftwareRenderer::updateBase(std::size_t sharedStart) {
-    ++framesSinceBase_;
-    if (baseValid_ && (sharedStart < baseCount_ || base_.width() != target_.width() ||
-                       base_.height() != target_.height()))
-        baseValid_ = false;
-    const std::size_t stable = std::min(sharedStart, lastSharedStart_);
-    lastSharedStart_ = sharedStart;
-    const std::size_t cut = current_.openingBefore(stable);
-    const bool worth =
-        baseValid_ ? cut >= baseCount_ + BASE_REGROW_COMMANDS && framesSinceBase_ >= BASE_MIN_AGE
-                   : cut >= BASE_MIN_COMMANDS;
-    if (!worth) return;
-    DrawList next = current_.prefix(cut);
-    if (base_.width() != target_.width() || base_.height() != target_.height()) {
-        base_ = Image(target_.width(), target_.height());
-        basePainted_ = false;
+    for (TextureId id : releases_) {
+        textures_.erase(id);
+        texelBoxes_.forget(id);
     }
-    // The picture held is that of the last base's commands: only where those differ from the new
-    // ones is it painted again, the way a frame is.
-    DamageRegion changed(frameBox());
-    if (basePainted_)
-        addDamage(baseList_, next, changed);
-    else
-        changed.addWholeFrame();
-    for (const PixelBox& box : changed.boxes()) rasterizer_.paint(base_, next.commands(), box);
-    baseList_ = std::move(next);
-    basePainted_ = true;
-    baseCount_ = cut;
-    baseValid_ = true;
-    framesSinceBase_ = 0;
+    releases_.clear();
 }
 
 void SoftwareRenderer::finishForLook() {
@@ -203,7 +161,29 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     command.sourceRotated = quad.sourceRotated;
     command.color = quad.color;
     command.additive = quad.additive;
-    current_.addQuad(command);
+    // The quad recorded at the same place in the last frame: the same picture, most often.
+    const std::vector<DrawCommand>& last = previous_.commands();
+    const std::size_t at = current_.commands().size();
+    const DrawCommand* like = at < last.size() && last[at].kind == DrawCommand::Kind::QUAD &&
+                                      last[at].texture == quad.texture && last[at].source == src &&
+                                      last[at].sourceRotated == quad.sourceRotated
+                                  ? &last[at]
+                                  : nullptr;
+    // What its texels cover and where they are clear (CoverBox.h), for upright quads large
+    // enough to gain from it.
+    if (command.u.y == 0.0f && command.v.x == 0.0f &&
+        std::fabs(command.u.x * command.v.y) >= static_cast<float>(MIN_COVER_AREA)) {
+        if (like && like->texels) {
+            command.texels = like->texels;  // the same texture and part
+        } else {
+            const PixelBox part{static_cast<int>(std::floor(src.getMinX())),
+                                static_cast<int>(std::floor(src.getMinY())),
+                                static_cast<int>(std::ceil(src.getMaxX())),
+                                static_cast<int>(std::ceil(src.getMaxY()))};
+            command.texels = &texelBoxes_.of(quad.texture, texture, part);
+        }
+    }
+    current_.addQuad(command, like);
 }
 
 void SoftwareRenderer::fillRect(const Rect& rect, const Transform& transform,

@@ -23,8 +23,8 @@
 // last frame's pixels elsewhere, which are the same ones a full repaint would give (Rasterizer.h).
 // frameDamage() tells a caller that copies the picture on which pixels the last frame changed.
 //
-// What lies under the changes is mostly the same too (background, board, holes): the start of
-// the drawing that stays the same frame after frame is kept as a picture of its own, and
+// What lies under the changes is mostly the same too (background, board, holes): the drawing
+// that stays the same frame after frame is kept as a picture of its own (KeptLayer.h), and
 // damaged pixels start from it instead of being painted again from black through every layer.
 #include <map>
 #include <memory>
@@ -33,9 +33,11 @@
 #include "engine/DamageRegion.h"
 #include "engine/DrawList.h"
 #include "engine/Image.h"
+#include "engine/KeptLayer.h"
 #include "engine/Letterbox.h"
 #include "engine/Rasterizer.h"
 #include "engine/Renderer.h"
+#include "engine/TexelBoxes.h"
 
 namespace engine {
 
@@ -89,8 +91,6 @@ class SoftwareRenderer : public Renderer {
     void finishForLook();
     // Whether drawing calls are recorded now (reopening a frame that was looked at).
     bool recording();
-    // Makes the base picture again when the unchanging start of the drawing has moved.
-    void updateBase(std::size_t sharedStart);
     PixelBox frameBox() const { return {0, 0, target_.width(), target_.height()}; }
 
     Image target_;
@@ -101,6 +101,8 @@ class SoftwareRenderer : public Renderer {
     std::map<TextureId, std::shared_ptr<const Image>> textures_;
     TextureId nextTexture_ = 1;
     std::vector<TextureId> releases_;
+    // What the parts of textures drawn upright cover, and where they are clear.
+    TexelBoxes texelBoxes_;
 
     DrawList current_;
     DrawList previous_;
@@ -113,17 +115,8 @@ class SoftwareRenderer : public Renderer {
     bool haveFrame_ = false;
     Size previousVisible_;
 
-    // The picture of the first baseCount_ commands, valid while those commands stay the same.
-    Image base_;
-    std::size_t baseCount_ = 0;
-    bool baseValid_ = false;
-    // The commands base_ was painted from (kept after it no longer matches the frame, so that a
-    // new base is painted only where it differs), and whether base_ holds their picture.
-    DrawList baseList_;
-    bool basePainted_ = false;
-    // How many commands the last frame began with alike the one before it.
-    std::size_t lastSharedStart_ = 0;
-    int framesSinceBase_ = 0;
+    // The drawing that stays the same, as a picture damaged pixels start from.
+    KeptLayer kept_;
     uint64_t frames_ = 0;
 };
 
