@@ -224,7 +224,7 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const Vec2 origin = c.origin, u = c.u, v = c.v;
     const float det = u.x * v.y - u.y * v.x;
     const int x0 = c.box.x0, x1 = c.box.x1;
-    const float dsdx = v.y / det, dtdx = -u.y / det;
+    const float dsdx = v.y / det;
     const Texels texels(c);
     const std::size_t texRow = texels.width * 4;
     // Columns: s of each, as the general walk finds it in every row.
@@ -260,13 +260,21 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const std::ptrdiff_t* columns = columns_.data() - from;
     if (!target.writeMask && !target.drawMask && !target.additive)
         uprightRuns_.plan(columns, from, to);
+    // t of a row, by the general walk's expression. Along a row t does not change, so a row is
+    // either painted from `from` to `to` or not at all.
+    const auto tAt = [&](int y) {
+        const float py = y + 0.5f - origin.y;
+        return (u.x * py - u.y * px0) / det;
+    };
+    // The texels of a row span these offsets (the columns are monotonic).
+    const std::ptrdiff_t nearest = std::min(columns[from], columns[to - 1]);
+    const std::ptrdiff_t furthest = std::max(columns[from], columns[to - 1]);
     dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
+        float next = tAt(yFrom);
         for (int y = yFrom; y < yTo; ++y) {
-            const float py = y + 0.5f - origin.y;
-            const float t = (u.x * py - u.y * px0) / det;
-            int rowFrom = from, rowTo = to;
-            narrow(t, dtdx, 0, 1, x0, rowFrom, rowTo);
-            if (rowFrom >= rowTo || t < 0 || t >= 1) continue;
+            const float t = next;
+            if (y + 1 < yTo) next = tAt(y + 1);
+            if (t < 0 || t >= 1) continue;
             const uint8_t* texels0;
             if (!c.sourceRotated) {
                 const int iy =
@@ -274,18 +282,13 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
                 texels0 = texels.pixels + iy * texRow;
                 // The next row's texels lie a texture row or more away, in a page the hardware
                 // has not seen streaming yet: asked for now, they arrive while this row paints.
-                if (y + 1 < yTo) {
-                    const float next = (u.x * (py + 1.0f) - u.y * px0) / det;
-                    if (next >= 0 && next < 1) {
-                        const int ny = std::min(static_cast<int>(texels.ty0 + texels.tyt * next),
-                                                texels.lastY);
-                        if (ny != iy) {
-                            const uint8_t* base = texels.pixels + ny * texRow;
-                            const std::ptrdiff_t a = std::min(columns[from], columns[to - 1]);
-                            const std::ptrdiff_t b = std::max(columns[from], columns[to - 1]);
-                            for (std::ptrdiff_t o = a; o <= b + 63; o += 64)
-                                __builtin_prefetch(base + std::min(o, b));
-                        }
+                if (y + 1 < yTo && next >= 0 && next < 1) {
+                    const int ny =
+                        std::min(static_cast<int>(texels.ty0 + texels.tyt * next), texels.lastY);
+                    if (ny != iy) {
+                        const uint8_t* base = texels.pixels + ny * texRow;
+                        for (std::ptrdiff_t o = nearest; o <= furthest + 63; o += 64)
+                            __builtin_prefetch(base + std::min(o, furthest));
                     }
                 }
             } else {
@@ -296,12 +299,11 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
             if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
-                // The common case, plain or tinted texels over the frame, in runs. (The rows
-                // of an upright quad are all cut alike: t changes nothing along them.)
+                // The common case, plain or tinted texels over the frame, in runs.
                 uprightRuns_.paint(row, texels0, texels);
                 continue;
             }
-            for (int x = rowFrom; x < rowTo; ++x) {
+            for (int x = from; x < to; ++x) {
                 const uint8_t* p = texels0 + columns[x];
                 put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, texels.tinted(p));
             }
