@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include "engine/PixelBlend.h"
 #include "engine/RasterRunsWide.h"
@@ -139,13 +140,21 @@ void UprightRuns::plan(const std::ptrdiff_t* columns, int from, int to) {
     const int group = width_ == RunWidth::AVX512 ? 16 : 8;
     const std::ptrdiff_t piece = 2 * group * 4;
     const int groups = (to - from + group - 1) / group;
-    starts_.assign(static_cast<std::size_t>(groups), -1);
+    starts_.assign(static_cast<std::size_t>(groups), Plan::GATHER);
     places_.assign(static_cast<std::size_t>(groups) * group, 0);
     for (int g = 0; g < groups; ++g) {
         const int first = from + g * group, last = std::min(to, first + group);
         const auto [lo, hi] = std::minmax_element(columns + first, columns + last);
-        // Every offset is a whole texel's (a multiple of 4).
-        if (*hi - *lo >= piece) continue;
+        // Every offset is a whole texel's (a multiple of 4), none negative.
+        if (*hi - *lo >= piece) {
+            if (*hi > INT32_MAX) {
+                starts_[g] = Plan::FAR;
+                continue;
+            }
+            for (int x = first; x < last; ++x)
+                places_[static_cast<std::size_t>(x - from)] = static_cast<int32_t>(columns[x]);
+            continue;
+        }
         starts_[g] = *lo;
         for (int x = first; x < last; ++x)
             places_[static_cast<std::size_t>(x - from)] =

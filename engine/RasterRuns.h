@@ -43,12 +43,16 @@ class UprightRuns {
 
     // The plan of one row, for the wide runs.
     struct Plan {
+        static constexpr std::ptrdiff_t GATHER = -1, FAR = -2;
         const std::ptrdiff_t* columns;
         int from, to;
-        // Per group of columns (8 or 16 from `from`): where its piece of the row starts, or -1
-        // where the columns lie too far apart (their texels are gathered one by one).
+        // Per group of columns (8 or 16 from `from`): where its piece of the row starts, or
+        // GATHER where the columns lie too far apart and their texels are gathered one by one,
+        // or FAR where they are gathered by the 64-bit columns themselves (as are those of
+        // pieces that would reach past the texture's end).
         const std::ptrdiff_t* starts;
-        // Per column of those groups: its texel's place in the piece.
+        // Per column of those groups: its texel's place in the piece, or where gathered, its
+        // offset (the column's, in 32 bits).
         const int32_t* places;
         // How far past the row's texels the pieces may read (bytes).
         std::ptrdiff_t reach;

@@ -107,15 +107,17 @@ HALMA_AVX2 void uprightRun(uint8_t* row, const uint8_t* rowTexels, const Upright
     for (int g = 0; x + 8 <= plan.to; x += 8, ++g) {
         __m256i texels;
         const std::ptrdiff_t start = plan.starts[g];
+        const __m256i places =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.places + g * 8));
         if (pieces && start >= 0) {
-            const __m256i places =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.places + g * 8));
             const uint8_t* piece = rowTexels + start;
             const __m256i first = _mm256_permutevar8x32_epi32(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piece)), places);
             const __m256i second = _mm256_permutevar8x32_epi32(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piece + 32)), places);
             texels = _mm256_blendv_epi8(first, second, _mm256_cmpgt_epi32(places, seven));
+        } else if (start == UprightRuns::Plan::GATHER) {
+            texels = _mm256_i32gather_epi32(base, places, 1);
         } else {
             const std::ptrdiff_t* columns = plan.columns + x;
             const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns));

@@ -119,11 +119,14 @@ HALMA_AVX512 void uprightRun(uint8_t* row, const uint8_t* rowTexels, const Uprig
         const __mmask16 live = lanesBefore(x, plan.to);
         __m512i texels;
         const std::ptrdiff_t start = plan.starts[g];
+        const __m512i places = _mm512_loadu_si512(plan.places + g * 16);
         if (pieces && start >= 0) {
-            const __m512i places = _mm512_loadu_si512(plan.places + g * 16);
             const uint8_t* piece = rowTexels + start;
             texels = _mm512_permutex2var_epi32(_mm512_loadu_si512(piece), places,
                                                _mm512_loadu_si512(piece + 64));
+        } else if (start == UprightRuns::Plan::GATHER) {
+            texels =
+                _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, places, rowTexels, 1);
         } else {
             const std::ptrdiff_t* columns = plan.columns + x;
             const __m512i low = _mm512_maskz_loadu_epi64(static_cast<__mmask8>(live), columns);
