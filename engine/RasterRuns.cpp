@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/PixelBlend.h"
 #include "engine/RasterRunsWide.h"
@@ -85,7 +86,33 @@ void uprightRunNarrow(uint8_t* row, int from, int to, const uint8_t* rowTexels,
     if (x < to) blendInto(row + static_cast<std::size_t>(x) * 4, tx.tinted(rowTexels + columns[x]));
 }
 
+// Two pixels at a time, as the pairs of a picture are blended (over2 is over in each half).
+void fillRunNarrow(uint8_t* row, int from, int to, uint32_t color) {
+    const uint64_t pair = color | static_cast<uint64_t>(color) << 32;
+    int x = from;
+    for (; x + 2 <= to; x += 2) {
+        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+        uint64_t dst;
+        std::memcpy(&dst, d, 8);
+        dst = over2(dst, pair);
+        std::memcpy(d, &dst, 8);
+    }
+    if (x < to) {
+        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+        store32(d, over(load32(d), color));
+    }
+}
+
 namespace {
+
+// An opaque colour over pixels [from, to): the colour itself, four pixels to a store.
+void fillOpaque(uint8_t* row, int from, int to, uint32_t color) {
+    using U32x4 = uint32_t __attribute__((vector_size(16)));
+    const U32x4 four = U32x4{} + color;
+    int x = from;
+    for (; x + 4 <= to; x += 4) std::memcpy(row + static_cast<std::size_t>(x) * 4, &four, 16);
+    for (; x < to; ++x) store32(row + static_cast<std::size_t>(x) * 4, color);
+}
 
 RunWidth detectWidest() {
 #ifdef HALMA_WIDE_RUNS
@@ -128,6 +155,22 @@ void paintTurnedRun(uint8_t* row, int from, int to, int x0, float s0, float dsdx
 #endif
         default:
             return turnedRunNarrow(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
+    }
+}
+
+void paintFillRun(uint8_t* row, int from, int to, Rgba color) {
+    if (color.a == 0 || from >= to) return;
+    const uint32_t packed = pack(color);
+    if (color.a == 255) return fillOpaque(row, from, to, packed);
+    switch (runWidth()) {
+#ifdef HALMA_WIDE_RUNS
+        case RunWidth::AVX512:
+            return fillRunAvx512(row, from, to, packed);
+        case RunWidth::AVX2:
+            return fillRunAvx2(row, from, to, packed);
+#endif
+        default:
+            return fillRunNarrow(row, from, to, packed);
     }
 }
 

@@ -30,6 +30,9 @@ RunWidth useRunWidth(RunWidth width);
 void paintTurnedRun(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                     float dtdx, const Texels& texels);
 
+// Pixels [from, to) of a row of a fill: its colour over each (blendInto).
+void paintFillRun(uint8_t* row, int from, int to, Rgba color);
+
 // The rows of an upright quad, whose pixel x takes the texel at a row's texels + columns[x]
 // (bytes, the same in every row). Planned once for all the rows: where a few neighbouring
 // columns take their texels from a short stretch of the row (a picture shown at about its size

@@ -131,7 +131,32 @@ HALMA_AVX2 void uprightRun(uint8_t* row, const uint8_t* rowTexels, const Upright
     if (x < plan.to) uprightRunNarrow(row, x, plan.to, rowTexels, plan.columns, tx);
 }
 
+// The colour's s * a + 128 once, then d * (255 - a) added for each pixel: overHalf's sums.
+HALMA_AVX2 void fillRun(uint8_t* row, int from, int to, uint32_t color) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i src = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), zero);
+    const __m256i a = _mm256_set1_epi16(static_cast<short>(color >> 24));
+    const __m256i sa = _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_set1_epi16(128));
+    const __m256i na = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = from;
+    for (; x + 8 <= to; x += 8) {
+        __m256i* d = reinterpret_cast<__m256i*>(row + static_cast<std::size_t>(x) * 4);
+        const __m256i dst = _mm256_loadu_si256(d);
+        __m256i lo = _mm256_add_epi16(sa, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), na));
+        __m256i hi = _mm256_add_epi16(sa, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), na));
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(d, _mm256_or_si256(_mm256_packus_epi16(lo, hi), alpha));
+    }
+    if (x < to) fillRunNarrow(row, x, to, color);
+}
+
 }  // namespace
+
+void fillRunAvx2(uint8_t* row, int from, int to, uint32_t color) {
+    fillRun(row, from, to, color);
+}
 
 void turnedRunAvx2(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                    float dtdx, const Texels& texels) {

@@ -145,7 +145,31 @@ HALMA_AVX512 void uprightRun(uint8_t* row, const uint8_t* rowTexels, const Uprig
     }
 }
 
+// The colour's s * a + 128 once, then d * (255 - a) added for each pixel: overHalf's sums.
+HALMA_AVX512 void fillRun(uint8_t* row, int from, int to, uint32_t color) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i src = _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(color)), zero);
+    const __m512i a = _mm512_set1_epi16(static_cast<short>(color >> 24));
+    const __m512i sa = _mm512_add_epi16(_mm512_mullo_epi16(src, a), _mm512_set1_epi16(128));
+    const __m512i na = _mm512_sub_epi16(_mm512_set1_epi16(255), a);
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int x = from; x < to; x += 16) {
+        const __mmask16 live = lanesBefore(x, to);
+        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+        const __m512i dst = _mm512_maskz_loadu_epi32(live, d);
+        __m512i lo = _mm512_add_epi16(sa, _mm512_mullo_epi16(_mm512_unpacklo_epi8(dst, zero), na));
+        __m512i hi = _mm512_add_epi16(sa, _mm512_mullo_epi16(_mm512_unpackhi_epi8(dst, zero), na));
+        lo = _mm512_srli_epi16(_mm512_add_epi16(lo, _mm512_srli_epi16(lo, 8)), 8);
+        hi = _mm512_srli_epi16(_mm512_add_epi16(hi, _mm512_srli_epi16(hi, 8)), 8);
+        _mm512_mask_storeu_epi32(d, live, _mm512_or_si512(_mm512_packus_epi16(lo, hi), alpha));
+    }
+}
+
 }  // namespace
+
+void fillRunAvx512(uint8_t* row, int from, int to, uint32_t color) {
+    fillRun(row, from, to, color);
+}
 
 void turnedRunAvx512(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                      float dtdx, const Texels& texels) {

@@ -18,16 +18,20 @@ void turnedRunNarrow(uint8_t* row, int from, int to, int x0, float s0, float dsd
                      float dtdx, const Texels& texels);
 void uprightRunNarrow(uint8_t* row, int from, int to, const uint8_t* rowTexels,
                       const std::ptrdiff_t* columns, const Texels& texels);
+// A see-through colour (alpha neither 0 nor 255) over pixels [from, to).
+void fillRunNarrow(uint8_t* row, int from, int to, uint32_t color);
 
 #ifdef HALMA_WIDE_RUNS
 void turnedRunAvx2(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                    float dtdx, const Texels& texels);
 void uprightRunAvx2(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
                     const Texels& texels);
+void fillRunAvx2(uint8_t* row, int from, int to, uint32_t color);
 void turnedRunAvx512(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                      float dtdx, const Texels& texels);
 void uprightRunAvx512(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
                       const Texels& texels);
+void fillRunAvx512(uint8_t* row, int from, int to, uint32_t color);
 #endif
 
 // Whether a row's pieces (UprightRuns::Plan::reach) lie within the texture.

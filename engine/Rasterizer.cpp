@@ -315,7 +315,7 @@ void Rasterizer::paintUprightFill(Pass& pass, const DrawCommand& c) {
     const Vec2 origin = c.origin, u = c.u, v = c.v;
     const float det = u.x * v.y - u.y * v.x;
     const int x0 = c.box.x0, x1 = c.box.x1;
-    const float dsdx = v.y / det, dtdx = -u.y / det;
+    const float dsdx = v.y / det;
     const float px0 = x0 + 0.5f - origin.x;
     const float firstPy = std::max(c.box.y0, pass.area.y0) + 0.5f - origin.y;
     const float s0 = (px0 * v.y - firstPy * v.x) / det;
@@ -341,15 +341,22 @@ void Rasterizer::paintUprightFill(Pass& pass, const DrawCommand& c) {
     const Target target = pass.target(*this, false);
     dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
         for (int y = yFrom; y < yTo; ++y) {
+            // t does not change along a row: a row is painted from `from` to `to` or not at all.
             const float py = y + 0.5f - origin.y;
             const float t = (u.x * py - u.y * px0) / det;
-            int rowFrom = from, rowTo = to;
-            narrow(t, dtdx, 0, 1, x0, rowFrom, rowTo);
-            if (rowFrom >= rowTo || t < 0 || t >= 1) continue;
+            if (t < 0 || t >= 1) continue;
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
-            for (int x = rowFrom; x < rowTo; ++x)
-                put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, color);
+            if constexpr (WRITE_MASK) {
+                if (color.a > target.threshold)
+                    std::memset(target.writeMask + rowStart + from, 1,
+                                static_cast<std::size_t>(to - from));
+            } else if constexpr (!DRAW_MASK && !ADDITIVE) {
+                raster::paintFillRun(row, from, to, color);
+            } else {
+                for (int x = from; x < to; ++x)
+                    put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, color);
+            }
         }
     });
 }

@@ -2,7 +2,7 @@
 // (Texels::at or the column table, then blendInto): runs of every length from every start, so
 // that each width's groups, its last partial group and the pixels just outside the run are all
 // seen; plain and tinted, turned in the pack or not, mirrored, magnified and shrunk, and rows at
-// the texture's end, whose texels a wide read past them must not take.
+// the texture's end, whose texels a wide read past them must not take; and fills.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,6 +211,26 @@ TEST(RasterRuns, uprightRunsOfEveryWidthPaintTheirColumns) {
                         }
                     }
                 }
+            }
+        }
+    }
+}
+
+TEST(RasterRuns, fillRunsOfEveryWidthBlendTheirColourIntoEachPixel) {
+    std::mt19937 random(8);
+    for (const RunWidth width : {RunWidth::NARROW, RunWidth::AVX2, RunWidth::AVX512}) {
+        if (width > engine::raster::widestRunWidth()) continue;
+        const rendertest::RunWidthChoice choice(width);
+        for (const uint8_t alpha : {0, 1, 77, 128, 254, 255}) {
+            const engine::Rgba color{200, 31, 129, alpha};
+            for (int length = 0; length <= 50; ++length) {
+                const int from = 1 + length % 11, to = from + length;
+                std::vector<uint8_t> row = frameRow(random), expected = row;
+                for (int x = from; x < to; ++x)
+                    engine::raster::blendInto(expected.data() + x * 4, color);
+                engine::raster::paintFillRun(row.data(), from, to, color);
+                ASSERT_TRUE(samePixels(row, expected))
+                    << rendertest::name(width) << ", alpha " << int(alpha) << ", length " << length;
             }
         }
     }
