@@ -59,9 +59,22 @@ void turnedRunNarrow(uint8_t* row, int from, int to, int x0, float s0, float dsd
     }
 }
 
-// Two texels at a time through the column table, tinted in pairs if the quad is.
+// Two texels at a time through the column table, tinted in pairs if the quad is; through or
+// into a mask one by one.
 void uprightRunNarrow(uint8_t* row, int from, int to, const uint8_t* rowTexels,
-                      const std::ptrdiff_t* columns, const Texels& tx) {
+                      const std::ptrdiff_t* columns, const Texels& tx, UprightMode mode,
+                      uint8_t* mask, int least) {
+    if (mode == UprightMode::INTO_MASK) {
+        for (int x = from; x < to; ++x)
+            if (tx.tinted(rowTexels + columns[x]).a >= least) mask[x] = 1;
+        return;
+    }
+    if (mode == UprightMode::THROUGH_MASK) {
+        for (int x = from; x < to; ++x)
+            if (mask[x])
+                blendInto(row + static_cast<std::size_t>(x) * 4, tx.tinted(rowTexels + columns[x]));
+        return;
+    }
     int x = from;
     if (tx.plain) {
         for (; x + 2 <= to; x += 2) {
@@ -117,7 +130,8 @@ void fillOpaque(uint8_t* row, int from, int to, uint32_t color) {
 RunWidth detectWidest() {
 #ifdef HALMA_WIDE_RUNS
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
         return RunWidth::AVX512;
     if (__builtin_cpu_supports("avx2")) return RunWidth::AVX2;
 #endif
@@ -209,15 +223,36 @@ void UprightRuns::plan(const std::ptrdiff_t* columns, int from, int to) {
 }
 
 void UprightRuns::paint(uint8_t* row, const uint8_t* rowTexels, const Texels& texels) const {
+    run(row, rowTexels, texels, UprightMode::OVER, nullptr, 0);
+}
+
+void UprightRuns::paintThrough(uint8_t* row, const uint8_t* maskRow, const uint8_t* rowTexels,
+                               const Texels& texels) const {
+    // Read only: the mode never writes through this pointer.
+    run(row, rowTexels, texels, UprightMode::THROUGH_MASK, const_cast<uint8_t*>(maskRow), 0);
+}
+
+void UprightRuns::mark(uint8_t* maskRow, const uint8_t* rowTexels, const Texels& texels,
+                       float threshold) const {
+    // The alphas that exceed the threshold, as the one-pixel walk compares them.
+    int least = 0;
+    while (least < 256 && !(static_cast<float>(least) > threshold)) ++least;
+    if (least > 255) return;
+    run(nullptr, rowTexels, texels, UprightMode::INTO_MASK, maskRow, least);
+}
+
+void UprightRuns::run(uint8_t* row, const uint8_t* rowTexels, const Texels& texels,
+                      UprightMode mode, uint8_t* mask, int least) const {
     switch (width_) {
 #ifdef HALMA_WIDE_RUNS
         case RunWidth::AVX512:
-            return uprightRunAvx512(row, rowTexels, plan_, texels);
+            return uprightRunAvx512(row, rowTexels, plan_, texels, mode, mask, least);
         case RunWidth::AVX2:
-            return uprightRunAvx2(row, rowTexels, plan_, texels);
+            return uprightRunAvx2(row, rowTexels, plan_, texels, mode, mask, least);
 #endif
         default:
-            return uprightRunNarrow(row, plan_.from, plan_.to, rowTexels, plan_.columns, texels);
+            return uprightRunNarrow(row, plan_.from, plan_.to, rowTexels, plan_.columns, texels,
+                                    mode, mask, least);
     }
 }
 

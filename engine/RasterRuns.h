@@ -16,6 +16,8 @@
 
 namespace engine::raster {
 
+enum class UprightMode : uint8_t;
+
 // How many pixels the runs paint at a time.
 enum class RunWidth : uint8_t { NARROW, AVX2, AVX512 };
 // The widest this build and CPU have.
@@ -43,6 +45,14 @@ class UprightRuns {
     void plan(const std::ptrdiff_t* columns, int from, int to);
     // Pixels [from, to) of a row, those of the plan, whose texels start at rowTexels.
     void paint(uint8_t* row, const uint8_t* rowTexels, const Texels& texels) const;
+    // The same through a stencil mask: only the pixels whose byte in maskRow (indexed by x) is
+    // set.
+    void paintThrough(uint8_t* row, const uint8_t* maskRow, const uint8_t* rowTexels,
+                      const Texels& texels) const;
+    // Into a stencil mask being made: the bytes of maskRow (indexed by x) of the pixels whose
+    // texel's alpha exceeds `threshold` are set to 1.
+    void mark(uint8_t* maskRow, const uint8_t* rowTexels, const Texels& texels,
+              float threshold) const;
 
     // The plan of one row, for the wide runs.
     struct Plan {
@@ -62,6 +72,9 @@ class UprightRuns {
     };
 
   private:
+    void run(uint8_t* row, const uint8_t* rowTexels, const Texels& texels, UprightMode mode,
+             uint8_t* mask, int least) const;
+
     Plan plan_{};
     RunWidth width_ = RunWidth::NARROW;
     std::vector<std::ptrdiff_t> starts_;

@@ -1,4 +1,6 @@
 // The painting runs eight pixels at a time, in AVX2 registers (RasterRunsWide.h).
+#include <cstring>
+
 #include "engine/RasterRunsWide.h"
 
 #ifdef HALMA_WIDE_RUNS
@@ -94,41 +96,69 @@ HALMA_AVX2 void turnedRun(uint8_t* row, int from, int to, int x0, float s0, floa
     if (x < to) turnedRunNarrow(row, x, to, x0, s0, dsdx, t0, dtdx, tx);
 }
 
-// Each group of eight columns from its piece of the row (two registers, sorted out by vpermd)
-// or gathered; the last few columns two at a time.
-template <bool TINTED>
-HALMA_AVX2 void uprightRun(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
-                           const Texels& tx) {
-    const __m256i tint = tintLanes(tx.tint);
+// The texels of the group of eight columns from x: from its piece of the row (two registers,
+// sorted out by vpermd) or gathered.
+HALMA_AVX2 inline __m256i uprightTexels(const uint8_t* rowTexels, const UprightRuns::Plan& plan,
+                                        int x, int g, bool pieces) {
+    const std::ptrdiff_t start = plan.starts[g];
+    const __m256i places =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.places + g * 8));
     const int* base = reinterpret_cast<const int*>(rowTexels);
+    if (pieces && start >= 0) {
+        const uint8_t* piece = rowTexels + start;
+        const __m256i first = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piece)), places);
+        const __m256i second = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piece + 32)), places);
+        return _mm256_blendv_epi8(first, second, _mm256_cmpgt_epi32(places, _mm256_set1_epi32(7)));
+    }
+    if (start == UprightRuns::Plan::GATHER) return _mm256_i32gather_epi32(base, places, 1);
+    const std::ptrdiff_t* columns = plan.columns + x;
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + 4));
+    return _mm256_setr_m128i(_mm256_i64gather_epi32(base, low, 1),
+                             _mm256_i64gather_epi32(base, high, 1));
+}
+
+// Eight lanes of 0 or -1 as eight bytes of 0 or 1.
+HALMA_AVX2 inline uint64_t laneBytes(__m256i lanes) {
+    const __m128i words =
+        _mm_packs_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packs_epi16(words, words))) &
+           0x0101010101010101u;
+}
+
+// The groups of a row: over the frame, over it through a stencil mask (closed pixels take a
+// clear texel, which leaves them as they are), or into a mask being made; the last few columns
+// two at a time or one by one.
+template <bool TINTED, UprightMode MODE>
+HALMA_AVX2 void uprightRun(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
+                           const Texels& tx, uint8_t* mask, int least) {
+    const __m256i tint = tintLanes(tx.tint);
     const bool pieces = piecesInside(rowTexels, plan, tx);
-    const __m256i seven = _mm256_set1_epi32(7);
     int x = plan.from;
     for (int g = 0; x + 8 <= plan.to; x += 8, ++g) {
-        __m256i texels;
-        const std::ptrdiff_t start = plan.starts[g];
-        const __m256i places =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.places + g * 8));
-        if (pieces && start >= 0) {
-            const uint8_t* piece = rowTexels + start;
-            const __m256i first = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piece)), places);
-            const __m256i second = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piece + 32)), places);
-            texels = _mm256_blendv_epi8(first, second, _mm256_cmpgt_epi32(places, seven));
-        } else if (start == UprightRuns::Plan::GATHER) {
-            texels = _mm256_i32gather_epi32(base, places, 1);
-        } else {
-            const std::ptrdiff_t* columns = plan.columns + x;
-            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns));
-            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + 4));
-            texels = _mm256_setr_m128i(_mm256_i64gather_epi32(base, low, 1),
-                                       _mm256_i64gather_epi32(base, high, 1));
-        }
+        __m256i texels = uprightTexels(rowTexels, plan, x, g, pieces);
         if constexpr (TINTED) texels = tint8(texels, tint);
+        if constexpr (MODE == UprightMode::INTO_MASK) {
+            const __m256i over =
+                _mm256_cmpgt_epi32(_mm256_srli_epi32(texels, 24), _mm256_set1_epi32(least - 1));
+            uint64_t bytes;
+            std::memcpy(&bytes, mask + x, 8);
+            bytes |= laneBytes(over);
+            std::memcpy(mask + x, &bytes, 8);
+            continue;
+        }
+        if constexpr (MODE == UprightMode::THROUGH_MASK) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + x));
+            const __m256i closed =
+                _mm256_cmpeq_epi32(_mm256_cvtepu8_epi32(bytes), _mm256_setzero_si256());
+            texels = _mm256_andnot_si256(closed, texels);
+        }
         blend8(row + static_cast<std::size_t>(x) * 4, texels);
     }
-    if (x < plan.to) uprightRunNarrow(row, x, plan.to, rowTexels, plan.columns, tx);
+    if (x < plan.to)
+        uprightRunNarrow(row, x, plan.to, rowTexels, plan.columns, tx, MODE, mask, least);
 }
 
 // The colour's s * a + 128 once, then d * (255 - a) added for each pixel: overHalf's sums.
@@ -167,11 +197,24 @@ void turnedRunAvx2(uint8_t* row, int from, int to, int x0, float s0, float dsdx,
 }
 
 void uprightRunAvx2(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
-                    const Texels& texels) {
+                    const Texels& texels, UprightMode mode, uint8_t* mask, int least) {
+    const auto run = [&]<bool TINTED>() {
+        switch (mode) {
+            case UprightMode::OVER:
+                return uprightRun<TINTED, UprightMode::OVER>(row, rowTexels, plan, texels, mask,
+                                                             least);
+            case UprightMode::THROUGH_MASK:
+                return uprightRun<TINTED, UprightMode::THROUGH_MASK>(row, rowTexels, plan, texels,
+                                                                     mask, least);
+            case UprightMode::INTO_MASK:
+                return uprightRun<TINTED, UprightMode::INTO_MASK>(row, rowTexels, plan, texels,
+                                                                  mask, least);
+        }
+    };
     if (texels.plain)
-        uprightRun<false>(row, rowTexels, plan, texels);
+        run.template operator()<false>();
     else
-        uprightRun<true>(row, rowTexels, plan, texels);
+        run.template operator()<true>();
 }
 
 }  // namespace engine::raster

@@ -1,5 +1,8 @@
 // The painting runs sixteen pixels at a time, in AVX-512 registers (RasterRunsWide.h). The last
 // group of a run is painted with the lanes past its end masked off: they read and write nothing.
+#include <bit>
+#include <cstring>
+
 #include "engine/RasterRunsWide.h"
 
 #ifdef HALMA_WIDE_RUNS
@@ -15,7 +18,7 @@
 #include <immintrin.h>
 #endif
 
-#define HALMA_AVX512 __attribute__((target("avx512f,avx512bw")))
+#define HALMA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
 
 namespace engine::raster {
 
@@ -108,44 +111,66 @@ HALMA_AVX512 void turnedRun(uint8_t* row, int from, int to, int x0, float s0, fl
     }
 }
 
-// Each group of sixteen columns from its piece of the row (two registers, sorted out by
-// vpermt2d) or gathered.
-template <bool TINTED>
+// The texels of the group of sixteen columns from x: from its piece of the row (two
+// registers, sorted out by vpermt2d) or gathered.
+HALMA_AVX512 inline __m512i uprightTexels(const uint8_t* rowTexels, const UprightRuns::Plan& plan,
+                                          int x, int g, __mmask16 live, bool pieces) {
+    const std::ptrdiff_t start = plan.starts[g];
+    const __m512i places = _mm512_loadu_si512(plan.places + g * 16);
+    if (pieces && start >= 0) {
+        const uint8_t* piece = rowTexels + start;
+        return _mm512_permutex2var_epi32(_mm512_loadu_si512(piece), places,
+                                         _mm512_loadu_si512(piece + 64));
+    }
+    if (start == UprightRuns::Plan::GATHER)
+        return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, places, rowTexels, 1);
+    const std::ptrdiff_t* columns = plan.columns + x;
+    const __m512i low = _mm512_maskz_loadu_epi64(static_cast<__mmask8>(live), columns);
+    const __m512i high = _mm512_maskz_loadu_epi64(static_cast<__mmask8>(live >> 8), columns + 8);
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm512_inserti64x4(
+        _mm512_castsi256_si512(
+            _mm512_mask_i64gather_epi32(zero, static_cast<__mmask8>(live), low, rowTexels, 1)),
+        _mm512_mask_i64gather_epi32(zero, static_cast<__mmask8>(live >> 8), high, rowTexels, 1), 1);
+}
+
+// The mask bytes of the lanes `live` from p that are set, as lanes; the bytes past them are not
+// read.
+HALMA_AVX512 inline __mmask16 setBytes(const uint8_t* p, __mmask16 live) {
+    __m128i bytes;
+    if (live == 0xFFFF) {
+        bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    } else {
+        alignas(16) uint8_t some[16] = {};
+        std::memcpy(some, p, static_cast<std::size_t>(std::popcount(live)));
+        bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(some));
+    }
+    return _mm512_mask_test_epi32_mask(live, _mm512_cvtepu8_epi32(bytes), _mm512_set1_epi32(0xFF));
+}
+
+// The groups of a row: over the frame, over it through a stencil mask (closed pixels take a
+// clear texel, which leaves them as they are), or into a mask being made.
+template <bool TINTED, UprightMode MODE>
 HALMA_AVX512 void uprightRun(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
-                             const Texels& tx) {
+                             const Texels& tx, uint8_t* mask, int least) {
     const __m512i tint = tintLanes(tx.tint);
     const bool pieces = piecesInside(rowTexels, plan, tx);
     for (int x = plan.from, g = 0; x < plan.to; x += 16, ++g) {
         const __mmask16 live = lanesBefore(x, plan.to);
-        __m512i texels;
-        const std::ptrdiff_t start = plan.starts[g];
-        const __m512i places = _mm512_loadu_si512(plan.places + g * 16);
-        if (pieces && start >= 0) {
-            const uint8_t* piece = rowTexels + start;
-            texels = _mm512_permutex2var_epi32(_mm512_loadu_si512(piece), places,
-                                               _mm512_loadu_si512(piece + 64));
-        } else if (start == UprightRuns::Plan::GATHER) {
-            texels =
-                _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, places, rowTexels, 1);
-        } else {
-            const std::ptrdiff_t* columns = plan.columns + x;
-            const __m512i low = _mm512_maskz_loadu_epi64(static_cast<__mmask8>(live), columns);
-            const __m512i high =
-                _mm512_maskz_loadu_epi64(static_cast<__mmask8>(live >> 8), columns + 8);
-            const __m256i zero = _mm256_setzero_si256();
-            texels =
-                _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_mask_i64gather_epi32(
-                                       zero, static_cast<__mmask8>(live), low, rowTexels, 1)),
-                                   _mm512_mask_i64gather_epi32(
-                                       zero, static_cast<__mmask8>(live >> 8), high, rowTexels, 1),
-                                   1);
-        }
+        __m512i texels = uprightTexels(rowTexels, plan, x, g, live, pieces);
         if constexpr (TINTED) texels = tint16(texels, tint);
+        if constexpr (MODE == UprightMode::INTO_MASK) {
+            const __mmask16 over = _mm512_mask_cmpge_epu32_mask(live, _mm512_srli_epi32(texels, 24),
+                                                                _mm512_set1_epi32(least));
+            _mm512_mask_cvtepi32_storeu_epi8(mask + x, over, _mm512_set1_epi32(1));
+            continue;
+        }
+        if constexpr (MODE == UprightMode::THROUGH_MASK)
+            texels = _mm512_maskz_mov_epi32(setBytes(mask + x, live), texels);
         blend16(row + static_cast<std::size_t>(x) * 4, texels, live);
     }
 }
 
-// The colour's s * a + 128 once, then d * (255 - a) added for each pixel: overHalf's sums.
 HALMA_AVX512 void fillRun(uint8_t* row, int from, int to, uint32_t color) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i src = _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(color)), zero);
@@ -180,11 +205,24 @@ void turnedRunAvx512(uint8_t* row, int from, int to, int x0, float s0, float dsd
 }
 
 void uprightRunAvx512(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
-                      const Texels& texels) {
+                      const Texels& texels, UprightMode mode, uint8_t* mask, int least) {
+    const auto run = [&]<bool TINTED>() {
+        switch (mode) {
+            case UprightMode::OVER:
+                return uprightRun<TINTED, UprightMode::OVER>(row, rowTexels, plan, texels, mask,
+                                                             least);
+            case UprightMode::THROUGH_MASK:
+                return uprightRun<TINTED, UprightMode::THROUGH_MASK>(row, rowTexels, plan, texels,
+                                                                     mask, least);
+            case UprightMode::INTO_MASK:
+                return uprightRun<TINTED, UprightMode::INTO_MASK>(row, rowTexels, plan, texels,
+                                                                  mask, least);
+        }
+    };
     if (texels.plain)
-        uprightRun<false>(row, rowTexels, plan, texels);
+        run.template operator()<false>();
     else
-        uprightRun<true>(row, rowTexels, plan, texels);
+        run.template operator()<true>();
 }
 
 }  // namespace engine::raster

@@ -12,12 +12,17 @@
 
 namespace engine::raster {
 
+// What an upright run does with its texels: blends them over the frame, over the frame only
+// where a stencil mask is set, or sets a mask being made where their alpha is at least `least`.
+enum class UprightMode : uint8_t { OVER, THROUGH_MASK, INTO_MASK };
+
 // Four pixels at a time, and two through the column table: every target has these; the wide
 // runs paint their last few pixels with them.
 void turnedRunNarrow(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                      float dtdx, const Texels& texels);
 void uprightRunNarrow(uint8_t* row, int from, int to, const uint8_t* rowTexels,
-                      const std::ptrdiff_t* columns, const Texels& texels);
+                      const std::ptrdiff_t* columns, const Texels& texels, UprightMode mode,
+                      uint8_t* mask, int least);
 // A see-through colour (alpha neither 0 nor 255) over pixels [from, to).
 void fillRunNarrow(uint8_t* row, int from, int to, uint32_t color);
 
@@ -25,12 +30,12 @@ void fillRunNarrow(uint8_t* row, int from, int to, uint32_t color);
 void turnedRunAvx2(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                    float dtdx, const Texels& texels);
 void uprightRunAvx2(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
-                    const Texels& texels);
+                    const Texels& texels, UprightMode mode, uint8_t* mask, int least);
 void fillRunAvx2(uint8_t* row, int from, int to, uint32_t color);
 void turnedRunAvx512(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                      float dtdx, const Texels& texels);
 void uprightRunAvx512(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
-                      const Texels& texels);
+                      const Texels& texels, UprightMode mode, uint8_t* mask, int least);
 void fillRunAvx512(uint8_t* row, int from, int to, uint32_t color);
 #endif
 

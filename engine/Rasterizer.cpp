@@ -258,8 +258,7 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const std::size_t width = static_cast<std::size_t>(pass.image.width());
     const Target target = pass.target(*this, c.additive);
     const std::ptrdiff_t* columns = columns_.data() - from;
-    if (!target.writeMask && !target.drawMask && !target.additive)
-        uprightRuns_.plan(columns, from, to);
+    if (target.writeMask || !target.additive) uprightRuns_.plan(columns, from, to);
     // t of a row, by the general walk's expression. Along a row t does not change, so a row is
     // either painted from `from` to `to` or not at all.
     const auto tAt = [&](int y) {
@@ -298,8 +297,14 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             }
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
-            if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
-                // The common case, plain or tinted texels over the frame, in runs.
+            // Plain or tinted texels over the frame, through a mask or into one, in runs.
+            if constexpr (WRITE_MASK) {
+                uprightRuns_.mark(target.writeMask + rowStart, texels0, texels, target.threshold);
+                continue;
+            } else if constexpr (DRAW_MASK && !ADDITIVE) {
+                uprightRuns_.paintThrough(row, target.drawMask + rowStart, texels0, texels);
+                continue;
+            } else if constexpr (!ADDITIVE) {
                 uprightRuns_.paint(row, texels0, texels);
                 continue;
             }

@@ -2,7 +2,8 @@
 // (Texels::at or the column table, then blendInto): runs of every length from every start, so
 // that each width's groups, its last partial group and the pixels just outside the run are all
 // seen; plain and tinted, turned in the pack or not, mirrored, magnified and shrunk, and rows at
-// the texture's end, whose texels a wide read past them must not take; and fills.
+// the texture's end, whose texels a wide read past them must not take; through stencil masks and
+// into them; and fills.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,10 +167,32 @@ TEST(RasterRuns, turnedRowsAtTheGamesAnglesAndScalesTakeTheWalksTexels) {
     }
 }
 
+// A column table of an upright quad over [from, to): `scale` pixels per texel from the start of
+// the texture's row (or column), from its end when mirrored.
+std::vector<std::ptrdiff_t> columnTable(int from, int to, float scale, bool rotated) {
+    const int lines = rotated ? 30 : 40;
+    const std::size_t texRow = 40 * 4;
+    std::vector<std::ptrdiff_t> table(ROW);
+    for (int x = from; x < to; ++x) {
+        const float at = (scale > 0 ? 0.0f : lines - 0.01f) + (x - from + 0.5f) / scale;
+        const int i = std::clamp(static_cast<int>(std::floor(at)), 0, lines - 1);
+        table[x] =
+            rotated ? static_cast<std::ptrdiff_t>(i * texRow) : static_cast<std::ptrdiff_t>(i) * 4;
+    }
+    return table;
+}
+
+// The start of the texels of the last texel row (or column) and of one inside.
+std::vector<const uint8_t*> rowsOf(const engine::Image& image, bool rotated) {
+    const std::size_t texRow = 40 * 4;
+    const uint8_t* p = image.pixels().data();
+    return rotated ? std::vector{p + 39 * 4, p + 11 * 4}
+                   : std::vector{p + 29 * texRow, p + 11 * texRow};
+}
+
 TEST(RasterRuns, uprightRunsOfEveryWidthPaintTheirColumns) {
     std::mt19937 random(6);
     const engine::Image image = texture(40, 30, random);
-    const std::size_t texRow = 40 * 4;
     // Texels per pixel: shown at its size, magnified, shrunk (a little, and past what one wide
     // read holds), mirrored.
     const float scales[] = {1.0f, 0.73f, 0.9f, 0.4f, 1.6f, 2.5f, -1.0f, -0.8f, -1.7f};
@@ -180,23 +203,11 @@ TEST(RasterRuns, uprightRunsOfEveryWidthPaintTheirColumns) {
             for (const engine::Color4B tint : {PLAIN, TINTED}) {
                 const Texels texels(quad(image, rotated, tint));
                 for (const float scale : scales) {
-                    // The last texel row (or column) and one inside.
-                    for (const int line : {rotated ? 39 : 29, 11}) {
-                        const uint8_t* rowTexels =
-                            image.pixels().data() + (rotated ? line * 4 : line * texRow);
+                    for (const uint8_t* rowTexels : rowsOf(image, rotated)) {
                         for (int length = 1; length <= 50; ++length) {
                             const int from = 2 + length % 7, to = from + length;
-                            const int lines = rotated ? 30 : 40;
-                            std::vector<std::ptrdiff_t> table(ROW);
-                            for (int x = from; x < to; ++x) {
-                                // Across the whole texture, from the far end when mirrored.
-                                const float at =
-                                    (scale > 0 ? 0.0f : lines - 0.01f) + (x - from + 0.5f) / scale;
-                                const int i =
-                                    std::clamp(static_cast<int>(std::floor(at)), 0, lines - 1);
-                                table[x] = rotated ? static_cast<std::ptrdiff_t>(i * texRow)
-                                                   : static_cast<std::ptrdiff_t>(i) * 4;
-                            }
+                            const std::vector<std::ptrdiff_t> table =
+                                columnTable(from, to, scale, rotated);
                             std::vector<uint8_t> row = frameRow(random), expected = row;
                             for (int x = from; x < to; ++x)
                                 engine::raster::blendInto(expected.data() + x * 4,
@@ -206,8 +217,58 @@ TEST(RasterRuns, uprightRunsOfEveryWidthPaintTheirColumns) {
                             runs.paint(row.data(), rowTexels, texels);
                             ASSERT_TRUE(samePixels(row, expected))
                                 << rendertest::name(width) << ", rotated " << rotated << ", plain "
-                                << texels.plain << ", scale " << scale << ", line " << line
+                                << texels.plain << ", scale " << scale << ", length " << length;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Through a stencil mask only the pixels it lets through change; into a mask being made, only
+// the bytes of texels whose alpha exceeds the threshold are set, and none is cleared.
+TEST(RasterRuns, uprightRunsOfEveryWidthPaintThroughMasksAndMakeThem) {
+    std::mt19937 random(9);
+    const engine::Image image = texture(40, 30, random);
+    std::bernoulli_distribution open(0.6);
+    for (const RunWidth width : {RunWidth::NARROW, RunWidth::AVX2, RunWidth::AVX512}) {
+        if (width > engine::raster::widestRunWidth()) continue;
+        const rendertest::RunWidthChoice choice(width);
+        for (const bool rotated : {false, true}) {
+            for (const engine::Color4B tint : {PLAIN, TINTED}) {
+                const Texels texels(quad(image, rotated, tint));
+                for (const float scale : {1.0f, 0.4f, 1.6f, -0.8f}) {
+                    for (const uint8_t* rowTexels : rowsOf(image, rotated)) {
+                        for (int length = 1; length <= 40; ++length) {
+                            const int from = 2 + length % 7, to = from + length;
+                            const std::vector<std::ptrdiff_t> table =
+                                columnTable(from, to, scale, rotated);
+                            engine::raster::UprightRuns runs;
+                            runs.plan(table.data(), from, to);
+                            std::vector<uint8_t> mask(ROW);
+                            for (uint8_t& m : mask) m = open(random);
+                            std::vector<uint8_t> row = frameRow(random), expected = row;
+                            for (int x = from; x < to; ++x)
+                                if (mask[x])
+                                    engine::raster::blendInto(expected.data() + x * 4,
+                                                              texels.tinted(rowTexels + table[x]));
+                            runs.paintThrough(row.data(), mask.data(), rowTexels, texels);
+                            ASSERT_TRUE(samePixels(row, expected))
+                                << rendertest::name(width) << ", through a mask, rotated "
+                                << rotated << ", plain " << texels.plain << ", scale " << scale
                                 << ", length " << length;
+                            for (const float threshold : {0.0f, 76.5f, 120.0f, 254.5f, 255.0f}) {
+                                std::vector<uint8_t> made = mask, wanted = mask;
+                                for (int x = from; x < to; ++x)
+                                    if (texels.tinted(rowTexels + table[x]).a > threshold)
+                                        wanted[x] = 1;
+                                runs.mark(made.data(), rowTexels, texels, threshold);
+                                ASSERT_EQ(made, wanted)
+                                    << rendertest::name(width) << ", into a mask, threshold "
+                                    << threshold << ", rotated " << rotated << ", plain "
+                                    << texels.plain << ", scale " << scale << ", length " << length;
+                            }
                         }
                     }
                 }
