@@ -37,8 +37,8 @@ void paintFillRun(uint8_t* row, int from, int to, Rgba color);
 
 // The rows of an upright quad, whose pixel x takes the texel at a row's texels + columns[x]
 // (bytes, the same in every row). Planned once for all the rows: where a few neighbouring
-// columns take their texels from a short stretch of the row (a picture shown at about its size
-// or larger, not turned in its pack), they are read as one piece and sorted out in registers.
+// columns take their texels from a short stretch of the row (a picture shown at half its size or
+// larger, not turned in its pack), they are read as one piece and sorted out in registers.
 class UprightRuns {
   public:
     // The columns [from, to); `columns` (indexed by x) stays as it is while the rows paint.
