@@ -1,105 +1,21 @@
 #include "engine/Rasterizer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "engine/CoverBox.h"
+#include "engine/PixelBlend.h"
+#include "engine/RasterRuns.h"
+#include "engine/Texels.h"
 
 namespace engine {
 
 namespace {
 
-// Source-over of one non-premultiplied pixel onto the frame, which is always opaque (every pixel
-// starts opaque black, and neither blending nor adding changes that): per channel
-// (s * a + d * (255 - a)) / 255, rounded, in integers; alpha 0 gives d and alpha 255 gives s
-// exactly. Two channels at a time in the 16-bit halves of a word (each sum stays below 65536).
-// Pixels are RGBA in memory, read as little-endian words.
-static_assert(std::endian::native == std::endian::little);
-[[gnu::always_inline]] inline uint32_t over(uint32_t dst, uint32_t src) {
-    constexpr uint32_t LOW = 0x00FF00FFu, HALF = 0x00800080u;
-    const uint32_t a = src >> 24, na = 255 - a;
-    uint32_t rb = (src & LOW) * a + (dst & LOW) * na + HALF;
-    uint32_t ga = ((src >> 8) & LOW) * a + ((dst >> 8) & LOW) * na + HALF;
-    rb = ((rb + ((rb >> 8) & LOW)) >> 8) & LOW;
-    ga = ((ga + ((ga >> 8) & LOW)) >> 8) & LOW;
-    return rb | (ga << 8) | 0xFF000000u;
-}
-
-// The same blend for two pixels at once, in the eight 16-bit lanes of a vector (SSE2 on x86,
-// NEON on ARM): the hot loop of pictures over the frame.
-using U8x8 = uint8_t __attribute__((vector_size(8)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-// std::bit_cast by the compiler builtin it stands on, which GCC and clang both have, since not
-// every C++ library has std::bit_cast (the browser build's has not).
-template <typename To, typename From>
-[[gnu::always_inline]] inline To bitCast(const From& from) {
-    static_assert(sizeof(To) == sizeof(From));
-    return __builtin_bit_cast(To, from);
-}
-[[gnu::always_inline]] inline uint64_t over2(uint64_t dst, uint64_t src) {
-    const U16x8 s = __builtin_convertvector(bitCast<U8x8>(src), U16x8);
-    const U16x8 d = __builtin_convertvector(bitCast<U8x8>(dst), U16x8);
-    const U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    U16x8 v = s * a + d * (255 - a) + 128;
-    v = (v + (v >> 8)) >> 8;
-    v |= U16x8{0, 0, 0, 255, 0, 0, 0, 255};
-    return bitCast<uint64_t>(__builtin_convertvector(v, U8x8));
-}
-
-[[gnu::always_inline]] inline uint32_t load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-[[gnu::always_inline]] inline void store32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-
-// Two texels tinted (each channel times the tint's, divided by 255 and truncated, as
-// Texels::tinted does: (x + 1 + (x >> 8)) >> 8 is x / 255 for every product of two bytes).
-[[gnu::always_inline]] inline uint64_t tint2(uint64_t texels, const U16x8& tint) {
-    const U16x8 x = __builtin_convertvector(bitCast<U8x8>(texels), U16x8) * tint;
-    return bitCast<uint64_t>(__builtin_convertvector((x + 1 + (x >> 8)) >> 8, U8x8));
-}
-
-// Two texels over two frame pixels: two opaque ones are copied, two clear ones leave the frame as
-// it is (the common pairs inside and around a picture), others are blended.
-[[gnu::always_inline]] inline void blendPair(uint8_t* d, uint32_t first, uint32_t second) {
-    const uint64_t src = first | static_cast<uint64_t>(second) << 32;
-    if ((first & second) >> 24 == 255) {
-        std::memcpy(d, &src, 8);
-        return;
-    }
-    if ((first | second) >> 24 == 0) return;
-    uint64_t dst;
-    std::memcpy(&dst, d, 8);
-    dst = over2(dst, src);
-    std::memcpy(d, &dst, 8);
-}
-
-[[gnu::always_inline]] inline uint32_t pack(Rgba c) {
-    return c.r | (c.g << 8) | (c.b << 16) | (static_cast<uint32_t>(c.a) << 24);
-}
-
-// Opaque and clear texels are the common ones inside and around a picture: they skip the sums.
-[[gnu::always_inline]] inline void blendInto(uint8_t* d, Rgba src) {
-    if (src.a == 255)
-        store32(d, pack(src));
-    else if (src.a != 0)
-        store32(d, over(load32(d), pack(src)));
-}
-
-// Additive: the colour, weighted by its alpha, is added to the frame.
-[[gnu::always_inline]] inline void addInto(uint8_t* d, Rgba src) {
-    if (src.a == 0) return;
-    const unsigned a = src.a;
-    for (int k = 0; k < 3; ++k) {
-        const unsigned s = (k == 0 ? src.r : k == 1 ? src.g : src.b) * a / 255;
-        d[k] = static_cast<uint8_t>(std::min(255u, d[k] + s));
-    }
-}
+using raster::addInto;
+using raster::blendInto;
+using raster::Texels;
 
 // The x range [from, to) of a row where lo <= start + step * (x - x0) < hi, within [x0, x1).
 void narrow(float start, float step, float lo, float hi, int x0, int& from, int& to) {
@@ -112,105 +28,6 @@ void narrow(float start, float step, float lo, float hi, int x0, int& from, int&
     // One pixel of slack either way; the exact test is made per pixel.
     from = std::max(from, x0 + static_cast<int>(std::floor(a)) - 1);
     to = std::min(to, x0 + static_cast<int>(std::ceil(b)) + 1);
-}
-
-// Where a quad's texels come from: the texel at (s, t) of the picture as shown (s left to
-// right, t bottom to top) is an affine function of them.
-struct Texels {
-    const uint8_t* pixels;
-    std::size_t width;
-    int lastX, lastY;
-    float tx0, txs, txt, ty0, tys, tyt;
-    bool plain;
-    Color4B tint;
-
-    explicit Texels(const DrawCommand& q) {
-        const Image& texture = *q.image;
-        const Rect& src = q.source;
-        pixels = texture.pixels().data();
-        width = static_cast<std::size_t>(texture.width());
-        lastX = std::min(texture.width() - 1, static_cast<int>(std::ceil(src.getMaxX())) - 1);
-        lastY = std::min(texture.height() - 1, static_cast<int>(std::ceil(src.getMaxY())) - 1);
-        tx0 = src.origin.x, txs = src.size.width, txt = 0;
-        ty0 = src.origin.y + src.size.height, tys = 0, tyt = -src.size.height;
-        if (q.sourceRotated) {
-            // Stored turned clockwise (the source is the stored rectangle): the picture's top
-            // edge is the stored right edge, its left edge the stored top edge.
-            txs = 0;
-            txt = src.size.width;
-            ty0 = src.origin.y;
-            tys = src.size.height;
-            tyt = 0;
-        }
-        tint = q.color;
-        plain = tint == Color4B(255, 255, 255, 255);
-    }
-
-    [[gnu::always_inline]] Rgba tinted(const uint8_t* p) const {
-        if (plain) return Rgba{p[0], p[1], p[2], p[3]};
-        return Rgba{
-            static_cast<uint8_t>(p[0] * tint.r / 255), static_cast<uint8_t>(p[1] * tint.g / 255),
-            static_cast<uint8_t>(p[2] * tint.b / 255), static_cast<uint8_t>(p[3] * tint.a / 255)};
-    }
-
-    [[gnu::always_inline]] Rgba at(float s, float t) const {
-        const float tx = tx0 + txs * s + txt * t;
-        const float ty = ty0 + tys * s + tyt * t;
-        // Texel coordinates are never negative here, so truncation is the floor.
-        const int ix = std::min(static_cast<int>(tx), lastX);
-        const int iy = std::min(static_cast<int>(ty), lastY);
-        return tinted(pixels + (static_cast<std::size_t>(iy) * width + ix) * 4);
-    }
-};
-
-// A run of pixels of a turned quad over the frame, four at a time: s, t and the texel
-// coordinates of four pixels by the very float operations of the one-pixel walk (Texels::at),
-// in the lanes of vectors, then the four texels fetched and blended in pairs.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = int32_t __attribute__((vector_size(16)));
-void paintTurnedRun(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
-                    float dtdx, const Texels& tx) {
-    const F4 lanes = {0, 1, 2, 3};
-    const I4 lastX = I4{} + tx.lastX, lastY = I4{} + tx.lastY;
-    const U16x8 tint = {tx.tint.r, tx.tint.g, tx.tint.b, tx.tint.a,
-                        tx.tint.r, tx.tint.g, tx.tint.b, tx.tint.a};
-    int x = from;
-    for (; x + 4 <= to; x += 4) {
-        const F4 k = static_cast<float>(x - x0) + lanes;
-        const F4 s = s0 + dsdx * k;
-        const F4 t = t0 + dtdx * k;
-        const F4 fx = tx.tx0 + tx.txs * s + tx.txt * t;
-        const F4 fy = tx.ty0 + tx.tys * s + tx.tyt * t;
-        I4 ix = __builtin_convertvector(fx, I4);
-        I4 iy = __builtin_convertvector(fy, I4);
-        const I4 overX = ix > lastX, overY = iy > lastY;
-        ix = (ix & ~overX) | (lastX & overX);
-        iy = (iy & ~overY) | (lastY & overY);
-        // The texels straight into registers: an array on the stack, written 32 bits at a time
-        // and read back 64, would stall every group on the store.
-        const auto fetch = [&](int i) {
-            return load32(
-                tx.pixels +
-                (static_cast<std::size_t>(iy[i]) * tx.width + static_cast<std::size_t>(ix[i])) * 4);
-        };
-        uint32_t t0 = fetch(0), t1 = fetch(1), t2 = fetch(2), t3 = fetch(3);
-        if (!tx.plain) {
-            const uint64_t first = tint2(t0 | static_cast<uint64_t>(t1) << 32, tint);
-            const uint64_t second = tint2(t2 | static_cast<uint64_t>(t3) << 32, tint);
-            t0 = static_cast<uint32_t>(first);
-            t1 = static_cast<uint32_t>(first >> 32);
-            t2 = static_cast<uint32_t>(second);
-            t3 = static_cast<uint32_t>(second >> 32);
-        }
-        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
-        blendPair(d, t0, t1);
-        blendPair(d + 8, t2, t3);
-    }
-    for (; x < to; ++x) {
-        const float s = s0 + dsdx * static_cast<float>(x - x0);
-        const float t = t0 + dtdx * static_cast<float>(x - x0);
-        blendInto(row + static_cast<std::size_t>(x) * 4, tx.at(s, t));
-    }
 }
 
 // What a pixel of a drawing command does: into the mask being made, or onto the frame
@@ -453,8 +270,8 @@ void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& s
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
             if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
                 if (quadTexels) {
-                    paintTurnedRun(row, from, to, x0, s0, dsdx, t0, dtdx,
-                                   *static_cast<const Texels*>(quadTexels));
+                    raster::paintTurnedRun(row, from, to, x0, s0, dsdx, t0, dtdx,
+                                           *static_cast<const Texels*>(quadTexels));
                     continue;
                 }
             }
@@ -475,7 +292,7 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const Vec2 origin = c.origin, u = c.u, v = c.v;
     const float det = u.x * v.y - u.y * v.x;
     const int x0 = c.box.x0, x1 = c.box.x1;
-    const float dsdx = v.y / det, dtdx = -u.y / det;
+    const float dsdx = v.y / det;
     const Texels texels(c);
     const std::size_t texRow = texels.width * 4;
     // Columns: s of each, as the general walk finds it in every row.
@@ -509,15 +326,22 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const std::size_t width = static_cast<std::size_t>(pass.image.width());
     const Target target = pass.target(*this, c.additive);
     const std::ptrdiff_t* columns = columns_.data() - from;
-    const U16x8 tint = {texels.tint.r, texels.tint.g, texels.tint.b, texels.tint.a,
-                        texels.tint.r, texels.tint.g, texels.tint.b, texels.tint.a};
+    if (target.writeMask || !target.additive) uprightRuns_.plan(columns, from, to);
+    // t of a row, by the general walk's expression. Along a row t does not change, so a row is
+    // either painted from `from` to `to` or not at all.
+    const auto tAt = [&](int y) {
+        const float py = y + 0.5f - origin.y;
+        return (u.x * py - u.y * px0) / det;
+    };
+    // The texels of a row span these offsets (the columns are monotonic).
+    const std::ptrdiff_t nearest = std::min(columns[from], columns[to - 1]);
+    const std::ptrdiff_t furthest = std::max(columns[from], columns[to - 1]);
     dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
+        float next = tAt(yFrom);
         for (int y = yFrom; y < yTo; ++y) {
-            const float py = y + 0.5f - origin.y;
-            const float t = (u.x * py - u.y * px0) / det;
-            int rowFrom = from, rowTo = to;
-            narrow(t, dtdx, 0, 1, x0, rowFrom, rowTo);
-            if (rowFrom >= rowTo || t < 0 || t >= 1) continue;
+            const float t = next;
+            if (y + 1 < yTo) next = tAt(y + 1);
+            if (t < 0 || t >= 1) continue;
             const uint8_t* texels0;
             if (!c.sourceRotated) {
                 const int iy =
@@ -525,18 +349,13 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
                 texels0 = texels.pixels + iy * texRow;
                 // The next row's texels lie a texture row or more away, in a page the hardware
                 // has not seen streaming yet: asked for now, they arrive while this row paints.
-                if (y + 1 < yTo) {
-                    const float next = (u.x * (py + 1.0f) - u.y * px0) / det;
-                    if (next >= 0 && next < 1) {
-                        const int ny = std::min(static_cast<int>(texels.ty0 + texels.tyt * next),
-                                                texels.lastY);
-                        if (ny != iy) {
-                            const uint8_t* base = texels.pixels + ny * texRow;
-                            const std::ptrdiff_t a = std::min(columns[from], columns[to - 1]);
-                            const std::ptrdiff_t b = std::max(columns[from], columns[to - 1]);
-                            for (std::ptrdiff_t o = a; o <= b + 63; o += 64)
-                                __builtin_prefetch(base + std::min(o, b));
-                        }
+                if (y + 1 < yTo && next >= 0 && next < 1) {
+                    const int ny =
+                        std::min(static_cast<int>(texels.ty0 + texels.tyt * next), texels.lastY);
+                    if (ny != iy) {
+                        const uint8_t* base = texels.pixels + ny * texRow;
+                        for (std::ptrdiff_t o = nearest; o <= furthest + 63; o += 64)
+                            __builtin_prefetch(base + std::min(o, furthest));
                     }
                 }
             } else {
@@ -546,37 +365,18 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             }
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
-            if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
-                // The common case, in full: plain texels over the frame.
-                if (texels.plain) {
-                    int x = rowFrom;
-                    for (; x + 2 <= rowTo; x += 2) {
-                        blendPair(row + static_cast<std::size_t>(x) * 4,
-                                  load32(texels0 + columns[x]), load32(texels0 + columns[x + 1]));
-                    }
-                    if (x < rowTo) {
-                        uint8_t* d = row + static_cast<std::size_t>(x) * 4;
-                        store32(d, over(load32(d), load32(texels0 + columns[x])));
-                    }
-                    continue;
-                }
-                // Tinted (a faded or coloured picture, text): two texels tinted at once, then
-                // blended as a pair.
-                int x = rowFrom;
-                for (; x + 2 <= rowTo; x += 2) {
-                    const uint64_t pair =
-                        tint2(load32(texels0 + columns[x]) |
-                                  static_cast<uint64_t>(load32(texels0 + columns[x + 1])) << 32,
-                              tint);
-                    blendPair(row + static_cast<std::size_t>(x) * 4, static_cast<uint32_t>(pair),
-                              static_cast<uint32_t>(pair >> 32));
-                }
-                if (x < rowTo)
-                    blendInto(row + static_cast<std::size_t>(x) * 4,
-                              texels.tinted(texels0 + columns[x]));
+            // Plain or tinted texels over the frame, through a mask or into one, in runs.
+            if constexpr (WRITE_MASK) {
+                uprightRuns_.mark(target.writeMask + rowStart, texels0, texels, target.threshold);
+                continue;
+            } else if constexpr (DRAW_MASK && !ADDITIVE) {
+                uprightRuns_.paintThrough(row, target.drawMask + rowStart, texels0, texels);
+                continue;
+            } else if constexpr (!ADDITIVE) {
+                uprightRuns_.paint(row, texels0, texels);
                 continue;
             }
-            for (int x = rowFrom; x < rowTo; ++x) {
+            for (int x = from; x < to; ++x) {
                 const uint8_t* p = texels0 + columns[x];
                 put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, texels.tinted(p));
             }
@@ -588,7 +388,7 @@ void Rasterizer::paintUprightFill(Pass& pass, const DrawCommand& c) {
     const Vec2 origin = c.origin, u = c.u, v = c.v;
     const float det = u.x * v.y - u.y * v.x;
     const int x0 = c.box.x0, x1 = c.box.x1;
-    const float dsdx = v.y / det, dtdx = -u.y / det;
+    const float dsdx = v.y / det;
     const float px0 = x0 + 0.5f - origin.x;
     const float firstPy = std::max(c.box.y0, pass.area.y0) + 0.5f - origin.y;
     const float s0 = (px0 * v.y - firstPy * v.x) / det;
@@ -614,15 +414,22 @@ void Rasterizer::paintUprightFill(Pass& pass, const DrawCommand& c) {
     const Target target = pass.target(*this, false);
     dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
         for (int y = yFrom; y < yTo; ++y) {
+            // t does not change along a row: a row is painted from `from` to `to` or not at all.
             const float py = y + 0.5f - origin.y;
             const float t = (u.x * py - u.y * px0) / det;
-            int rowFrom = from, rowTo = to;
-            narrow(t, dtdx, 0, 1, x0, rowFrom, rowTo);
-            if (rowFrom >= rowTo || t < 0 || t >= 1) continue;
+            if (t < 0 || t >= 1) continue;
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
-            for (int x = rowFrom; x < rowTo; ++x)
-                put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, color);
+            if constexpr (WRITE_MASK) {
+                if (color.a > target.threshold)
+                    std::memset(target.writeMask + rowStart + from, 1,
+                                static_cast<std::size_t>(to - from));
+            } else if constexpr (!DRAW_MASK && !ADDITIVE) {
+                raster::paintFillRun(row, from, to, color);
+            } else {
+                for (int x = from; x < to; ++x)
+                    put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, color);
+            }
         }
     });
 }

@@ -23,6 +23,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Image.h"
+#include "engine/RasterRuns.h"
 
 namespace engine {
 
@@ -65,6 +66,8 @@ class Rasterizer {
     std::vector<std::vector<uint8_t>> masks_;
     // The texel offset of each column of an upright quad (-1: outside it).
     std::vector<std::ptrdiff_t> columns_;
+    // The runs of an upright quad's rows through those columns.
+    raster::UprightRuns uprightRuns_;
 };
 
 }  // namespace engine

@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/SoftwareRenderer.h"
 #include "tests/render/ReferenceRenderer.h"
+#include "tests/render/RunWidths.h"
 #include "tests/render/SamePicture.h"
 
 namespace {
@@ -257,10 +259,15 @@ struct Screen {
     const char* what;
 };
 
-class DamageTracking : public ::testing::TestWithParam<Screen> {};
+// On each screen with each width of the painting runs this CPU has, so that the narrow ones
+// stay checked where the wide ones paint.
+class DamageTracking
+    : public ::testing::TestWithParam<std::tuple<Screen, engine::raster::RunWidth>> {};
 
 TEST_P(DamageTracking, everyFrameEqualsTheWholeReferencePainting) {
-    const Screen screen = GetParam();
+    const auto [screen, width] = GetParam();
+    if (width > engine::raster::widestRunWidth()) GTEST_SKIP() << "not on this CPU";
+    const rendertest::RunWidthChoice choice(width);
     for (uint32_t seed : {1u, 2u, 3u}) {
         Drawing drawing(seed);
         engine::SoftwareRenderer fast(screen.width, screen.height);
@@ -287,11 +294,14 @@ TEST_P(DamageTracking, everyFrameEqualsTheWholeReferencePainting) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DamageTracking,
-                         ::testing::Values(Screen{400, 300, 400, 300, "one pixel per design unit"},
-                                           Screen{301, 226, 400, 300,
-                                                  "a smaller target, odd scale"},
-                                           Screen{800, 600, 400, 300, "twice the design size"}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DamageTracking,
+    ::testing::Combine(::testing::Values(Screen{400, 300, 400, 300, "one pixel per design unit"},
+                                         Screen{301, 226, 400, 300, "a smaller target, odd scale"},
+                                         Screen{800, 600, 400, 300, "twice the design size"}),
+                       ::testing::Values(engine::raster::RunWidth::NARROW,
+                                         engine::raster::RunWidth::AVX2,
+                                         engine::raster::RunWidth::AVX512)));
 
 TEST(DamageTrackingEdges, unchangedFramesRepaintNothingAndResizesRepaintAll) {
     Drawing drawing(9);
