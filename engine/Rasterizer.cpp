@@ -156,13 +156,12 @@ void Rasterizer::paint(Image& image, std::span<const DrawCommand> commands,
                             static_cast<std::size_t>(part.x1 - part.x0) * 4);
                 continue;
             }
-            for (int x = part.x0; x < part.x1; ++x, row += 4) {
-                row[0] = row[1] = row[2] = 0;
-                row[3] = 255;
-            }
+            // Opaque black, a whole pixel a store (the compiler makes it a vector fill).
+            constexpr uint32_t BLACK = 0xFF000000u;
+            for (int x = part.x0; x < part.x1; ++x, row += 4) std::memcpy(row, &BLACK, 4);
         }
     }
-    Pass pass{image, area};
+    Pass pass{image, area, 0, {}, false};
     const std::size_t maskSize = width * image.height();
     std::size_t passed = 0;  // covers at or before the command
     for (std::size_t i = start; i < commands.size(); ++i) {
