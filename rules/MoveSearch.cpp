@@ -1,5 +1,7 @@
 #include "rules/MoveSearch.h"
 
+#include <algorithm>
+
 #include "board/NuviTile.h"
 
 namespace rules {
@@ -232,6 +234,84 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
     }
     reached[start >> 6] &= ~(uint64_t{1} << (start & 63));
     helpers_ = steps | HoleSet{reached[0], reached[1]};
+}
+
+bool MoveSearch::jumpsOver(int start, HoleSet group) const {
+    // A jump over start joins the holes at distance k on either side of it along one line, the
+    // k - 1 holes between each of them and start empty, for k up to half the longest jump.
+    constexpr int up[3] = {RIGHT, BOTTOM_RIGHT, BOTTOM_LEFT};
+    for (int axis = 0; axis < 3; ++axis) {
+        const uint64_t word = lines_[LINES.lineOf[start][axis]];
+        const int bit = LINES.bitOf[start][axis];
+        // The pad bits on either side of the line stop both counts.
+        const int after = __builtin_ctzll(word >> (bit + 1));
+        const int before = __builtin_clzll(word << (64 - bit));
+        const int reach = std::min({after, before, MAX_RAY / 2});
+        const auto& ray = RAYS[start][up[axis]];
+        for (int k = 0; k < reach; ++k)
+            if (contains(group, ray[k])) return true;
+    }
+    return false;
+}
+
+void MoveSearch::seatDestinations(HoleSet occupied, std::span<const int> pawns,
+                                  std::span<HoleSet> out) {
+    if (!boardLoaded_ || occupied != occupied_) loadBoard(occupied);
+    // The group of every empty hole searched so far, and the holes of each group.
+    std::array<int8_t, board::HOLE_COUNT> groupOf;
+    groupOf.fill(-1);
+    std::array<HoleSet, board::HOLE_COUNT> groups;
+    int groupCount = 0;
+    const auto groupAt = [&](int first) {
+        if (groupOf[first] >= 0) return groups[groupOf[first]];
+        const auto id = static_cast<int8_t>(groupCount++);
+        std::array<int8_t, board::HOLE_COUNT> queue;
+        int head = 0;
+        int tail = 0;
+        queue[tail++] = static_cast<int8_t>(first);
+        groupOf[first] = id;
+        HoleSet holes = holeBit(first);
+        const auto arrive = [&](int to) {
+            if (to < 0 || groupOf[to] >= 0) return;
+            groupOf[to] = id;
+            holes |= holeBit(to);
+            queue[tail++] = static_cast<int8_t>(to);
+        };
+        while (head < tail) {
+            const int from = queue[head++];
+            // Jumps from an empty hole: no pawn's own hole is barred while the group is found.
+            arrive(landingOn<0>(lines_, from, -1));
+            arrive(landingOn<1>(lines_, from, -1));
+            arrive(landingOn<2>(lines_, from, -1));
+            arrive(landingOn<3>(lines_, from, -1));
+            arrive(landingOn<4>(lines_, from, -1));
+            arrive(landingOn<5>(lines_, from, -1));
+        }
+        groups[id] = holes;
+        return holes;
+    };
+    for (size_t i = 0; i < pawns.size(); ++i) {
+        const int start = pawns[i];
+        if (start < 0 || start >= board::HOLE_COUNT) {
+            out[i] = {};
+            continue;
+        }
+        HoleSet jumps;
+        const int first[6] = {
+            landingOn<0>(lines_, start, start), landingOn<1>(lines_, start, start),
+            landingOn<2>(lines_, start, start), landingOn<3>(lines_, start, start),
+            landingOn<4>(lines_, start, start), landingOn<5>(lines_, start, start)};
+        for (int landing : first)
+            if (landing >= 0) jumps |= groupAt(landing);
+        if (!jumps.empty() && jumpsOver(start, jumps)) {
+            setHelper(occupied, start);
+            out[i] = helpers_;
+            continue;
+        }
+        out[i] = (NEIGHBOURS[start] & ~occupied) | jumps;
+    }
+    start_ = -1;
+    helpers_ = {};
 }
 
 int MoveSearch::findHelperTile(int from, int d) const {
