@@ -123,12 +123,16 @@ constexpr bool walksUp(int d) {
 }
 
 // What one jump attempt from a hole in one direction reads, side by side: the line word, where
-// the window of the holes ahead starts in it, and the holes along the ray. Sixteen bytes, so a
-// hole's six directions take a cache line and a half.
+// the window of the holes ahead starts in it, and the holes along the ray by distance. Slot 0
+// and the slots past the ray's end hold NO_HOLE, so that "no jump" comes out of the same table
+// read as a landing does. Sixteen bytes, so a hole's six directions take a cache line and a half.
+constexpr uint8_t NO_HOLE = 127;  // a bit of a hole set that no hole uses
+static_assert(board::HOLE_COUNT <= NO_HOLE);
+
 struct RayLine {
     uint8_t word;
     uint8_t shift;
-    std::array<int8_t, MAX_RAY> holes;
+    std::array<uint8_t, MAX_RAY + 1> holes;
 };
 static_assert(sizeof(RayLine) <= 16);
 
@@ -137,23 +141,52 @@ using RayLines = std::array<std::array<RayLine, 6>, board::HOLE_COUNT>;
 constexpr RayLines buildRayLines() {
     RayLines t{};
     for (int h = 0; h < board::HOLE_COUNT; ++h)
-        for (int d = 0; d < 6; ++d) t[h][d] = {LINES.word[h][d], LINES.shift[h][d], RAYS[h][d]};
+        for (int d = 0; d < 6; ++d) {
+            RayLine& r = t[h][d];
+            r.word = LINES.word[h][d];
+            r.shift = LINES.shift[h][d];
+            r.holes[0] = NO_HOLE;
+            for (int k = 0; k < MAX_RAY; ++k)
+                r.holes[k + 1] = RAYS[h][d][k] < 0 ? NO_HOLE : static_cast<uint8_t>(RAYS[h][d][k]);
+        }
     return t;
 }
 
 constexpr RayLines RAY_LINES = buildRayLines();
 
-// The landing hole of a jump from `from` in direction D on the board `lines`, or -1; never over
-// `start`. D is a template argument so that the table a direction reads is chosen when compiled.
+// The landing hole of a jump from `from` in direction D on the board `lines`, or NO_HOLE; never
+// over `start`. D is a template argument so that the table a direction reads is chosen when
+// compiled. Without a branch: whether a jump exists is as hard to foretell as where it lands.
 template <int D>
 [[gnu::always_inline]] inline int landingOn(
     const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines, int from, int start) {
     const RayLine& ray = RAY_LINES[from][D];
     const auto window = static_cast<uint32_t>(lines[ray.word] >> ray.shift) & 0xFFF;
     const int n = walksUp(D) ? JUMP_DISTANCE.up[window] : JUMP_DISTANCE.down[window];
-    if (n == 0 || ray.holes[n - 1] == start) return -1;
-    return ray.holes[2 * n - 1];
+    const int landing = ray.holes[2 * n];
+    return ray.holes[n] == start ? NO_HOLE : landing;
 }
+
+// Holes reached by a breadth-first walk, as two words with NO_HOLE's bit always set, so that
+// a missing landing counts as reached.
+struct Reached {
+    // Two plain words rather than an array, so that they stay in registers and one arrival
+    // does not wait on the store of the one before.
+    uint64_t low = 0;
+    uint64_t high = uint64_t{1} << (NO_HOLE - 64);
+    // 1 when hole was not reached yet; it is reached afterwards.
+    [[gnu::always_inline]] uint64_t enter(int hole) {
+        const bool upper = hole >= 64;
+        const uint64_t word = upper ? high : low;
+        const uint64_t fresh = ~(word >> (hole & 63)) & 1;
+        const uint64_t bit = fresh << (hole & 63);
+        low |= upper ? 0 : bit;
+        high |= upper ? bit : 0;
+        return fresh;
+    }
+    bool has(int hole) const { return (((hole >= 64 ? high : low) >> (hole & 63)) & 1) != 0; }
+    HoleSet holes() const { return HoleSet{low, high & ~(uint64_t{1} << (NO_HOLE - 64))}; }
+};
 
 }  // namespace
 
@@ -179,13 +212,28 @@ void MoveSearch::movePawn(int from, int to) {
 }
 
 inline int MoveSearch::landing(int from, int d) const {
-    const auto window =
-        static_cast<uint32_t>(lines_[LINES.word[from][d]] >> LINES.shift[from][d]) & 0xFFF;
-    const int n = walksUp(d) ? JUMP_DISTANCE.up[window] : JUMP_DISTANCE.down[window];
-    if (n == 0) return -1;
-    const auto& ray = RAYS[from][d];
-    if (ray[n - 1] == start_) return -1;
-    return ray[2 * n - 1];
+    int to = NO_HOLE;
+    switch (d) {
+        case 0:
+            to = landingOn<0>(lines_, from, start_);
+            break;
+        case 1:
+            to = landingOn<1>(lines_, from, start_);
+            break;
+        case 2:
+            to = landingOn<2>(lines_, from, start_);
+            break;
+        case 3:
+            to = landingOn<3>(lines_, from, start_);
+            break;
+        case 4:
+            to = landingOn<4>(lines_, from, start_);
+            break;
+        default:
+            to = landingOn<5>(lines_, from, start_);
+            break;
+    }
+    return to == NO_HOLE ? -1 : to;
 }
 
 void MoveSearch::setHelper(HoleSet occupied, int start) {
@@ -208,21 +256,24 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
     // keeps the path it meets last, which is the path whose direction sequence is greatest;
     // level by level that is the arrival from the greatest-ranked hole of the level before,
     // and the greatest direction from it.
-    std::array<int8_t, board::HOLE_COUNT> queue;
+    // Every arrival is written, a known one into the spare slot NO_HOLE, and the queue grows
+    // by the arrivals that are new.
+    std::array<uint8_t, NO_HOLE + 1> queue;
     int head = 0;
     int tail = 0;
-    queue[tail++] = static_cast<int8_t>(start);
-    uint64_t reached[2] = {0, 0};
-    reached[start >> 6] |= uint64_t{1} << (start & 63);
+    queue[tail++] = static_cast<uint8_t>(start);
+    Reached reached;
+    reached.enter(start);
     while (head < tail) {
         const int from = queue[head++];
         const auto nextWeight = static_cast<int8_t>(weight_[from] + 1);
         const auto arrive = [&](int to) {
-            if (to < 0 || ((reached[to >> 6] >> (to & 63)) & 1)) return;
-            reached[to >> 6] |= uint64_t{1} << (to & 63);
-            weight_[to] = nextWeight;
-            backTrack_[to] = static_cast<int8_t>(from);
-            queue[tail++] = static_cast<int8_t>(to);
+            const uint64_t fresh = reached.enter(to);
+            const int slot = fresh ? to : NO_HOLE;
+            weight_[slot] = nextWeight;
+            backTrack_[slot] = static_cast<int8_t>(from);
+            queue[tail] = static_cast<uint8_t>(to);
+            tail += static_cast<int>(fresh);
         };
         // Directions LEFT back to TOP_LEFT, as above.
         arrive(landingOn<5>(lines_, from, start));
@@ -232,8 +283,7 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
         arrive(landingOn<1>(lines_, from, start));
         arrive(landingOn<0>(lines_, from, start));
     }
-    reached[start >> 6] &= ~(uint64_t{1} << (start & 63));
-    helpers_ = steps | HoleSet{reached[0], reached[1]};
+    helpers_ = steps | (reached.holes() & ~holeBit(start));
 }
 
 bool MoveSearch::jumpsOver(int start, HoleSet group) const {
@@ -257,25 +307,27 @@ bool MoveSearch::jumpsOver(int start, HoleSet group) const {
 void MoveSearch::seatDestinations(HoleSet occupied, std::span<const int> pawns,
                                   std::span<HoleSet> out) {
     if (!boardLoaded_ || occupied != occupied_) loadBoard(occupied);
-    // The group of every empty hole searched so far, and the holes of each group.
-    std::array<int8_t, board::HOLE_COUNT> groupOf;
-    groupOf.fill(-1);
+    // The group of every empty hole searched so far (NO_HOLE's slot for a missing landing),
+    // and the holes of each group.
+    std::array<int8_t, NO_HOLE + 1> groupOf;
     std::array<HoleSet, board::HOLE_COUNT> groups;
     int groupCount = 0;
+    Reached grouped;
     const auto groupAt = [&](int first) {
-        if (groupOf[first] >= 0) return groups[groupOf[first]];
+        if (grouped.has(first)) return groups[groupOf[first]];
         const auto id = static_cast<int8_t>(groupCount++);
-        std::array<int8_t, board::HOLE_COUNT> queue;
+        const HoleSet before = grouped.holes();
+        std::array<uint8_t, NO_HOLE + 1> queue;
         int head = 0;
         int tail = 0;
-        queue[tail++] = static_cast<int8_t>(first);
+        queue[tail++] = static_cast<uint8_t>(first);
+        grouped.enter(first);
         groupOf[first] = id;
-        HoleSet holes = holeBit(first);
         const auto arrive = [&](int to) {
-            if (to < 0 || groupOf[to] >= 0) return;
-            groupOf[to] = id;
-            holes |= holeBit(to);
-            queue[tail++] = static_cast<int8_t>(to);
+            const uint64_t fresh = grouped.enter(to);
+            groupOf[fresh ? to : NO_HOLE] = id;
+            queue[tail] = static_cast<uint8_t>(to);
+            tail += static_cast<int>(fresh);
         };
         while (head < tail) {
             const int from = queue[head++];
@@ -287,6 +339,7 @@ void MoveSearch::seatDestinations(HoleSet occupied, std::span<const int> pawns,
             arrive(landingOn<4>(lines_, from, -1));
             arrive(landingOn<5>(lines_, from, -1));
         }
+        const HoleSet holes = grouped.holes() & ~before;
         groups[id] = holes;
         return holes;
     };
@@ -296,13 +349,21 @@ void MoveSearch::seatDestinations(HoleSet occupied, std::span<const int> pawns,
             out[i] = {};
             continue;
         }
+        // The first jumps, gathered without a branch per direction.
+        std::array<int, 6> first;
+        int firstCount = 0;
+        const auto gather = [&](int landing) {
+            first[firstCount] = landing;
+            firstCount += landing != NO_HOLE;
+        };
+        gather(landingOn<0>(lines_, start, start));
+        gather(landingOn<1>(lines_, start, start));
+        gather(landingOn<2>(lines_, start, start));
+        gather(landingOn<3>(lines_, start, start));
+        gather(landingOn<4>(lines_, start, start));
+        gather(landingOn<5>(lines_, start, start));
         HoleSet jumps;
-        const int first[6] = {
-            landingOn<0>(lines_, start, start), landingOn<1>(lines_, start, start),
-            landingOn<2>(lines_, start, start), landingOn<3>(lines_, start, start),
-            landingOn<4>(lines_, start, start), landingOn<5>(lines_, start, start)};
-        for (int landing : first)
-            if (landing >= 0) jumps |= groupAt(landing);
+        for (int k = 0; k < firstCount; ++k) jumps |= groupAt(first[k]);
         if (!jumps.empty() && jumpsOver(start, jumps)) {
             setHelper(occupied, start);
             out[i] = helpers_;

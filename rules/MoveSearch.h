@@ -95,8 +95,9 @@ class MoveSearch {
     HoleSet occupied_;
     HoleSet helpers_;
     int start_ = -1;
-    std::array<int8_t, board::HOLE_COUNT> weight_{};
-    std::array<int8_t, board::HOLE_COUNT> backTrack_{};
+    // One spare slot past the holes, which the search writes instead of branching.
+    std::array<int8_t, 128> weight_{};
+    std::array<int8_t, 128> backTrack_{};
 };
 
 }  // namespace rules

@@ -32,6 +32,19 @@ void searchSeat(benchmark::State& state) {
     }
 }
 
+void seatDestinations(benchmark::State& state) {
+    const rules::SamplePosition& p = positions()[state.range(0)];
+    state.SetLabel(p.name);
+    rules::MoveSearch search;
+    const rules::HoleSet occupied = p.position.occupied();
+    std::array<rules::HoleSet, rules::PAWN_COUNT> out;
+    for (auto _ : state) {
+        search.loadBoard(occupied);
+        search.seatDestinations(occupied, p.pawns, out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
 void evaluateTurn(benchmark::State& state) {
     const rules::SamplePosition& p = positions()[state.range(0)];
     state.SetLabel(p.name);
@@ -62,6 +75,7 @@ void allPositions(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(searchSeat)->Apply(allPositions);
+BENCHMARK(seatDestinations)->Apply(allPositions);
 BENCHMARK(evaluateTurn)->Apply(allPositions);
 BENCHMARK(selfplaySixSeats)->Unit(benchmark::kMillisecond);
 
