@@ -29,8 +29,7 @@ bool ComputerGame::playTurn(const RandomInt& draw) {
     if (choice) {
         const int from = seat.posPawn[choice->pawn];
         // The evaluation found destinations only: the path booked is that of the pawn's search.
-        search_.setHelper(position_.occupied(), from);
-        const int length = search_.pathLength(choice->hole);
+        const int length = search_.pathLength(position_.occupied(), from, choice->hole);
         recordMove(seat, choice->pawn, choice->hole, length);
         position_.move(from, choice->hole);
         search_.movePawn(from, choice->hole);  // the next turn's board, without reading it

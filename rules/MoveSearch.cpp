@@ -286,6 +286,41 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
     helpers_ = steps | (reached.holes() & ~holeBit(start));
 }
 
+int MoveSearch::pathLength(HoleSet occupied, int start, int destination) {
+    if (!boardLoaded_ || occupied != occupied_) loadBoard(occupied);
+    start_ = -1;
+    helpers_ = {};
+    if (start < 0 || start >= board::HOLE_COUNT || destination < 0 ||
+        destination >= board::HOLE_COUNT || contains(occupied, destination))
+        return 0;
+    if (contains(NEIGHBOURS[start], destination)) return 2;
+    std::array<uint8_t, NO_HOLE + 1> queue;
+    int head = 0;
+    int tail = 0;
+    queue[tail++] = static_cast<uint8_t>(start);
+    weight_[start] = 0;
+    Reached reached;
+    reached.enter(start);
+    while (head < tail) {
+        const int from = queue[head++];
+        const auto nextWeight = static_cast<int8_t>(weight_[from] + 1);
+        const auto arrive = [&](int to) {
+            const uint64_t fresh = reached.enter(to);
+            weight_[fresh ? to : NO_HOLE] = nextWeight;
+            queue[tail] = static_cast<uint8_t>(to);
+            tail += static_cast<int>(fresh);
+        };
+        arrive(landingOn<5>(lines_, from, start));
+        arrive(landingOn<4>(lines_, from, start));
+        arrive(landingOn<3>(lines_, from, start));
+        arrive(landingOn<2>(lines_, from, start));
+        arrive(landingOn<1>(lines_, from, start));
+        arrive(landingOn<0>(lines_, from, start));
+        if (reached.has(destination)) return weight_[destination] + 1;
+    }
+    return 0;
+}
+
 bool MoveSearch::jumpsOver(int start, HoleSet group) const {
     // A jump over start joins the holes at distance k on either side of it along one line, the
     // k - 1 holes between each of them and start empty, for k up to half the longest jump.

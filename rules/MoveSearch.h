@@ -68,6 +68,12 @@ class MoveSearch {
     // given: afterwards the last search (destinations(), weight, backTrack) is of no pawn.
     void seatDestinations(HoleSet occupied, std::span<const int> pawns, std::span<HoleSet> out);
 
+    // pathLength(destination) after setHelper(occupied, start), found by searching only until the
+    // destination is reached: a step needs no search, and a jump chain has as many jumps as
+    // the fewest any path has, whichever path is recorded. Afterwards the last search is of no
+    // pawn.
+    int pathLength(HoleSet occupied, int start, int destination);
+
     // One jump attempt of the last search's pawn from hole from in direction d: the landing
     // hole, or -1.
     int findHelperTile(int from, int d) const;

@@ -189,6 +189,27 @@ TEST(MoveSearch, ASeatsDestinationsAreThoseOfItsPawnsOneByOne) {
     }
 }
 
+// The path length of one move, searched only as far as its destination, is the one the full
+// search records; a hole that is no destination (taken, off the board, out of reach) gives 0.
+TEST(MoveSearch, OneMovesPathLengthIsTheFullSearchs) {
+    std::mt19937 generator(20270106);
+    MoveSearch full;
+    MoveSearch one;
+    for (int round = 0; round < 300; ++round) {
+        const int count = 2 + static_cast<int>(generator() % 59);
+        Position p;
+        while (rules::holeCount(p.occupied()) < count)
+            p.place(static_cast<int>(generator() % 6), static_cast<int>(generator() % 121));
+        rules::forEachHole(p.occupied(), [&](int start) {
+            full.setHelper(p.occupied(), start);
+            for (int h = -1; h <= 121; ++h)
+                ASSERT_EQ(one.pathLength(p.occupied(), start, h), full.pathLength(h))
+                    << p.text() << " from " << start << " to " << h;
+        });
+        if (HasFatalFailure()) return;
+    }
+}
+
 // A board changed by movePawn searches as the same board read afresh; a move that does not fit
 // the board (no pawn on from, to taken, off the board) changes nothing.
 TEST(MoveSearch, AMovedPawnSearchesAsTheBoardReadAgain) {
