@@ -154,11 +154,23 @@ constexpr RayLines buildRayLines() {
 
 constexpr RayLines RAY_LINES = buildRayLines();
 
-// The landing hole of a jump from `from` in direction D on the board `lines`, or NO_HOLE; never
-// over `start`. D is a template argument so that the table a direction reads is chosen when
-// compiled. Without a branch: whether a jump exists is as hard to foretell as where it lands.
+// The landing hole of a jump from `from` in direction D on the board `lines`, or -1; never over
+// `start`. D is a template argument so that the table a direction reads is chosen when compiled.
 template <int D>
 [[gnu::always_inline]] inline int landingOn(
+    const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines, int from, int start) {
+    const RayLine& ray = RAY_LINES[from][D];
+    const auto window = static_cast<uint32_t>(lines[ray.word] >> ray.shift) & 0xFFF;
+    const int n = walksUp(D) ? JUMP_DISTANCE.up[window] : JUMP_DISTANCE.down[window];
+    if (n == 0 || ray.holes[n] == start) return -1;
+    return ray.holes[2 * n];
+}
+
+// The same without a branch, NO_HOLE for no jump: for walks over many boards, on which whether
+// a jump exists is as hard to foretell as where it lands. (A search repeated on one board, as a
+// play scene's are, does better with the branch.)
+template <int D>
+[[gnu::always_inline]] inline int landingOrNoHole(
     const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines, int from, int start) {
     const RayLine& ray = RAY_LINES[from][D];
     const auto window = static_cast<uint32_t>(lines[ray.word] >> ray.shift) & 0xFFF;
@@ -212,28 +224,13 @@ void MoveSearch::movePawn(int from, int to) {
 }
 
 inline int MoveSearch::landing(int from, int d) const {
-    int to = NO_HOLE;
-    switch (d) {
-        case 0:
-            to = landingOn<0>(lines_, from, start_);
-            break;
-        case 1:
-            to = landingOn<1>(lines_, from, start_);
-            break;
-        case 2:
-            to = landingOn<2>(lines_, from, start_);
-            break;
-        case 3:
-            to = landingOn<3>(lines_, from, start_);
-            break;
-        case 4:
-            to = landingOn<4>(lines_, from, start_);
-            break;
-        default:
-            to = landingOn<5>(lines_, from, start_);
-            break;
-    }
-    return to == NO_HOLE ? -1 : to;
+    const auto window =
+        static_cast<uint32_t>(lines_[LINES.word[from][d]] >> LINES.shift[from][d]) & 0xFFF;
+    const int n = walksUp(d) ? JUMP_DISTANCE.up[window] : JUMP_DISTANCE.down[window];
+    if (n == 0) return -1;
+    const auto& ray = RAYS[from][d];
+    if (ray[n - 1] == start_) return -1;
+    return ray[2 * n - 1];
 }
 
 void MoveSearch::setHelper(HoleSet occupied, int start) {
@@ -256,24 +253,21 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
     // keeps the path it meets last, which is the path whose direction sequence is greatest;
     // level by level that is the arrival from the greatest-ranked hole of the level before,
     // and the greatest direction from it.
-    // Every arrival is written, a known one into the spare slot NO_HOLE, and the queue grows
-    // by the arrivals that are new.
-    std::array<uint8_t, NO_HOLE + 1> queue;
+    std::array<int8_t, board::HOLE_COUNT> queue;
     int head = 0;
     int tail = 0;
-    queue[tail++] = static_cast<uint8_t>(start);
-    Reached reached;
-    reached.enter(start);
+    queue[tail++] = static_cast<int8_t>(start);
+    uint64_t reached[2] = {0, 0};
+    reached[start >> 6] |= uint64_t{1} << (start & 63);
     while (head < tail) {
         const int from = queue[head++];
         const auto nextWeight = static_cast<int8_t>(weight_[from] + 1);
         const auto arrive = [&](int to) {
-            const uint64_t fresh = reached.enter(to);
-            const int slot = fresh ? to : NO_HOLE;
-            weight_[slot] = nextWeight;
-            backTrack_[slot] = static_cast<int8_t>(from);
-            queue[tail] = static_cast<uint8_t>(to);
-            tail += static_cast<int>(fresh);
+            if (to < 0 || ((reached[to >> 6] >> (to & 63)) & 1)) return;
+            reached[to >> 6] |= uint64_t{1} << (to & 63);
+            weight_[to] = nextWeight;
+            backTrack_[to] = static_cast<int8_t>(from);
+            queue[tail++] = static_cast<int8_t>(to);
         };
         // Directions LEFT back to TOP_LEFT, as above.
         arrive(landingOn<5>(lines_, from, start));
@@ -283,7 +277,8 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
         arrive(landingOn<1>(lines_, from, start));
         arrive(landingOn<0>(lines_, from, start));
     }
-    helpers_ = steps | (reached.holes() & ~holeBit(start));
+    reached[start >> 6] &= ~(uint64_t{1} << (start & 63));
+    helpers_ = steps | HoleSet{reached[0], reached[1]};
 }
 
 int MoveSearch::pathLength(HoleSet occupied, int start, int destination) {
@@ -310,12 +305,12 @@ int MoveSearch::pathLength(HoleSet occupied, int start, int destination) {
             queue[tail] = static_cast<uint8_t>(to);
             tail += static_cast<int>(fresh);
         };
-        arrive(landingOn<5>(lines_, from, start));
-        arrive(landingOn<4>(lines_, from, start));
-        arrive(landingOn<3>(lines_, from, start));
-        arrive(landingOn<2>(lines_, from, start));
-        arrive(landingOn<1>(lines_, from, start));
-        arrive(landingOn<0>(lines_, from, start));
+        arrive(landingOrNoHole<5>(lines_, from, start));
+        arrive(landingOrNoHole<4>(lines_, from, start));
+        arrive(landingOrNoHole<3>(lines_, from, start));
+        arrive(landingOrNoHole<2>(lines_, from, start));
+        arrive(landingOrNoHole<1>(lines_, from, start));
+        arrive(landingOrNoHole<0>(lines_, from, start));
         if (reached.has(destination)) return weight_[destination] + 1;
     }
     return 0;
@@ -367,12 +362,12 @@ void MoveSearch::seatDestinations(HoleSet occupied, std::span<const int> pawns,
         while (head < tail) {
             const int from = queue[head++];
             // Jumps from an empty hole: no pawn's own hole is barred while the group is found.
-            arrive(landingOn<0>(lines_, from, -1));
-            arrive(landingOn<1>(lines_, from, -1));
-            arrive(landingOn<2>(lines_, from, -1));
-            arrive(landingOn<3>(lines_, from, -1));
-            arrive(landingOn<4>(lines_, from, -1));
-            arrive(landingOn<5>(lines_, from, -1));
+            arrive(landingOrNoHole<0>(lines_, from, -1));
+            arrive(landingOrNoHole<1>(lines_, from, -1));
+            arrive(landingOrNoHole<2>(lines_, from, -1));
+            arrive(landingOrNoHole<3>(lines_, from, -1));
+            arrive(landingOrNoHole<4>(lines_, from, -1));
+            arrive(landingOrNoHole<5>(lines_, from, -1));
         }
         const HoleSet holes = grouped.holes() & ~before;
         groups[id] = holes;
@@ -391,12 +386,12 @@ void MoveSearch::seatDestinations(HoleSet occupied, std::span<const int> pawns,
             first[firstCount] = landing;
             firstCount += landing != NO_HOLE;
         };
-        gather(landingOn<0>(lines_, start, start));
-        gather(landingOn<1>(lines_, start, start));
-        gather(landingOn<2>(lines_, start, start));
-        gather(landingOn<3>(lines_, start, start));
-        gather(landingOn<4>(lines_, start, start));
-        gather(landingOn<5>(lines_, start, start));
+        gather(landingOrNoHole<0>(lines_, start, start));
+        gather(landingOrNoHole<1>(lines_, start, start));
+        gather(landingOrNoHole<2>(lines_, start, start));
+        gather(landingOrNoHole<3>(lines_, start, start));
+        gather(landingOrNoHole<4>(lines_, start, start));
+        gather(landingOrNoHole<5>(lines_, start, start));
         HoleSet jumps;
         for (int k = 0; k < firstCount; ++k) jumps |= groupAt(first[k]);
         if (!jumps.empty() && jumpsOver(start, jumps)) {
