@@ -179,26 +179,44 @@ template <int D>
     return ray.holes[n] == start ? NO_HOLE : landing;
 }
 
-// Holes reached by a breadth-first walk, as two words with NO_HOLE's bit always set, so that
-// a missing landing counts as reached.
-struct Reached {
-    // Two plain words rather than an array, so that they stay in registers and one arrival
-    // does not wait on the store of the one before.
-    uint64_t low = 0;
-    uint64_t high = uint64_t{1} << (NO_HOLE - 64);
-    // 1 when hole was not reached yet; it is reached afterwards.
-    [[gnu::always_inline]] uint64_t enter(int hole) {
-        const bool upper = hole >= 64;
-        const uint64_t word = upper ? high : low;
-        const uint64_t fresh = ~(word >> (hole & 63)) & 1;
-        const uint64_t bit = fresh << (hole & 63);
-        low |= upper ? 0 : bit;
-        high |= upper ? bit : 0;
-        return fresh;
+// NO_HOLE's bit: set in every set of holes already reached, so that a missing landing never
+// counts as a new one.
+constexpr HoleSet NO_HOLE_BIT = holeBit(NO_HOLE);
+
+// The landings of the jumps from `from` in all six directions on `lines` (never over start),
+// as a set; NO_HOLE_BIT stands for the directions without one. The six are independent, and so
+// are the bits made of them.
+[[gnu::always_inline]] inline HoleSet jumpsFrom(
+    const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines, int from, int start) {
+    return (holeBit(landingOrNoHole<0>(lines, from, start)) |
+            holeBit(landingOrNoHole<1>(lines, from, start))) |
+           (holeBit(landingOrNoHole<2>(lines, from, start)) |
+            holeBit(landingOrNoHole<3>(lines, from, start))) |
+           (holeBit(landingOrNoHole<4>(lines, from, start)) |
+            holeBit(landingOrNoHole<5>(lines, from, start)));
+}
+
+// The lowest hole of a set that is not empty.
+inline int lowestHole(HoleSet set) {
+    return set.low() != 0 ? __builtin_ctzll(set.low()) : 64 + __builtin_ctzll(set.high());
+}
+
+// Every hole that jump chains from the holes of `first` reach on `lines` without jumping over
+// start, `first` included. Only which holes, not in what order, so the walk takes the holes
+// still to be walked from as a set.
+inline HoleSet reachedByJumps(const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines,
+                              HoleSet first, int start) {
+    HoleSet reached = first | NO_HOLE_BIT;
+    HoleSet pending = first;
+    while (!pending.empty()) {
+        const int from = lowestHole(pending);
+        pending ^= holeBit(from);
+        const HoleSet fresh = jumpsFrom(lines, from, start) & ~reached;
+        reached |= fresh;
+        pending |= fresh;
     }
-    bool has(int hole) const { return (((hole >= 64 ? high : low) >> (hole & 63)) & 1) != 0; }
-    HoleSet holes() const { return HoleSet{low, high & ~(uint64_t{1} << (NO_HOLE - 64))}; }
-};
+    return reached & ~NO_HOLE_BIT;
+}
 
 }  // namespace
 
@@ -289,29 +307,15 @@ int MoveSearch::pathLength(HoleSet occupied, int start, int destination) {
         destination >= board::HOLE_COUNT || contains(occupied, destination))
         return 0;
     if (contains(NEIGHBOURS[start], destination)) return 2;
-    std::array<uint8_t, NO_HOLE + 1> queue;
-    int head = 0;
-    int tail = 0;
-    queue[tail++] = static_cast<uint8_t>(start);
-    weight_[start] = 0;
-    Reached reached;
-    reached.enter(start);
-    while (head < tail) {
-        const int from = queue[head++];
-        const auto nextWeight = static_cast<int8_t>(weight_[from] + 1);
-        const auto arrive = [&](int to) {
-            const uint64_t fresh = reached.enter(to);
-            weight_[fresh ? to : NO_HOLE] = nextWeight;
-            queue[tail] = static_cast<uint8_t>(to);
-            tail += static_cast<int>(fresh);
-        };
-        arrive(landingOrNoHole<5>(lines_, from, start));
-        arrive(landingOrNoHole<4>(lines_, from, start));
-        arrive(landingOrNoHole<3>(lines_, from, start));
-        arrive(landingOrNoHole<2>(lines_, from, start));
-        arrive(landingOrNoHole<1>(lines_, from, start));
-        arrive(landingOrNoHole<0>(lines_, from, start));
-        if (reached.has(destination)) return weight_[destination] + 1;
+    // Level by level: the holes first reached by the k-th jump.
+    HoleSet reached = holeBit(start) | NO_HOLE_BIT;
+    HoleSet level = holeBit(start);
+    for (int jumps = 1; !level.empty(); ++jumps) {
+        HoleSet next;
+        forEachHole(level, [&](int from) { next |= jumpsFrom(lines_, from, start); });
+        level = next & ~reached;
+        if (contains(level, destination)) return jumps + 1;
+        reached |= level;
     }
     return 0;
 }
@@ -337,68 +341,27 @@ bool MoveSearch::jumpsOver(int start, HoleSet group) const {
 void MoveSearch::seatDestinations(HoleSet occupied, std::span<const int> pawns,
                                   std::span<HoleSet> out) {
     if (!boardLoaded_ || occupied != occupied_) loadBoard(occupied);
-    // The group of every empty hole searched so far (NO_HOLE's slot for a missing landing),
-    // and the holes of each group.
-    std::array<int8_t, NO_HOLE + 1> groupOf;
+    // The groups found so far on this board.
     std::array<HoleSet, board::HOLE_COUNT> groups;
     int groupCount = 0;
-    Reached grouped;
-    const auto groupAt = [&](int first) {
-        if (grouped.has(first)) return groups[groupOf[first]];
-        const auto id = static_cast<int8_t>(groupCount++);
-        const HoleSet before = grouped.holes();
-        std::array<uint8_t, NO_HOLE + 1> queue;
-        int head = 0;
-        int tail = 0;
-        queue[tail++] = static_cast<uint8_t>(first);
-        grouped.enter(first);
-        groupOf[first] = id;
-        const auto arrive = [&](int to) {
-            const uint64_t fresh = grouped.enter(to);
-            groupOf[fresh ? to : NO_HOLE] = id;
-            queue[tail] = static_cast<uint8_t>(to);
-            tail += static_cast<int>(fresh);
-        };
-        while (head < tail) {
-            const int from = queue[head++];
-            // Jumps from an empty hole: no pawn's own hole is barred while the group is found.
-            arrive(landingOrNoHole<0>(lines_, from, -1));
-            arrive(landingOrNoHole<1>(lines_, from, -1));
-            arrive(landingOrNoHole<2>(lines_, from, -1));
-            arrive(landingOrNoHole<3>(lines_, from, -1));
-            arrive(landingOrNoHole<4>(lines_, from, -1));
-            arrive(landingOrNoHole<5>(lines_, from, -1));
-        }
-        const HoleSet holes = grouped.holes() & ~before;
-        groups[id] = holes;
-        return holes;
-    };
     for (size_t i = 0; i < pawns.size(); ++i) {
         const int start = pawns[i];
         if (start < 0 || start >= board::HOLE_COUNT) {
             out[i] = {};
             continue;
         }
-        // The first jumps, gathered without a branch per direction.
-        std::array<int, 6> first;
-        int firstCount = 0;
-        const auto gather = [&](int landing) {
-            first[firstCount] = landing;
-            firstCount += landing != NO_HOLE;
-        };
-        gather(landingOrNoHole<0>(lines_, start, start));
-        gather(landingOrNoHole<1>(lines_, start, start));
-        gather(landingOrNoHole<2>(lines_, start, start));
-        gather(landingOrNoHole<3>(lines_, start, start));
-        gather(landingOrNoHole<4>(lines_, start, start));
-        gather(landingOrNoHole<5>(lines_, start, start));
+        // A pawn never jumps over itself: its first jumps are the board's jumps from its hole.
+        const HoleSet first = jumpsFrom(lines_, start, -1) & ~NO_HOLE_BIT;
         HoleSet jumps;
-        for (int k = 0; k < firstCount; ++k) jumps |= groupAt(first[k]);
-        if (!jumps.empty() && jumpsOver(start, jumps)) {
-            setHelper(occupied, start);
-            out[i] = helpers_;
-            continue;
+        for (int g = 0; g < groupCount; ++g)
+            if (!(groups[g] & first).empty()) jumps |= groups[g];
+        // Jumps from an empty hole: no pawn's own hole is barred while a group is found.
+        for (HoleSet left = first & ~jumps; !left.empty(); left = left & ~jumps) {
+            const HoleSet group = reachedByJumps(lines_, holeBit(lowestHole(left)), -1);
+            groups[groupCount++] = group;
+            jumps |= group;
         }
+        if (!jumps.empty() && jumpsOver(start, jumps)) jumps = reachedByJumps(lines_, first, start);
         out[i] = (NEIGHBOURS[start] & ~occupied) | jumps;
     }
     start_ = -1;

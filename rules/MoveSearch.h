@@ -62,10 +62,11 @@ class MoveSearch {
     // pawns[i]) finds (nothing for a hole outside 0..120); out holds at least as many entries as
     // pawns. Jumps between empty holes go both ways (the holes between and beyond the jumped pawn
     // are the same seen from either end), so the holes that jump chains join fall into groups,
-    // each searched once per board and shared by every pawn whose first jumps land in it. A
-    // pawn's own hole is the only one it may not jump over: a group in which some jump passes
-    // over it is searched for that pawn alone, as setHelper does. Only the destinations are
-    // given: afterwards the last search (destinations(), weight, backTrack) is of no pawn.
+    // each walked once per call and shared by every pawn whose first jumps land in it. A pawn's
+    // own hole is the only one it may not jump over: a group in which some jump passes over it
+    // is walked again for that pawn alone. The walks keep holes as sets, not paths, so only the
+    // destinations are given: afterwards the last search (destinations(), weight, backTrack) is
+    // of no pawn.
     void seatDestinations(HoleSet occupied, std::span<const int> pawns, std::span<HoleSet> out);
 
     // pathLength(destination) after setHelper(occupied, start), found by searching only until the
@@ -101,9 +102,8 @@ class MoveSearch {
     HoleSet occupied_;
     HoleSet helpers_;
     int start_ = -1;
-    // One spare slot past the holes, which the search writes instead of branching.
-    std::array<int8_t, 128> weight_{};
-    std::array<int8_t, 128> backTrack_{};
+    std::array<int8_t, board::HOLE_COUNT> weight_{};
+    std::array<int8_t, board::HOLE_COUNT> backTrack_{};
 };
 
 }  // namespace rules
