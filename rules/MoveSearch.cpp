@@ -183,17 +183,26 @@ template <int D>
 // counts as a new one.
 constexpr HoleSet NO_HOLE_BIT = holeBit(NO_HOLE);
 
+// Each hole's bit, NO_HOLE's included: one load instead of a shift across two words.
+constexpr std::array<HoleSet, NO_HOLE + 1> buildHoleBits() {
+    std::array<HoleSet, NO_HOLE + 1> t{};
+    for (int h = 0; h <= NO_HOLE; ++h) t[h] = holeBit(h);
+    return t;
+}
+
+constexpr std::array<HoleSet, NO_HOLE + 1> HOLE_BITS = buildHoleBits();
+
 // The landings of the jumps from `from` in all six directions on `lines` (never over start),
 // as a set; NO_HOLE_BIT stands for the directions without one. The six are independent, and so
 // are the bits made of them.
 [[gnu::always_inline]] inline HoleSet jumpsFrom(
     const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines, int from, int start) {
-    return (holeBit(landingOrNoHole<0>(lines, from, start)) |
-            holeBit(landingOrNoHole<1>(lines, from, start))) |
-           (holeBit(landingOrNoHole<2>(lines, from, start)) |
-            holeBit(landingOrNoHole<3>(lines, from, start))) |
-           (holeBit(landingOrNoHole<4>(lines, from, start)) |
-            holeBit(landingOrNoHole<5>(lines, from, start)));
+    return (HOLE_BITS[landingOrNoHole<0>(lines, from, start)] |
+            HOLE_BITS[landingOrNoHole<1>(lines, from, start)]) |
+           (HOLE_BITS[landingOrNoHole<2>(lines, from, start)] |
+            HOLE_BITS[landingOrNoHole<3>(lines, from, start)]) |
+           (HOLE_BITS[landingOrNoHole<4>(lines, from, start)] |
+            HOLE_BITS[landingOrNoHole<5>(lines, from, start)]);
 }
 
 // The lowest hole of a set that is not empty.
