@@ -84,20 +84,24 @@ void evaluateFromStart(int i, int r, int pawnHole, int homePoint, int targetPoin
     // let it shuttle between two holes there for ever, so it heads for the target like a
     // deeper pawn does.
     const bool backOfHome = r <= 2 && pointOf(pawnHole) == homePoint;
+    const HoleSet candidates = destinations & higherLevelHoles(homePoint, pawnHole);
+    // The candidate is the first destination, in ascending order, that comes nearer than any
+    // before it; for a pawn making way, the first that comes nearer than the width at all. The
+    // nearer-or-not of each is a coin toss to the processor, so it is taken without a branch.
     float best = width;
-    forEachHole(destinations & higherLevelHoles(homePoint, pawnHole), [&](int hole) {
+    int candidate = -1;
+    forEachHole(candidates, [&](int hole) {
         const float d = nearestTarget(toTarget[hole], freeOfOwn);
-        if (!(d < best)) return;
-        out.candidateHole[i] = hole;
-        if (backOfHome) {
-            out.weight[i] = 0.0f;
-            best = 0.0f;
-        } else {
-            best = d;
-            out.weight[i] = r <= 5 ? 3.0f : 4.0f;
-        }
+        const bool nearer = d < best && !(backOfHome && candidate >= 0);
+        best = nearer ? d : best;
+        candidate = nearer ? hole : candidate;
     });
-    out.weight[i] += best;
+    if (candidate < 0) {
+        out.weight[i] += best;
+        return;
+    }
+    out.candidateHole[i] = candidate;
+    out.weight[i] = backOfHome ? 0.0f : (r <= 5 ? 3.0f : 4.0f) + best;
 }
 
 // For a pawn standing in its target point at index f >= 1: only nearer the tip; the first such
@@ -122,14 +126,16 @@ void evaluateInTarget(int i, int f, int pawnHole, int targetPoint, HoleSet desti
 void evaluateInMiddle(int i, int targetPoint, const Penalties& freeOfAny, float width,
                       HoleSet destinations, AiEvaluation& out) {
     const auto& toTarget = distances().toPoint[targetPoint];
+    // As for a pawn in its home point: the first destination nearest, without a branch.
     float best = width;
+    int candidate = -1;
     forEachHole(destinations, [&](int hole) {
         const float d = nearestTarget(toTarget[hole], freeOfAny);
-        if (d < best) {
-            best = d;
-            out.candidateHole[i] = hole;
-        }
+        const bool nearer = d < best;
+        best = nearer ? d : best;
+        candidate = nearer ? hole : candidate;
     });
+    if (candidate >= 0) out.candidateHole[i] = candidate;
     out.weight[i] = WEIGHT_MIDDLE + best;
 }
 
