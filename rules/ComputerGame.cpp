@@ -28,15 +28,8 @@ bool ComputerGame::playTurn(const RandomInt& draw) {
     if (!choice) choice = randomLegalMove(evaluation.destinations, draw);
     if (choice) {
         const int from = seat.posPawn[choice->pawn];
-        // The evaluation measured the path to its own candidate; a random legal move is searched
-        // again.
-        int length = evaluation.candidateHole[choice->pawn] == choice->hole
-                         ? evaluation.candidatePathLength[choice->pawn]
-                         : 0;
-        if (length == 0) {
-            search_.setHelper(position_.occupied(), from);
-            length = search_.pathLength(choice->hole);
-        }
+        // The evaluation found destinations only: the path booked is that of the pawn's search.
+        const int length = search_.pathLength(position_.occupied(), from, choice->hole);
         recordMove(seat, choice->pawn, choice->hole, length);
         position_.move(from, choice->hole);
         search_.movePawn(from, choice->hole);  // the next turn's board, without reading it

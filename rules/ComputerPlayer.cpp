@@ -76,7 +76,7 @@ inline float nearestTarget(const std::array<float, PAWN_COUNT>& distances,
 // For a pawn of a point other than its target (r = its index there): destinations that leave
 // the home point or go deeper into it, by the nearest target hole not held by an own pawn.
 void evaluateFromStart(int i, int r, int pawnHole, int homePoint, int targetPoint,
-                       const Penalties& freeOfOwn, float width, const MoveSearch& search,
+                       const Penalties& freeOfOwn, float width, HoleSet destinations,
                        AiEvaluation& out) {
     const auto& toTarget = distances().toPoint[targetPoint];
     // Only in its own home point does a pawn on the first two levels simply make way (weight
@@ -84,29 +84,33 @@ void evaluateFromStart(int i, int r, int pawnHole, int homePoint, int targetPoin
     // let it shuttle between two holes there for ever, so it heads for the target like a
     // deeper pawn does.
     const bool backOfHome = r <= 2 && pointOf(pawnHole) == homePoint;
+    const HoleSet candidates = destinations & higherLevelHoles(homePoint, pawnHole);
+    // The candidate is the first destination, in ascending order, that comes nearer than any
+    // before it; for a pawn making way, the first that comes nearer than the width at all. The
+    // nearer-or-not of each is a coin toss to the processor, so it is taken without a branch.
     float best = width;
-    forEachHole(search.destinations() & higherLevelHoles(homePoint, pawnHole), [&](int hole) {
+    int candidate = -1;
+    forEachHole(candidates, [&](int hole) {
         const float d = nearestTarget(toTarget[hole], freeOfOwn);
-        if (!(d < best)) return;
-        out.candidateHole[i] = hole;
-        if (backOfHome) {
-            out.weight[i] = 0.0f;
-            best = 0.0f;
-        } else {
-            best = d;
-            out.weight[i] = r <= 5 ? 3.0f : 4.0f;
-        }
+        const bool nearer = d < best && !(backOfHome && candidate >= 0);
+        best = nearer ? d : best;
+        candidate = nearer ? hole : candidate;
     });
-    out.weight[i] += best;
+    if (candidate < 0) {
+        out.weight[i] += best;
+        return;
+    }
+    out.candidateHole[i] = candidate;
+    out.weight[i] = backOfHome ? 0.0f : (r <= 5 ? 3.0f : 4.0f) + best;
 }
 
 // For a pawn standing in its target point at index f >= 1: only nearer the tip; the first such
 // destination in ascending order.
-void evaluateInTarget(int i, int f, int pawnHole, int targetPoint, const MoveSearch& search,
+void evaluateInTarget(int i, int f, int pawnHole, int targetPoint, HoleSet destinations,
                       AiEvaluation& out) {
     float best = WEIGHT_TARGET_NO_MOVE;
     const float w = f <= 2 ? 52.0f : f <= 5 ? 53.0f : 54.0f;
-    const HoleSet nearer = search.destinations() & lowerLevelHoles(targetPoint, pawnHole);
+    const HoleSet nearer = destinations & lowerLevelHoles(targetPoint, pawnHole);
     if (!nearer.empty() && w < best) {
         best = w;
         int first = -1;
@@ -120,16 +124,18 @@ void evaluateInTarget(int i, int f, int pawnHole, int targetPoint, const MoveSea
 
 // For a pawn in the central hexagon: towards the nearest target hole free of any pawn.
 void evaluateInMiddle(int i, int targetPoint, const Penalties& freeOfAny, float width,
-                      const MoveSearch& search, AiEvaluation& out) {
+                      HoleSet destinations, AiEvaluation& out) {
     const auto& toTarget = distances().toPoint[targetPoint];
+    // As for a pawn in its home point: the first destination nearest, without a branch.
     float best = width;
-    forEachHole(search.destinations(), [&](int hole) {
+    int candidate = -1;
+    forEachHole(destinations, [&](int hole) {
         const float d = nearestTarget(toTarget[hole], freeOfAny);
-        if (d < best) {
-            best = d;
-            out.candidateHole[i] = hole;
-        }
+        const bool nearer = d < best;
+        best = nearer ? d : best;
+        candidate = nearer ? hole : candidate;
     });
+    if (candidate >= 0) out.candidateHole[i] = candidate;
     out.weight[i] = WEIGHT_MIDDLE + best;
 }
 
@@ -138,10 +144,7 @@ void evaluateInMiddle(int i, int targetPoint, const Penalties& freeOfAny, float 
 std::optional<AiEntry> randomLegalMove(HoleSet occupied, const Pawns& pawns, MoveSearch& search,
                                        const RandomInt& draw) {
     std::array<HoleSet, PAWN_COUNT> destinations;
-    for (int pawn = 0; pawn < PAWN_COUNT; ++pawn) {
-        search.setHelper(occupied, pawns[pawn]);
-        destinations[pawn] = search.destinations();
-    }
+    search.seatDestinations(occupied, pawns, destinations);
     return randomLegalMove(destinations, draw);
 }
 
@@ -176,7 +179,6 @@ AiEvaluation evaluatePawns(HoleSet occupied, const Pawns& pawns, int homePoint, 
     out.candidatePawn.fill(-1);
     out.candidateHole.fill(-1);
     out.weight.fill(0.0f);
-    out.candidatePathLength.fill(0);
     out.destinations.fill(HoleSet{});
     out.keptCount = 0;
 
@@ -186,29 +188,26 @@ AiEvaluation evaluatePawns(HoleSet occupied, const Pawns& pawns, int homePoint, 
     const Penalties freeOfOwn = targetPenalties(targetPoint, own);
     const Penalties freeOfAny = targetPenalties(targetPoint, occupied);
 
+    search.seatDestinations(occupied, pawns, out.destinations);
     for (int i = 0; i < PAWN_COUNT; ++i) {
         const int hole = pawns[i];
-        search.setHelper(occupied, hole);
-        if (!search.helperFound()) continue;
-        out.destinations[i] = search.destinations();
+        const HoleSet destinations = out.destinations[i];
+        if (destinations.empty()) continue;
         out.weight[i] = 0.0f;
         out.candidatePawn[i] = i;
         const int r = isOnStart(hole, targetPoint);
         if (r >= 0) {
-            evaluateFromStart(i, r, hole, homePoint, targetPoint, freeOfOwn, visibleWidth, search,
-                              out);
+            evaluateFromStart(i, r, hole, homePoint, targetPoint, freeOfOwn, visibleWidth,
+                              destinations, out);
         } else {
             out.weight[i] = WEIGHT_TARGET_ZONE;
             const int f = isOnFinish(hole, targetPoint);
             if (f >= 1)
-                evaluateInTarget(i, f, hole, targetPoint, search, out);
+                evaluateInTarget(i, f, hole, targetPoint, destinations, out);
             else if (f < 0)
-                evaluateInMiddle(i, targetPoint, freeOfAny, visibleWidth, search, out);
+                evaluateInMiddle(i, targetPoint, freeOfAny, visibleWidth, destinations, out);
             // f == 0: the pawn on the tip of its target stays where it is.
         }
-        // Read while this pawn's search is the current one.
-        if (out.candidateHole[i] >= 0)
-            out.candidatePathLength[i] = search.pathLength(out.candidateHole[i]);
     }
 
     for (int i = 0; i < PAWN_COUNT; ++i)

@@ -43,10 +43,6 @@ struct AiEvaluation {
     std::array<int, PAWN_COUNT> candidatePawn;  // i when pawn i has a destination, else -1
     std::array<int, PAWN_COUNT> candidateHole;  // the chosen destination, or -1
     std::array<float, PAWN_COUNT> weight;
-    // The holes on the searched path to candidateHole, start and destination included (what a
-    // committed move books), or 0 when the pawn keeps no candidate: a caller that plays the
-    // choice needs no second search of its pawn.
-    std::array<int, PAWN_COUNT> candidatePathLength;
     // Every destination of each pawn, as the search found them: what a random legal move is
     // drawn from when no pawn keeps a candidate.
     std::array<HoleSet, PAWN_COUNT> destinations;
@@ -63,7 +59,9 @@ struct AiOptions {
 };
 
 // Evaluates the ten pawns of the seat whose home point is homePoint. occupied holds every pawn on
-// the board; visibleWidth (the screen's visible width) is the starting best distance.
+// the board; visibleWidth (the screen's visible width) is the starting best distance. The search
+// finds the destinations only (MoveSearch::seatDestinations): the path of the move played is
+// searched for its pawn alone.
 AiEvaluation evaluatePawns(HoleSet occupied, const Pawns& pawns, int homePoint, float visibleWidth,
                            MoveSearch& search);
 

@@ -1,5 +1,7 @@
 #include "rules/MoveSearch.h"
 
+#include <algorithm>
+
 #include "board/NuviTile.h"
 
 namespace rules {
@@ -121,12 +123,16 @@ constexpr bool walksUp(int d) {
 }
 
 // What one jump attempt from a hole in one direction reads, side by side: the line word, where
-// the window of the holes ahead starts in it, and the holes along the ray. Sixteen bytes, so a
-// hole's six directions take a cache line and a half.
+// the window of the holes ahead starts in it, and the holes along the ray by distance. Slot 0
+// and the slots past the ray's end hold NO_HOLE, so that "no jump" comes out of the same table
+// read as a landing does. Sixteen bytes, so a hole's six directions take a cache line and a half.
+constexpr uint8_t NO_HOLE = 127;  // a bit of a hole set that no hole uses
+static_assert(board::HOLE_COUNT <= NO_HOLE);
+
 struct RayLine {
     uint8_t word;
     uint8_t shift;
-    std::array<int8_t, MAX_RAY> holes;
+    std::array<uint8_t, MAX_RAY + 1> holes;
 };
 static_assert(sizeof(RayLine) <= 16);
 
@@ -135,7 +141,14 @@ using RayLines = std::array<std::array<RayLine, 6>, board::HOLE_COUNT>;
 constexpr RayLines buildRayLines() {
     RayLines t{};
     for (int h = 0; h < board::HOLE_COUNT; ++h)
-        for (int d = 0; d < 6; ++d) t[h][d] = {LINES.word[h][d], LINES.shift[h][d], RAYS[h][d]};
+        for (int d = 0; d < 6; ++d) {
+            RayLine& r = t[h][d];
+            r.word = LINES.word[h][d];
+            r.shift = LINES.shift[h][d];
+            r.holes[0] = NO_HOLE;
+            for (int k = 0; k < MAX_RAY; ++k)
+                r.holes[k + 1] = RAYS[h][d][k] < 0 ? NO_HOLE : static_cast<uint8_t>(RAYS[h][d][k]);
+        }
     return t;
 }
 
@@ -149,8 +162,69 @@ template <int D>
     const RayLine& ray = RAY_LINES[from][D];
     const auto window = static_cast<uint32_t>(lines[ray.word] >> ray.shift) & 0xFFF;
     const int n = walksUp(D) ? JUMP_DISTANCE.up[window] : JUMP_DISTANCE.down[window];
-    if (n == 0 || ray.holes[n - 1] == start) return -1;
-    return ray.holes[2 * n - 1];
+    if (n == 0 || ray.holes[n] == start) return -1;
+    return ray.holes[2 * n];
+}
+
+// The same without a branch, NO_HOLE for no jump: for walks over many boards, on which whether
+// a jump exists is as hard to foretell as where it lands. (A search repeated on one board, as a
+// play scene's are, does better with the branch.)
+template <int D>
+[[gnu::always_inline]] inline int landingOrNoHole(
+    const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines, int from, int start) {
+    const RayLine& ray = RAY_LINES[from][D];
+    const auto window = static_cast<uint32_t>(lines[ray.word] >> ray.shift) & 0xFFF;
+    const int n = walksUp(D) ? JUMP_DISTANCE.up[window] : JUMP_DISTANCE.down[window];
+    const int landing = ray.holes[2 * n];
+    return ray.holes[n] == start ? NO_HOLE : landing;
+}
+
+// NO_HOLE's bit: set in every set of holes already reached, so that a missing landing never
+// counts as a new one.
+constexpr HoleSet NO_HOLE_BIT = holeBit(NO_HOLE);
+
+// Each hole's bit, NO_HOLE's included: one load instead of a shift across two words.
+constexpr std::array<HoleSet, NO_HOLE + 1> buildHoleBits() {
+    std::array<HoleSet, NO_HOLE + 1> t{};
+    for (int h = 0; h <= NO_HOLE; ++h) t[h] = holeBit(h);
+    return t;
+}
+
+constexpr std::array<HoleSet, NO_HOLE + 1> HOLE_BITS = buildHoleBits();
+
+// The landings of the jumps from `from` in all six directions on `lines` (never over start),
+// as a set; NO_HOLE_BIT stands for the directions without one. The six are independent, and so
+// are the bits made of them.
+[[gnu::always_inline]] inline HoleSet jumpsFrom(
+    const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines, int from, int start) {
+    return (HOLE_BITS[landingOrNoHole<0>(lines, from, start)] |
+            HOLE_BITS[landingOrNoHole<1>(lines, from, start)]) |
+           (HOLE_BITS[landingOrNoHole<2>(lines, from, start)] |
+            HOLE_BITS[landingOrNoHole<3>(lines, from, start)]) |
+           (HOLE_BITS[landingOrNoHole<4>(lines, from, start)] |
+            HOLE_BITS[landingOrNoHole<5>(lines, from, start)]);
+}
+
+// The lowest hole of a set that is not empty.
+inline int lowestHole(HoleSet set) {
+    return set.low() != 0 ? __builtin_ctzll(set.low()) : 64 + __builtin_ctzll(set.high());
+}
+
+// Every hole that jump chains from the holes of `first` reach on `lines` without jumping over
+// start, `first` included. Only which holes, not in what order, so the walk takes the holes
+// still to be walked from as a set.
+inline HoleSet reachedByJumps(const std::array<uint64_t, MoveSearch::LINE_WORDS>& lines,
+                              HoleSet first, int start) {
+    HoleSet reached = first | NO_HOLE_BIT;
+    HoleSet pending = first;
+    while (!pending.empty()) {
+        const int from = lowestHole(pending);
+        pending ^= holeBit(from);
+        const HoleSet fresh = jumpsFrom(lines, from, start) & ~reached;
+        reached |= fresh;
+        pending |= fresh;
+    }
+    return reached & ~NO_HOLE_BIT;
 }
 
 }  // namespace
@@ -232,6 +306,75 @@ void MoveSearch::setHelper(HoleSet occupied, int start) {
     }
     reached[start >> 6] &= ~(uint64_t{1} << (start & 63));
     helpers_ = steps | HoleSet{reached[0], reached[1]};
+}
+
+int MoveSearch::pathLength(HoleSet occupied, int start, int destination) {
+    if (!boardLoaded_ || occupied != occupied_) loadBoard(occupied);
+    start_ = -1;
+    helpers_ = {};
+    if (start < 0 || start >= board::HOLE_COUNT || destination < 0 ||
+        destination >= board::HOLE_COUNT || contains(occupied, destination))
+        return 0;
+    if (contains(NEIGHBOURS[start], destination)) return 2;
+    // Level by level: the holes first reached by the k-th jump.
+    HoleSet reached = holeBit(start) | NO_HOLE_BIT;
+    HoleSet level = holeBit(start);
+    for (int jumps = 1; !level.empty(); ++jumps) {
+        HoleSet next;
+        forEachHole(level, [&](int from) { next |= jumpsFrom(lines_, from, start); });
+        level = next & ~reached;
+        if (contains(level, destination)) return jumps + 1;
+        reached |= level;
+    }
+    return 0;
+}
+
+bool MoveSearch::jumpsOver(int start, HoleSet group) const {
+    // A jump over start joins the holes at distance k on either side of it along one line, the
+    // k - 1 holes between each of them and start empty, for k up to half the longest jump.
+    constexpr int up[3] = {RIGHT, BOTTOM_RIGHT, BOTTOM_LEFT};
+    for (int axis = 0; axis < 3; ++axis) {
+        const uint64_t word = lines_[LINES.lineOf[start][axis]];
+        const int bit = LINES.bitOf[start][axis];
+        // The pad bits on either side of the line stop both counts.
+        const int after = __builtin_ctzll(word >> (bit + 1));
+        const int before = __builtin_clzll(word << (64 - bit));
+        const int reach = std::min({after, before, MAX_RAY / 2});
+        const auto& ray = RAYS[start][up[axis]];
+        for (int k = 0; k < reach; ++k)
+            if (contains(group, ray[k])) return true;
+    }
+    return false;
+}
+
+void MoveSearch::seatDestinations(HoleSet occupied, std::span<const int> pawns,
+                                  std::span<HoleSet> out) {
+    if (!boardLoaded_ || occupied != occupied_) loadBoard(occupied);
+    // The groups found so far on this board.
+    std::array<HoleSet, board::HOLE_COUNT> groups;
+    int groupCount = 0;
+    for (size_t i = 0; i < pawns.size(); ++i) {
+        const int start = pawns[i];
+        if (start < 0 || start >= board::HOLE_COUNT) {
+            out[i] = {};
+            continue;
+        }
+        // A pawn never jumps over itself: its first jumps are the board's jumps from its hole.
+        const HoleSet first = jumpsFrom(lines_, start, -1) & ~NO_HOLE_BIT;
+        HoleSet jumps;
+        for (int g = 0; g < groupCount; ++g)
+            if (!(groups[g] & first).empty()) jumps |= groups[g];
+        // Jumps from an empty hole: no pawn's own hole is barred while a group is found.
+        for (HoleSet left = first & ~jumps; !left.empty(); left = left & ~jumps) {
+            const HoleSet group = reachedByJumps(lines_, holeBit(lowestHole(left)), -1);
+            groups[groupCount++] = group;
+            jumps |= group;
+        }
+        if (!jumps.empty() && jumpsOver(start, jumps)) jumps = reachedByJumps(lines_, first, start);
+        out[i] = (NEIGHBOURS[start] & ~occupied) | jumps;
+    }
+    start_ = -1;
+    helpers_ = {};
 }
 
 int MoveSearch::findHelperTile(int from, int d) const {

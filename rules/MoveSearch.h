@@ -22,6 +22,7 @@
 // The search itself keeps its results in bitboards and small arrays and allocates nothing.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "board/BoardGeometry.h"
@@ -57,6 +58,23 @@ class MoveSearch {
         return weight_[destination] == 0 ? 2 : weight_[destination] + 1;
     }
 
+    // The destinations of every pawn of a seat on one board, out[i] being what setHelper(occupied,
+    // pawns[i]) finds (nothing for a hole outside 0..120); out holds at least as many entries as
+    // pawns. Jumps between empty holes go both ways (the holes between and beyond the jumped pawn
+    // are the same seen from either end), so the holes that jump chains join fall into groups,
+    // each walked once per call and shared by every pawn whose first jumps land in it. A pawn's
+    // own hole is the only one it may not jump over: a group in which some jump passes over it
+    // is walked again for that pawn alone. The walks keep holes as sets, not paths, so only the
+    // destinations are given: afterwards the last search (destinations(), weight, backTrack) is
+    // of no pawn.
+    void seatDestinations(HoleSet occupied, std::span<const int> pawns, std::span<HoleSet> out);
+
+    // pathLength(destination) after setHelper(occupied, start), found by searching only until the
+    // destination is reached: a step needs no search, and a jump chain has as many jumps as
+    // the fewest any path has, whichever path is recorded. Afterwards the last search is of no
+    // pawn.
+    int pathLength(HoleSet occupied, int start, int destination);
+
     // One jump attempt of the last search's pawn from hole from in direction d: the landing
     // hole, or -1.
     int findHelperTile(int from, int d) const;
@@ -74,6 +92,8 @@ class MoveSearch {
 
   private:
     int landing(int from, int d) const;
+    // Whether a jump between two holes of group passes over the pawn on start.
+    bool jumpsOver(int start, HoleSet group) const;
 
     // The occupancy of every line, read from occupied_ once per board (a computer turn
     // searches ten pawns on the same board).

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <random>
 
 #include "ReferenceSearch.h"
 #include "rules/ComputerGame.h"
 #include "rules/MoveSearch.h"
+#include "rules/SamplePositions.h"
 #include "rules/TileBoard.h"
 #include "rules/TileSearch.h"
 
@@ -144,6 +146,67 @@ TEST(MoveSearch, MatchesTheStepByStepWalkThroughComputerGames) {
             if (HasFatalFailure()) return;
             game.playTurn(draw);
         }
+    }
+}
+
+// A seat's destinations all at once are those of its pawns searched one by one, on random boards
+// of every density (the sparse ones join many holes by jump chains that pass over a searched
+// pawn) and through computer games; a hole off the board finds nothing.
+TEST(MoveSearch, ASeatsDestinationsAreThoseOfItsPawnsOneByOne) {
+    std::mt19937 generator(20270105);
+    MoveSearch seat;
+    MoveSearch single;
+    const auto expectSame = [&](const Position& p, const std::vector<int>& pawns) {
+        std::vector<rules::HoleSet> found(pawns.size());
+        seat.seatDestinations(p.occupied(), pawns, found);
+        for (size_t i = 0; i < pawns.size(); ++i) {
+            single.setHelper(p.occupied(), pawns[i]);
+            ASSERT_EQ(found[i], single.destinations()) << p.text() << " pawn on " << pawns[i];
+        }
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const int count = 2 + static_cast<int>(generator() % 59);
+        Position p;
+        while (rules::holeCount(p.occupied()) < count)
+            p.place(static_cast<int>(generator() % 6), static_cast<int>(generator() % 121));
+        std::vector<int> pawns = {-1, 121};
+        rules::forEachHole(p.occupied(), [&](int h) { pawns.push_back(h); });
+        std::shuffle(pawns.begin(), pawns.end(), generator);
+        expectSame(p, pawns);
+        if (HasFatalFailure()) return;
+    }
+    for (const std::vector<int>& seats :
+         {std::vector<int>{0, 3}, std::vector<int>{0, 2, 4}, std::vector<int>{0, 1, 2, 3, 4, 5}}) {
+        std::mt19937 games(8);
+        const rules::RandomInt draw = rules::drawFrom(games);
+        rules::ComputerGame game(seats);
+        while (!game.over() && game.turns() < 600) {
+            const rules::Pawns& pawns = game.seat(game.currentSeat()).posPawn;
+            expectSame(game.position(), std::vector<int>(pawns.begin(), pawns.end()));
+            if (HasFatalFailure()) return;
+            game.playTurn(draw);
+        }
+    }
+}
+
+// The path length of one move, searched only as far as its destination, is the one the full
+// search records; a hole that is no destination (taken, off the board, out of reach) gives 0.
+TEST(MoveSearch, OneMovesPathLengthIsTheFullSearchs) {
+    std::mt19937 generator(20270106);
+    MoveSearch full;
+    MoveSearch one;
+    for (int round = 0; round < 300; ++round) {
+        const int count = 2 + static_cast<int>(generator() % 59);
+        Position p;
+        while (rules::holeCount(p.occupied()) < count)
+            p.place(static_cast<int>(generator() % 6), static_cast<int>(generator() % 121));
+        rules::forEachHole(p.occupied(), [&](int start) {
+            full.setHelper(p.occupied(), start);
+            for (int h = -1; h <= 121; ++h)
+                ASSERT_EQ(one.pathLength(p.occupied(), start, h), full.pathLength(h))
+                    << p.text() << " from " << start << " to " << h;
+        });
+        if (HasFatalFailure()) return;
     }
 }
 
