@@ -182,6 +182,14 @@ HALMA_AVX2 void fillRun(uint8_t* row, int from, int to, uint32_t color) {
     if (x < to) fillRunNarrow(row, x, to, color);
 }
 
+// The runs of this width, for the entry points' choice of tint and mode.
+struct Avx2 {
+    template <bool TINTED>
+    static constexpr auto turned = turnedRun<TINTED>;
+    template <bool TINTED, UprightMode MODE>
+    static constexpr auto upright = uprightRun<TINTED, MODE>;
+};
+
 }  // namespace
 
 void fillRunAvx2(uint8_t* row, int from, int to, uint32_t color) {
@@ -190,31 +198,12 @@ void fillRunAvx2(uint8_t* row, int from, int to, uint32_t color) {
 
 void turnedRunAvx2(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                    float dtdx, const Texels& texels) {
-    if (texels.plain)
-        turnedRun<false>(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
-    else
-        turnedRun<true>(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
+    turnedRunOf<Avx2>(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
 }
 
 void uprightRunAvx2(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
                     const Texels& texels, UprightMode mode, uint8_t* mask, int least) {
-    const auto run = [&]<bool TINTED>() {
-        switch (mode) {
-            case UprightMode::OVER:
-                return uprightRun<TINTED, UprightMode::OVER>(row, rowTexels, plan, texels, mask,
-                                                             least);
-            case UprightMode::THROUGH_MASK:
-                return uprightRun<TINTED, UprightMode::THROUGH_MASK>(row, rowTexels, plan, texels,
-                                                                     mask, least);
-            case UprightMode::INTO_MASK:
-                return uprightRun<TINTED, UprightMode::INTO_MASK>(row, rowTexels, plan, texels,
-                                                                  mask, least);
-        }
-    };
-    if (texels.plain)
-        run.template operator()<false>();
-    else
-        run.template operator()<true>();
+    uprightRunOf<Avx2>(row, rowTexels, plan, texels, mode, mask, least);
 }
 
 }  // namespace engine::raster

@@ -190,6 +190,14 @@ HALMA_AVX512 void fillRun(uint8_t* row, int from, int to, uint32_t color) {
     }
 }
 
+// The runs of this width, for the entry points' choice of tint and mode.
+struct Avx512 {
+    template <bool TINTED>
+    static constexpr auto turned = turnedRun<TINTED>;
+    template <bool TINTED, UprightMode MODE>
+    static constexpr auto upright = uprightRun<TINTED, MODE>;
+};
+
 }  // namespace
 
 void fillRunAvx512(uint8_t* row, int from, int to, uint32_t color) {
@@ -198,31 +206,12 @@ void fillRunAvx512(uint8_t* row, int from, int to, uint32_t color) {
 
 void turnedRunAvx512(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0,
                      float dtdx, const Texels& texels) {
-    if (texels.plain)
-        turnedRun<false>(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
-    else
-        turnedRun<true>(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
+    turnedRunOf<Avx512>(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
 }
 
 void uprightRunAvx512(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
                       const Texels& texels, UprightMode mode, uint8_t* mask, int least) {
-    const auto run = [&]<bool TINTED>() {
-        switch (mode) {
-            case UprightMode::OVER:
-                return uprightRun<TINTED, UprightMode::OVER>(row, rowTexels, plan, texels, mask,
-                                                             least);
-            case UprightMode::THROUGH_MASK:
-                return uprightRun<TINTED, UprightMode::THROUGH_MASK>(row, rowTexels, plan, texels,
-                                                                     mask, least);
-            case UprightMode::INTO_MASK:
-                return uprightRun<TINTED, UprightMode::INTO_MASK>(row, rowTexels, plan, texels,
-                                                                  mask, least);
-        }
-    };
-    if (texels.plain)
-        run.template operator()<false>();
-    else
-        run.template operator()<true>();
+    uprightRunOf<Avx512>(row, rowTexels, plan, texels, mode, mask, least);
 }
 
 }  // namespace engine::raster

@@ -39,6 +39,41 @@ void uprightRunAvx512(uint8_t* row, const uint8_t* rowTexels, const UprightRuns:
 void fillRunAvx512(uint8_t* row, int from, int to, uint32_t color);
 #endif
 
+// The entry points of one wide width, made from its run templates. `Width` names them:
+//   template <bool TINTED> static constexpr auto turned = turnedRun<TINTED>;
+//   template <bool TINTED, UprightMode MODE> static constexpr auto upright = uprightRun<...>;
+// and these pick the one for the texels' tint and the run's mode, once a row.
+template <class Width>
+void turnedRunOf(uint8_t* row, int from, int to, int x0, float s0, float dsdx, float t0, float dtdx,
+                 const Texels& texels) {
+    if (texels.plain)
+        Width::template turned<false>(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
+    else
+        Width::template turned<true>(row, from, to, x0, s0, dsdx, t0, dtdx, texels);
+}
+
+template <class Width>
+void uprightRunOf(uint8_t* row, const uint8_t* rowTexels, const UprightRuns::Plan& plan,
+                  const Texels& texels, UprightMode mode, uint8_t* mask, int least) {
+    const auto run = [&]<bool TINTED>() {
+        switch (mode) {
+            case UprightMode::OVER:
+                return Width::template upright<TINTED, UprightMode::OVER>(row, rowTexels, plan,
+                                                                          texels, mask, least);
+            case UprightMode::THROUGH_MASK:
+                return Width::template upright<TINTED, UprightMode::THROUGH_MASK>(
+                    row, rowTexels, plan, texels, mask, least);
+            case UprightMode::INTO_MASK:
+                return Width::template upright<TINTED, UprightMode::INTO_MASK>(row, rowTexels, plan,
+                                                                               texels, mask, least);
+        }
+    };
+    if (texels.plain)
+        run.template operator()<false>();
+    else
+        run.template operator()<true>();
+}
+
 // Whether a row's pieces (UprightRuns::Plan::reach) lie within the texture.
 inline bool piecesInside(const uint8_t* rowTexels, const UprightRuns::Plan& plan,
                          const Texels& texels) {
