@@ -1,6 +1,7 @@
 #include "engine/Rasterizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -325,6 +326,26 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const std::size_t width = static_cast<std::size_t>(pass.image.width());
     const Target target = pass.target(*this, c.additive);
     const std::ptrdiff_t* columns = columns_.data() - from;
+    // Columns and rows whose texels lie outside the box around the part's texels that are not
+    // clear paint nothing (into a mask the threshold decides what clear texels do). The columns
+    // are monotonic, so those left are one run.
+    int rowFirst = INT_MIN, rowEnd = INT_MAX;  // the texel rows (columns when turned) left
+    if (c.texels && !target.writeMask) {
+        const PixelBox& shown = c.texels->bounds;
+        if (shown.empty()) return;
+        const int first = c.sourceRotated ? shown.y0 : shown.x0;
+        const int end = c.sourceRotated ? shown.y1 : shown.x1;
+        const auto texelAt = [&](int x) {
+            return static_cast<int>(c.sourceRotated
+                                        ? columns[x] / static_cast<std::ptrdiff_t>(texRow)
+                                        : columns[x] / 4);
+        };
+        while (from < to && (texelAt(from) < first || texelAt(from) >= end)) ++from;
+        while (to > from && (texelAt(to - 1) < first || texelAt(to - 1) >= end)) --to;
+        if (from >= to) return;
+        rowFirst = c.sourceRotated ? shown.x0 : shown.y0;
+        rowEnd = c.sourceRotated ? shown.x1 : shown.y1;
+    }
     if (target.writeMask || !target.additive) uprightRuns_.plan(columns, from, to);
     // t of a row, by the general walk's expression. Along a row t does not change, so a row is
     // either painted from `from` to `to` or not at all.
@@ -345,6 +366,7 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             if (!c.sourceRotated) {
                 const int iy =
                     std::min(static_cast<int>(texels.ty0 + texels.tyt * t), texels.lastY);
+                if (iy < rowFirst || iy >= rowEnd) continue;
                 texels0 = texels.pixels + iy * texRow;
                 // The next row's texels lie a texture row or more away, in a page the hardware
                 // has not seen streaming yet: asked for now, they arrive while this row paints.
@@ -360,6 +382,7 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             } else {
                 const int ix =
                     std::min(static_cast<int>(texels.tx0 + texels.txt * t), texels.lastX);
+                if (ix < rowFirst || ix >= rowEnd) continue;
                 texels0 = texels.pixels + static_cast<std::size_t>(ix) * 4;
             }
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
