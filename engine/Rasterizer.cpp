@@ -326,27 +326,59 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const std::size_t width = static_cast<std::size_t>(pass.image.width());
     const Target target = pass.target(*this, c.additive);
     const std::ptrdiff_t* columns = columns_.data() - from;
-    // Columns and rows whose texels lie outside the box around the part's texels that are not
-    // clear paint nothing (into a mask the threshold decides what clear texels do). The columns
-    // are monotonic, so those left are one run.
-    int rowFirst = INT_MIN, rowEnd = INT_MAX;  // the texel rows (columns when turned) left
+    // Columns and rows whose texels are clear paint nothing (into a mask the threshold decides
+    // what clear texels do): the rows of each band of the part's texels that are not clear
+    // (PartTexels::shown) are painted over the columns whose texels lie in the band, the other
+    // rows not at all. The columns are monotonic, so those of a band are one run. When the
+    // picture is turned in its pack, the texel rows are columns on the screen: the box around
+    // the bands is the one band.
+    struct Band {
+        int rowFirst, rowEnd;  // the texel rows (columns when turned) of the band
+        int from, to;          // its columns
+    };
+    std::array<Band, PartTexels::MAX_SHOWN> bands;
+    std::size_t bandCount = 0;
     if (c.texels && !target.writeMask) {
-        const PixelBox& shown = c.texels->bounds;
-        if (shown.empty()) return;
-        const int first = c.sourceRotated ? shown.y0 : shown.x0;
-        const int end = c.sourceRotated ? shown.y1 : shown.x1;
         const auto texelAt = [&](int x) {
             return static_cast<int>(c.sourceRotated
                                         ? columns[x] / static_cast<std::ptrdiff_t>(texRow)
                                         : columns[x] / 4);
         };
-        while (from < to && (texelAt(from) < first || texelAt(from) >= end)) ++from;
-        while (to > from && (texelAt(to - 1) < first || texelAt(to - 1) >= end)) --to;
-        if (from >= to) return;
-        rowFirst = c.sourceRotated ? shown.x0 : shown.y0;
-        rowEnd = c.sourceRotated ? shown.x1 : shown.y1;
+        const auto add = [&](int rowFirst, int rowEnd, int first, int end) {
+            Band band{rowFirst, rowEnd, from, to};
+            while (band.from < band.to && (texelAt(band.from) < first || texelAt(band.from) >= end))
+                ++band.from;
+            while (band.to > band.from &&
+                   (texelAt(band.to - 1) < first || texelAt(band.to - 1) >= end))
+                --band.to;
+            if (band.from < band.to) bands[bandCount++] = band;
+        };
+        if (c.sourceRotated) {
+            const PixelBox& shown = c.texels->bounds;
+            add(shown.x0, shown.x1, shown.y0, shown.y1);
+        } else {
+            for (uint8_t k = 0; k < c.texels->shownCount; ++k) {
+                const PixelBox& shown = c.texels->shown[k];
+                add(shown.y0, shown.y1, shown.x0, shown.x1);
+            }
+        }
+        if (bandCount == 0) return;
+    } else {
+        bands[bandCount++] = {INT_MIN, INT_MAX, from, to};
     }
-    if (target.writeMask || !target.additive) uprightRuns_.plan(columns, from, to);
+    from = bands[0].from, to = bands[0].to;
+    for (std::size_t k = 0; k < bandCount; ++k) {
+        from = std::min(from, bands[k].from);
+        to = std::max(to, bands[k].to);
+        if (target.writeMask || !target.additive)
+            uprightRuns_[k].plan(columns, bands[k].from, bands[k].to);
+    }
+    // The band of a texel row (a texel column when turned), or bandCount.
+    const auto bandOf = [&](int texel) {
+        std::size_t k = 0;
+        while (k < bandCount && (texel < bands[k].rowFirst || texel >= bands[k].rowEnd)) ++k;
+        return k;
+    };
     // t of a row, by the general walk's expression. Along a row t does not change, so a row is
     // either painted from `from` to `to` or not at all.
     const auto tAt = [&](int y) {
@@ -363,10 +395,12 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             if (y + 1 < yTo) next = tAt(y + 1);
             if (t < 0 || t >= 1) continue;
             const uint8_t* texels0;
+            std::size_t band;
             if (!c.sourceRotated) {
                 const int iy =
                     std::min(static_cast<int>(texels.ty0 + texels.tyt * t), texels.lastY);
-                if (iy < rowFirst || iy >= rowEnd) continue;
+                band = bandOf(iy);
+                if (band == bandCount) continue;
                 texels0 = texels.pixels + iy * texRow;
                 // The next row's texels lie a texture row or more away, in a page the hardware
                 // has not seen streaming yet: asked for now, they arrive while this row paints.
@@ -382,23 +416,25 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             } else {
                 const int ix =
                     std::min(static_cast<int>(texels.tx0 + texels.txt * t), texels.lastX);
-                if (ix < rowFirst || ix >= rowEnd) continue;
+                band = bandOf(ix);
+                if (band == bandCount) continue;
                 texels0 = texels.pixels + static_cast<std::size_t>(ix) * 4;
             }
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
             // Plain or tinted texels over the frame, through a mask or into one, in runs.
+            const raster::UprightRuns& runs = uprightRuns_[band];
             if constexpr (WRITE_MASK) {
-                uprightRuns_.mark(target.writeMask + rowStart, texels0, texels, target.threshold);
+                runs.mark(target.writeMask + rowStart, texels0, texels, target.threshold);
                 continue;
             } else if constexpr (DRAW_MASK && !ADDITIVE) {
-                uprightRuns_.paintThrough(row, target.drawMask + rowStart, texels0, texels);
+                runs.paintThrough(row, target.drawMask + rowStart, texels0, texels);
                 continue;
             } else if constexpr (!ADDITIVE) {
-                uprightRuns_.paint(row, texels0, texels);
+                runs.paint(row, texels0, texels);
                 continue;
             }
-            for (int x = from; x < to; ++x) {
+            for (int x = bands[band].from; x < bands[band].to; ++x) {
                 const uint8_t* p = texels0 + columns[x];
                 put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, texels.tinted(p));
             }

@@ -17,6 +17,7 @@
 // What a later command covers (DrawCommand::cover) is left out of everything before it, the
 // base picture's copy included: each command is painted over the parts of the box that nothing
 // after it covers, which gives the very pixels of painting it over the whole box.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -66,8 +67,9 @@ class Rasterizer {
     std::vector<std::vector<uint8_t>> masks_;
     // The texel offset of each column of an upright quad (-1: outside it).
     std::vector<std::ptrdiff_t> columns_;
-    // The runs of an upright quad's rows through those columns.
-    raster::UprightRuns uprightRuns_;
+    // The runs of an upright quad's rows through those columns, one for each band of its texels
+    // that are not clear.
+    std::array<raster::UprightRuns, PartTexels::MAX_SHOWN> uprightRuns_;
 };
 
 }  // namespace engine
