@@ -31,6 +31,48 @@ void narrow(float start, float step, float lo, float hi, int x0, int& from, int&
     to = std::min(to, x0 + static_cast<int>(std::ceil(b)) + 1);
 }
 
+// The pixels of a turned quad that may take their texels from `bounds` (a texel box): each texel
+// coordinate follows one of s and t, so the box is a rectangle of (s, t), and its corners on the
+// screen bound those pixels. Solved in double with a texel and a pixel to spare on each side (as
+// the covers are), so that no pixel the float walk paints from the box is left out; the others
+// take clear texels when the box holds every texel that is not clear.
+PixelBox shownPixels(const DrawCommand& c, const Texels& texels, const PixelBox& bounds) {
+    double s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    // Keeps in [lo, hi] the p where start + scale * p lies in [first - 1, end + 1]; texels past
+    // the part's last one are read from it, so a box that reaches it has no end there.
+    const auto keep = [](double start, double scale, int first, int end, bool open, double& lo,
+                         double& hi) {
+        if (scale == 0) return;
+        double a = (first - 1.0 - start) / scale;
+        double b = open ? (scale > 0 ? hi : lo) : (end + 1.0 - start) / scale;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+    const bool openX = bounds.x1 - 1 >= texels.lastX, openY = bounds.y1 - 1 >= texels.lastY;
+    if (!c.sourceRotated) {
+        keep(texels.tx0, texels.txs, bounds.x0, bounds.x1, openX, s0, s1);
+        keep(texels.ty0, texels.tyt, bounds.y0, bounds.y1, openY, t0, t1);
+    } else {
+        keep(texels.tx0, texels.txt, bounds.x0, bounds.x1, openX, t0, t1);
+        keep(texels.ty0, texels.tys, bounds.y0, bounds.y1, openY, s0, s1);
+    }
+    if (s0 > s1 || t0 > t1) return {};
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (const double s : {s0, s1}) {
+        for (const double t : {t0, t1}) {
+            const double x = c.origin.x + s * c.u.x + t * c.v.x;
+            const double y = c.origin.y + s * c.u.y + t * c.v.y;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    // Pixel centres within the corners' bounds, and a pixel more.
+    return c.box.intersect(
+        {static_cast<int>(std::floor(minX - 0.5)) - 1, static_cast<int>(std::floor(minY - 0.5)) - 1,
+         static_cast<int>(std::ceil(maxX - 0.5)) + 2, static_cast<int>(std::ceil(maxY - 0.5)) + 2});
+}
+
 // What a pixel of a drawing command does: into the mask being made, or onto the frame
 // (through the open mask, if any).
 struct Target {
@@ -242,10 +284,18 @@ void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& s
     // The walk starts at the quad's own bounds whatever part is painted: the same pixels get
     // the same texels in every pass.
     const int x0 = c.box.x0, x1 = c.box.x1;
-    const int yFrom = std::max(c.box.y0, pass.area.y0), yTo = std::min(c.box.y1, pass.area.y1);
     const float dsdx = v.y / det, dtdx = -u.y / det;
     const std::size_t width = static_cast<std::size_t>(pass.image.width());
     const Target target = pass.target(*this, c.additive);
+    // Only the pixels that may take a texel that is not clear (into a mask the threshold
+    // decides what clear texels do).
+    PixelBox shown = pass.area;
+    if (quadTexels && c.texels && !target.writeMask) {
+        shown = shown.intersect(
+            shownPixels(c, *static_cast<const Texels*>(quadTexels), c.texels->bounds));
+        if (shown.empty()) return;
+    }
+    const int yFrom = std::max(c.box.y0, shown.y0), yTo = std::min(c.box.y1, shown.y1);
     dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
         for (int y = yFrom; y < yTo; ++y) {
             const float py = y + 0.5f - origin.y;
@@ -264,8 +314,8 @@ void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& s
             };
             while (from < to && !inside(from)) ++from;
             while (to > from && !inside(to - 1)) --to;
-            from = std::max(from, pass.area.x0);
-            to = std::min(to, pass.area.x1);
+            from = std::max(from, shown.x0);
+            to = std::min(to, shown.x1);
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
             if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
