@@ -13,6 +13,9 @@
 // alpha above the threshold, and the content shows only there (nested masks intersect).
 // Quads and fills that are upright rectangles in pixels take a faster walk with the same
 // results: texel columns and rows looked up once per quad instead of per pixel.
+// A clear texel changes nothing (blended, tinted, added or through a mask), so a quad is painted
+// only where its part's texels that are not clear may reach (PartTexels): those pixels come out
+// the same, and the others stay as they were.
 //
 // What a later command covers (DrawCommand::cover) is left out of everything before it, the
 // base picture's copy included: each command is painted over the parts of the box that nothing
