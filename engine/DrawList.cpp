@@ -57,7 +57,8 @@ void DrawList::addDrawing(DrawCommand& command, const DrawCommand* like) {
         // Only a mask's threshold decides what its texels do, clear ones too.
     } else if (command.kind == DrawCommand::Kind::FILL) {
         if (command.color.a == 255) command.cover = fillCover(command);
-    } else if (texels) {
+    } else if (texels &&
+               std::fabs(command.u.x * command.v.y) >= static_cast<float>(MIN_COVER_AREA)) {
         // Only what sets a pixel's colour alone covers it: opaque, blended normally.
         if (!command.additive && command.color.a == 255)
             command.cover = quadCover(command, texels->opaque);

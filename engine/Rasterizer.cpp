@@ -1,6 +1,7 @@
 #include "engine/Rasterizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,48 @@ void narrow(float start, float step, float lo, float hi, int x0, int& from, int&
     // One pixel of slack either way; the exact test is made per pixel.
     from = std::max(from, x0 + static_cast<int>(std::floor(a)) - 1);
     to = std::min(to, x0 + static_cast<int>(std::ceil(b)) + 1);
+}
+
+// The pixels of a turned quad that may take their texels from `bounds` (a texel box): each texel
+// coordinate follows one of s and t, so the box is a rectangle of (s, t), and its corners on the
+// screen bound those pixels. Solved in double with a texel and a pixel to spare on each side (as
+// the covers are), so that no pixel the float walk paints from the box is left out; the others
+// take clear texels when the box holds every texel that is not clear.
+PixelBox shownPixels(const DrawCommand& c, const Texels& texels, const PixelBox& bounds) {
+    double s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    // Keeps in [lo, hi] the p where start + scale * p lies in [first - 1, end + 1]; texels past
+    // the part's last one are read from it, so a box that reaches it has no end there.
+    const auto keep = [](double start, double scale, int first, int end, bool open, double& lo,
+                         double& hi) {
+        if (scale == 0) return;
+        double a = (first - 1.0 - start) / scale;
+        double b = open ? (scale > 0 ? hi : lo) : (end + 1.0 - start) / scale;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+    const bool openX = bounds.x1 - 1 >= texels.lastX, openY = bounds.y1 - 1 >= texels.lastY;
+    if (!c.sourceRotated) {
+        keep(texels.tx0, texels.txs, bounds.x0, bounds.x1, openX, s0, s1);
+        keep(texels.ty0, texels.tyt, bounds.y0, bounds.y1, openY, t0, t1);
+    } else {
+        keep(texels.tx0, texels.txt, bounds.x0, bounds.x1, openX, t0, t1);
+        keep(texels.ty0, texels.tys, bounds.y0, bounds.y1, openY, s0, s1);
+    }
+    if (s0 > s1 || t0 > t1) return {};
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (const double s : {s0, s1}) {
+        for (const double t : {t0, t1}) {
+            const double x = c.origin.x + s * c.u.x + t * c.v.x;
+            const double y = c.origin.y + s * c.u.y + t * c.v.y;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    // Pixel centres within the corners' bounds, and a pixel more.
+    return c.box.intersect(
+        {static_cast<int>(std::floor(minX - 0.5)) - 1, static_cast<int>(std::floor(minY - 0.5)) - 1,
+         static_cast<int>(std::ceil(maxX - 0.5)) + 2, static_cast<int>(std::ceil(maxY - 0.5)) + 2});
 }
 
 // What a pixel of a drawing command does: into the mask being made, or onto the frame
@@ -241,10 +284,18 @@ void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& s
     // The walk starts at the quad's own bounds whatever part is painted: the same pixels get
     // the same texels in every pass.
     const int x0 = c.box.x0, x1 = c.box.x1;
-    const int yFrom = std::max(c.box.y0, pass.area.y0), yTo = std::min(c.box.y1, pass.area.y1);
     const float dsdx = v.y / det, dtdx = -u.y / det;
     const std::size_t width = static_cast<std::size_t>(pass.image.width());
     const Target target = pass.target(*this, c.additive);
+    // Only the pixels that may take a texel that is not clear (into a mask the threshold
+    // decides what clear texels do).
+    PixelBox shown = pass.area;
+    if (quadTexels && c.texels && !target.writeMask) {
+        shown = shown.intersect(
+            shownPixels(c, *static_cast<const Texels*>(quadTexels), c.texels->bounds));
+        if (shown.empty()) return;
+    }
+    const int yFrom = std::max(c.box.y0, shown.y0), yTo = std::min(c.box.y1, shown.y1);
     dispatch(target, [&]<bool WRITE_MASK, bool DRAW_MASK, bool ADDITIVE>() {
         for (int y = yFrom; y < yTo; ++y) {
             const float py = y + 0.5f - origin.y;
@@ -263,8 +314,8 @@ void Rasterizer::paintGeneral(Pass& pass, const DrawCommand& c, const Sampler& s
             };
             while (from < to && !inside(from)) ++from;
             while (to > from && !inside(to - 1)) --to;
-            from = std::max(from, pass.area.x0);
-            to = std::min(to, pass.area.x1);
+            from = std::max(from, shown.x0);
+            to = std::min(to, shown.x1);
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
             if constexpr (!WRITE_MASK && !DRAW_MASK && !ADDITIVE) {
@@ -325,7 +376,59 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
     const std::size_t width = static_cast<std::size_t>(pass.image.width());
     const Target target = pass.target(*this, c.additive);
     const std::ptrdiff_t* columns = columns_.data() - from;
-    if (target.writeMask || !target.additive) uprightRuns_.plan(columns, from, to);
+    // Columns and rows whose texels are clear paint nothing (into a mask the threshold decides
+    // what clear texels do): the rows of each band of the part's texels that are not clear
+    // (PartTexels::shown) are painted over the columns whose texels lie in the band, the other
+    // rows not at all. The columns are monotonic, so those of a band are one run. When the
+    // picture is turned in its pack, the texel rows are columns on the screen: the box around
+    // the bands is the one band.
+    struct Band {
+        int rowFirst, rowEnd;  // the texel rows (columns when turned) of the band
+        int from, to;          // its columns
+    };
+    std::array<Band, PartTexels::MAX_SHOWN> bands;
+    std::size_t bandCount = 0;
+    if (c.texels && !target.writeMask) {
+        const auto texelAt = [&](int x) {
+            return static_cast<int>(c.sourceRotated
+                                        ? columns[x] / static_cast<std::ptrdiff_t>(texRow)
+                                        : columns[x] / 4);
+        };
+        const auto add = [&](int rowFirst, int rowEnd, int first, int end) {
+            Band band{rowFirst, rowEnd, from, to};
+            while (band.from < band.to && (texelAt(band.from) < first || texelAt(band.from) >= end))
+                ++band.from;
+            while (band.to > band.from &&
+                   (texelAt(band.to - 1) < first || texelAt(band.to - 1) >= end))
+                --band.to;
+            if (band.from < band.to) bands[bandCount++] = band;
+        };
+        if (c.sourceRotated) {
+            const PixelBox& shown = c.texels->bounds;
+            add(shown.x0, shown.x1, shown.y0, shown.y1);
+        } else {
+            for (uint8_t k = 0; k < c.texels->shownCount; ++k) {
+                const PixelBox& shown = c.texels->shown[k];
+                add(shown.y0, shown.y1, shown.x0, shown.x1);
+            }
+        }
+        if (bandCount == 0) return;
+    } else {
+        bands[bandCount++] = {INT_MIN, INT_MAX, from, to};
+    }
+    from = bands[0].from, to = bands[0].to;
+    for (std::size_t k = 0; k < bandCount; ++k) {
+        from = std::min(from, bands[k].from);
+        to = std::max(to, bands[k].to);
+        if (target.writeMask || !target.additive)
+            uprightRuns_[k].plan(columns, bands[k].from, bands[k].to);
+    }
+    // The band of a texel row (a texel column when turned), or bandCount.
+    const auto bandOf = [&](int texel) {
+        std::size_t k = 0;
+        while (k < bandCount && (texel < bands[k].rowFirst || texel >= bands[k].rowEnd)) ++k;
+        return k;
+    };
     // t of a row, by the general walk's expression. Along a row t does not change, so a row is
     // either painted from `from` to `to` or not at all.
     const auto tAt = [&](int y) {
@@ -342,9 +445,12 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             if (y + 1 < yTo) next = tAt(y + 1);
             if (t < 0 || t >= 1) continue;
             const uint8_t* texels0;
+            std::size_t band;
             if (!c.sourceRotated) {
                 const int iy =
                     std::min(static_cast<int>(texels.ty0 + texels.tyt * t), texels.lastY);
+                band = bandOf(iy);
+                if (band == bandCount) continue;
                 texels0 = texels.pixels + iy * texRow;
                 // The next row's texels lie a texture row or more away, in a page the hardware
                 // has not seen streaming yet: asked for now, they arrive while this row paints.
@@ -360,22 +466,25 @@ void Rasterizer::paintUprightQuad(Pass& pass, const DrawCommand& c) {
             } else {
                 const int ix =
                     std::min(static_cast<int>(texels.tx0 + texels.txt * t), texels.lastX);
+                band = bandOf(ix);
+                if (band == bandCount) continue;
                 texels0 = texels.pixels + static_cast<std::size_t>(ix) * 4;
             }
             const std::size_t rowStart = static_cast<std::size_t>(y) * width;
             uint8_t* row = pass.image.pixels().data() + rowStart * 4;
             // Plain or tinted texels over the frame, through a mask or into one, in runs.
+            const raster::UprightRuns& runs = uprightRuns_[band];
             if constexpr (WRITE_MASK) {
-                uprightRuns_.mark(target.writeMask + rowStart, texels0, texels, target.threshold);
+                runs.mark(target.writeMask + rowStart, texels0, texels, target.threshold);
                 continue;
             } else if constexpr (DRAW_MASK && !ADDITIVE) {
-                uprightRuns_.paintThrough(row, target.drawMask + rowStart, texels0, texels);
+                runs.paintThrough(row, target.drawMask + rowStart, texels0, texels);
                 continue;
             } else if constexpr (!ADDITIVE) {
-                uprightRuns_.paint(row, texels0, texels);
+                runs.paint(row, texels0, texels);
                 continue;
             }
-            for (int x = from; x < to; ++x) {
+            for (int x = bands[band].from; x < bands[band].to; ++x) {
                 const uint8_t* p = texels0 + columns[x];
                 put<WRITE_MASK, DRAW_MASK, ADDITIVE>(target, row, rowStart, x, texels.tinted(p));
             }

@@ -13,10 +13,14 @@
 // alpha above the threshold, and the content shows only there (nested masks intersect).
 // Quads and fills that are upright rectangles in pixels take a faster walk with the same
 // results: texel columns and rows looked up once per quad instead of per pixel.
+// A clear texel changes nothing (blended, tinted, added or through a mask), so a quad is painted
+// only where its part's texels that are not clear may reach (PartTexels): those pixels come out
+// the same, and the others stay as they were.
 //
 // What a later command covers (DrawCommand::cover) is left out of everything before it, the
 // base picture's copy included: each command is painted over the parts of the box that nothing
 // after it covers, which gives the very pixels of painting it over the whole box.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -66,8 +70,9 @@ class Rasterizer {
     std::vector<std::vector<uint8_t>> masks_;
     // The texel offset of each column of an upright quad (-1: outside it).
     std::vector<std::ptrdiff_t> columns_;
-    // The runs of an upright quad's rows through those columns.
-    raster::UprightRuns uprightRuns_;
+    // The runs of an upright quad's rows through those columns, one for each band of its texels
+    // that are not clear.
+    std::array<raster::UprightRuns, PartTexels::MAX_SHOWN> uprightRuns_;
 };
 
 }  // namespace engine

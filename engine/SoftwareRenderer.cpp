@@ -169,19 +169,17 @@ void SoftwareRenderer::drawTexturedQuad(const TexturedQuad& quad) {
                                       last[at].sourceRotated == quad.sourceRotated
                                   ? &last[at]
                                   : nullptr;
-    // What its texels cover and where they are clear (CoverBox.h), for upright quads large
-    // enough to gain from it.
-    if (command.u.y == 0.0f && command.v.x == 0.0f &&
-        std::fabs(command.u.x * command.v.y) >= static_cast<float>(MIN_COVER_AREA)) {
-        if (like && like->texels) {
-            command.texels = like->texels;  // the same texture and part
-        } else {
-            const PixelBox part{static_cast<int>(std::floor(src.getMinX())),
-                                static_cast<int>(std::floor(src.getMinY())),
-                                static_cast<int>(std::ceil(src.getMaxX())),
-                                static_cast<int>(std::ceil(src.getMaxY()))};
-            command.texels = &texelBoxes_.of(quad.texture, texture, part);
-        }
+    // What its texels cover and where they are clear (CoverBox.h): the list takes covers and
+    // shown boxes from it for upright quads large enough to gain from them, the painter leaves
+    // out the clear texels around the part of every quad.
+    if (like && like->texels) {
+        command.texels = like->texels;  // the same texture and part
+    } else {
+        const PixelBox part{static_cast<int>(std::floor(src.getMinX())),
+                            static_cast<int>(std::floor(src.getMinY())),
+                            static_cast<int>(std::ceil(src.getMaxX())),
+                            static_cast<int>(std::ceil(src.getMaxY()))};
+        command.texels = &texelBoxes_.of(quad.texture, texture, part);
     }
     current_.addQuad(command, like);
 }

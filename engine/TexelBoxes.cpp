@@ -51,7 +51,10 @@ PartTexels TexelBoxes::find(const Image& image, const PixelBox& requested) {
         bands[best] = bands[best].unite(bands[best + 1]);
         bands.erase(bands.begin() + static_cast<std::ptrdiff_t>(best) + 1);
     }
-    for (const PixelBox& band : bands) found.shown[found.shownCount++] = band;
+    for (const PixelBox& band : bands) {
+        found.shown[found.shownCount++] = band;
+        found.bounds = found.bounds.unite(band);
+    }
     return found;
 }
 

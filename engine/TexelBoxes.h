@@ -25,6 +25,9 @@ struct PartTexels {
     // Every texel that is not clear lies in one of these (none: the part is all clear).
     std::array<PixelBox, MAX_SHOWN> shown;
     uint8_t shownCount = 0;
+    // The box around all of shown (empty when the part is all clear): a texel outside it is
+    // clear, and painting it changes nothing.
+    PixelBox bounds;
 };
 
 class TexelBoxes {
