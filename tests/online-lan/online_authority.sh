@@ -1,7 +1,7 @@
 #!/bin/bash
 # A device that misbehaves in a real room of three `halma --autoplay` devices (headless, paced
-# together faster than real time): d0 creates the room, d1 joins, and d2 joins through
-# hostile_proxy.py, which changes what d2 and the room master say to each other:
+# together faster than real time): d0 creates the room, d1 joins, and d2 joins through the proxy
+# of hostile_device.py, which changes what d2 and the room master say to each other:
 #   online_authority.sh HALMA HALMA_CLI double-move | pause-flood | slow | stall
 # Every case must end with the honest devices (d0 and d1, and d2 where it only misbehaves in
 # moves, pauses or timing) on one board with the result; nobody honest is dropped. (A burst of
@@ -17,7 +17,8 @@ rooms=$parts
 device_flags=(--speed "$speed" --autoplay)
 proxy_port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
-python3 "$here/hostile_proxy.py" "$mode" "$proxy_port" "$port" "$halma_cli" > "$work/proxy.log" 2>&1 &
+python3 "$here/hostile_device.py" proxy "$mode" "$proxy_port" "$port" --halma-cli "$halma_cli" \
+    > "$work/proxy.log" 2>&1 &
 pids+=($!)
 
 to_result() {  # the rest of a device's script: play to the result and write the board

@@ -73,7 +73,7 @@ flood | fields)
     # once it is open on every device.
     delay=0
     [ "$case_name" = fields ] && delay=0.3
-    hostile hostile proxy "$case_name" "$proxy_port" "$port" "$delay"
+    hostile hostile proxy "$case_name" "$proxy_port" "$port" --after "$delay"
     targets_d2="127.0.0.1:$proxy_port"
     if [ "$case_name" = flood ]; then
         three "$(to_result d0)" "$(to_result d1)" "$(part d2-end 'wait 2000')"
