@@ -21,17 +21,19 @@ python3 "$here/hostile_device.py" proxy "$mode" "$proxy_port" "$port" --halma-cl
     > "$work/proxy.log" 2>&1 &
 pids+=($!)
 
+# A game with the slowed device takes 130-150 s at the default speed, on a quiet machine: the wait
+# for the result leaves as much again for a loaded one.
 to_result() {  # the rest of a device's script: play to the result and write the board
     local linger=2
     [ "$1" = d0 ] && linger=30  # the room master's leaving would end the room for the others
-    part "$1-end" "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board $work/$1.board\nwait $linger\nquit"
+    part "$1-end" "wait-screen ScenePlayOn 40\nwait-node result 3000\nwait 1\nsave-board $work/$1.board\nwait $linger\nquit"
 }
 run d0 "$rooms/to_play_modes.txt" "$rooms/create_alpha.txt" "$(part d0-wait 'wait 24')" \
     "$rooms/start_game.txt" "$(to_result d0)"
 run d1 "$rooms/to_play_modes.txt" "$(part d1-wait 'wait 5')" "$rooms/join_alpha.txt" "$(to_result d1)"
 # d2 finds the room through the proxy only.
 cat "$rooms/to_play_modes.txt" "$(part d2-wait 'wait 9')" "$rooms/join_alpha.txt" \
-    "$(part d2-end "wait-screen ScenePlayOn 40\nwait-node result 1500\nwait 1\nsave-board $work/d2.board\nwait 2\nquit")" \
+    "$(part d2-end "wait-screen ScenePlayOn 40\nwait-node result 3000\nwait 1\nsave-board $work/d2.board\nwait 2\nquit")" \
     > "$work/d2.txt"
 "$halma" --headless "${device_flags[@]}" --seed "$((RANDOM + 1))" --profile "$work/d2" \
     --nearby-targets "127.0.0.1:$proxy_port" --nearby-port "$proxy_port" \
