@@ -21,8 +21,8 @@ python3 "$here/hostile_device.py" proxy "$mode" "$proxy_port" "$port" --halma-cl
     > "$work/proxy.log" 2>&1 &
 pids+=($!)
 
-# A game with the slowed device takes 130-150 s at the default speed, on a quiet machine: the wait
-# for the result leaves as much again for a loaded one.
+# A game with the slowed device takes 130-150 s at the suite's SPEED=10 on a quiet machine: the
+# wait for the result leaves as much again for a loaded one.
 to_result() {  # the rest of a device's script: play to the result and write the board
     local linger=2
     [ "$1" = d0 ] && linger=30  # the room master's leaving would end the room for the others
