@@ -160,10 +160,9 @@ void subtract(const std::vector<PixelBox>& from, const PixelBox& cut, std::vecto
 
 }  // namespace
 
-void Rasterizer::findCovers(std::span<const DrawCommand> commands, std::size_t start,
-                            const PixelBox& area) {
+void Rasterizer::findCovers(std::span<const DrawCommand> commands, const PixelBox& area) {
     covers_.clear();
-    for (std::size_t i = start; i < commands.size(); ++i) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
         const PixelBox box = commands[i].cover.intersect(area);
         if (box.area() >= MIN_COVER_AREA) covers_.push_back({i, box});
     }
@@ -184,12 +183,11 @@ void Rasterizer::findCovers(std::span<const DrawCommand> commands, std::size_t s
 }
 
 void Rasterizer::paint(Image& image, std::span<const DrawCommand> commands,
-                       const PixelBox& requested, const Image* base, std::size_t first) {
+                       const PixelBox& requested, const Image* base) {
     const PixelBox area = requested.intersect({0, 0, image.width(), image.height()});
     if (area.empty()) return;
     const std::size_t width = static_cast<std::size_t>(image.width());
-    const std::size_t start = base ? first : 0;
-    findCovers(commands, start, area);
+    findCovers(commands, area);
     // The picture below the commands, where nothing covers it.
     for (const PixelBox& part : visible_.front()) {
         for (int y = part.y0; y < part.y1; ++y) {
@@ -207,7 +205,7 @@ void Rasterizer::paint(Image& image, std::span<const DrawCommand> commands,
     Pass pass{image, area, 0, {}, false};
     const std::size_t maskSize = width * image.height();
     std::size_t passed = 0;  // covers at or before the command
-    for (std::size_t i = start; i < commands.size(); ++i) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         while (passed < covers_.size() && covers_[passed].command <= i) ++passed;
         switch (c.kind) {

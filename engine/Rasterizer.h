@@ -33,16 +33,10 @@ namespace engine {
 
 class Rasterizer {
   public:
-    // Clears `area` of `target` to opaque black and paints `commands` there.
-    void paint(Image& target, std::span<const DrawCommand> commands, const PixelBox& area) {
-        paint(target, commands, area, nullptr, 0);
-    }
-    // The same, starting from `base`, a picture under the commands from `first` on (the first
-    // `first` commands painted, or a kept layer of drawing below all of them; no clip or mask
-    // open after them): its pixels in `area` are copied and the commands from `first` on
-    // painted.
+    // Paints `commands` in `area` of `target`, starting from `base`'s pixels there (a picture of
+    // drawing that lies below all of them: a kept layer), or from opaque black without one.
     void paint(Image& target, std::span<const DrawCommand> commands, const PixelBox& area,
-               const Image* base, std::size_t first);
+               const Image* base = nullptr);
 
   private:
     struct Pass;
@@ -54,9 +48,9 @@ class Rasterizer {
     void paintUprightQuad(Pass& pass, const DrawCommand& command);
     void paintUprightFill(Pass& pass, const DrawCommand& command);
 
-    // Finds the covers of `area` among commands from `start` on and the parts of the area left
+    // Finds the covers of `area` among the commands and the parts of the area left
     // visible by them (visible_).
-    void findCovers(std::span<const DrawCommand> commands, std::size_t start, const PixelBox& area);
+    void findCovers(std::span<const DrawCommand> commands, const PixelBox& area);
 
     // The covers found in the area painted, in command order: the command and its box there.
     struct Cover {

@@ -91,7 +91,7 @@ void SoftwareRenderer::finishFrame() {
     // Damaged pixels start from the picture of the drawing that stays the same.
     kept_.update(previous_, current_, target_.width(), target_.height(), rasterizer_);
     for (const PixelBox& box : damage_.boxes())
-        rasterizer_.paint(target_, kept_.rest(), box, &kept_.picture(), 0);
+        rasterizer_.paint(target_, kept_.rest(), box, &kept_.picture());
     std::swap(previous_, current_);
     previousVisible_ = visible_;
     haveFrame_ = true;
